@@ -1,0 +1,129 @@
+#include "util/currency.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace osp {
+
+double roundWith(double value, Rounding rounding)
+{
+    switch (rounding) {
+    case Rounding::HalfEven:
+        return std::nearbyint(value); // default FE_TONEAREST is half to even
+    case Rounding::HalfAwayFromZero:
+        return std::round(value);
+    case Rounding::Truncate:
+        return std::trunc(value);
+    }
+    return value;
+}
+
+double roundTo(double value, int decimals, Rounding rounding)
+{
+    // Go through the shortest decimal text of the value so that 2.675 (stored as
+    // 2.67499999...) rounds as the 2.675 a user typed.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    const double clean = std::strtod(buffer, nullptr);
+    const double scale = std::pow(10.0, decimals);
+    double scaled = clean * scale;
+    std::snprintf(buffer, sizeof buffer, "%.15g", scaled);
+    scaled = std::strtod(buffer, nullptr);
+    return roundWith(scaled, rounding) / scale;
+}
+
+Currency Currency::fromDouble(double value, Rounding rounding)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value * double(kScale));
+    return fromTicks(std::int64_t(roundWith(std::strtod(buffer, nullptr), rounding)));
+}
+
+bool Currency::parse(const QString& raw, Currency* out)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));
+    const auto match = pattern.match(raw);
+    if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
+        return false;
+    const bool negative = match.captured(1) == QLatin1String("-");
+    std::int64_t units = match.captured(2).isEmpty() ? 0 : match.captured(2).toLongLong();
+    QString fraction = match.captured(3);
+    std::int64_t ticks = units * kScale;
+    // Round the fifth and later decimals half to even, as a conversion to Currency does.
+    const QString kept = (fraction + QStringLiteral("0000")).left(4);
+    ticks += kept.toLongLong();
+    if (fraction.size() > 4) {
+        const QString rest = fraction.mid(4);
+        const int first = rest.at(0).digitValue();
+        const bool moreAfter = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+        if (first > 5 || (first == 5 && (moreAfter || (ticks % 2) != 0)))
+            ticks += 1;
+    }
+    *out = fromTicks(negative ? -ticks : ticks);
+    return true;
+}
+
+QString Currency::toString() const
+{
+    const std::int64_t magnitude = std::llabs(ticks_);
+    QString text = QString::number(magnitude / kScale);
+    std::int64_t fraction = magnitude % kScale;
+    if (fraction != 0) {
+        QString digits = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        text += QLatin1Char('.') + digits;
+    }
+    return ticks_ < 0 ? QLatin1Char('-') + text : text;
+}
+
+Currency Currency::rounded(int decimals, Rounding rounding) const
+{
+    if (decimals >= 4)
+        return *this;
+    std::int64_t step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const std::int64_t whole = ticks_ / step;
+    const std::int64_t rest = ticks_ % step;
+    std::int64_t result = whole;
+    const std::int64_t twice = std::llabs(rest) * 2;
+    const int sign = ticks_ < 0 ? -1 : 1;
+    switch (rounding) {
+    case Rounding::Truncate:
+        break;
+    case Rounding::HalfAwayFromZero:
+        if (twice >= step)
+            result += sign;
+        break;
+    case Rounding::HalfEven:
+        if (twice > step || (twice == step && (whole % 2) != 0))
+            result += sign;
+        break;
+    }
+    return fromTicks(result * step);
+}
+
+QString Currency::toFixed(int decimals) const
+{
+    const Currency r = rounded(decimals, Rounding::HalfAwayFromZero);
+    const std::int64_t magnitude = std::llabs(r.ticks_);
+    QString text = QString::number(magnitude / kScale);
+    if (decimals > 0) {
+        const QString digits = QStringLiteral("%1").arg(magnitude % kScale, 4, 10, QLatin1Char('0'));
+        text += QLatin1Char('.') + digits.left(decimals) + QString(qMax(0, decimals - 4), QLatin1Char('0'));
+    }
+    return r.ticks_ < 0 ? QLatin1Char('-') + text : text;
+}
+
+Currency Currency::multiplied(double factor, Rounding rounding) const
+{
+    const long double exact = (long double)ticks_ * (long double)factor;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15Lg", exact);
+    return fromTicks(std::int64_t(roundWith(std::strtod(buffer, nullptr), rounding)));
+}
+
+} // namespace osp
