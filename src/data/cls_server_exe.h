@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/recordset.h"
+#include "data/sql_dialect.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+namespace osp {
+
+// The one data-access object: owns the connection (an embedded SQLite file or a
+// PostgreSQL server) and runs every statement with bound values. Nothing escapes:
+// failures come back as "Failure", none or false.
+class ClsServerExe {
+public:
+    ClsServerExe();
+    ~ClsServerExe();
+    ClsServerExe(const ClsServerExe&) = delete;
+    ClsServerExe& operator=(const ClsServerExe&) = delete;
+
+    // DSName "" or "sqlite": DBName is the path of an SQLite file (created when
+    // missing). Otherwise DSName is a PostgreSQL host, optionally "host:port",
+    // DBName the database, UName/Pwd the account. The password goes to the
+    // driver as its own argument, never into a connection string or a message.
+    // Any previous connection is replaced only when the new one opens.
+    QString LoginDB(const QString& DSName, const QString& DBName, const QString& UName, const QString& Pwd);
+    bool isOpen() const;
+    // Creates or upgrades the tables of every registered schema component.
+    bool EnsureSchema();
+
+    // A record set of the rows (none when the statement failed). errMsg becomes
+    // "Success", or "Failure" for a failure or an empty result.
+    RecordsetPtr FetchSQL(const QString& sql, const QList<Value>& params = {});
+    // "Success" or "Failure".
+    QString ExecuteSQL(const QString& sql, const QList<Value>& params = {});
+    // Rows the last successful ExecuteSQL changed.
+    int rowsAffected() const;
+    // Writes every pending insert, update and delete of the record set in one
+    // transaction, reading identities and database-kept columns back. Returns the
+    // same record set, or none when anything failed (then nothing was written and
+    // the record set keeps its pending changes). A row changed or removed by
+    // someone else since it was read makes the batch fail.
+    RecordsetPtr BatchUpdate2(const RecordsetPtr& rstBatch);
+    QString RetErrMsg() const;
+    // The driver's text of the last failure, for diagnostics (never holds secrets).
+    QString lastError() const;
+
+    // Transactions nest: the outermost is a real transaction, inner ones savepoints.
+    bool BeginTrans();
+    bool CommitTrans();
+    bool RollbackTrans();
+    int transactionDepth() const;
+
+    const SqlDialect& dialect() const;
+    QSqlDatabase database() const;
+    // Statements sent to the database since the connection opened (for tests and benchmarks).
+    qint64 statementCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The module-wide data server (none until a successful log-on).
+ClsServerExe* DataServer();
+// Installs a new data server, releasing the previous one.
+void setDataServer(std::unique_ptr<ClsServerExe> server);
+std::unique_ptr<ClsServerExe> CreateDataServer();
+
+} // namespace osp
