@@ -1,0 +1,24 @@
+#include "data/sql_text.h"
+
+#include <QRegularExpression>
+
+namespace osp {
+
+SingleTableSource singleTableSource(const QString& sql)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*select\s+(?:top\s+\d+\s+)?(.+?)\s+from\s+(?:dbo\.)?([A-Za-z_][A-Za-z0-9_]*)\s*(?:(?:as\s+)?([A-Za-z_][A-Za-z0-9_]*))?\s*(where\b.*|order\s+by\b.*)?$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression forbidden(QStringLiteral(R"(\b(join|group\s+by|union|distinct)\b)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(sql);
+    if (!match.hasMatch() || forbidden.match(sql).hasMatch())
+        return {};
+    const QString alias = match.captured(3);
+    static const QRegularExpression keywords(QStringLiteral("^(where|order)$"), QRegularExpression::CaseInsensitiveOption);
+    if (!alias.isEmpty() && keywords.match(alias).hasMatch())
+        return {};
+    return {match.captured(2)};
+}
+
+} // namespace osp
