@@ -69,6 +69,14 @@ struct ClsServerExe::Impl {
         query.setForwardOnly(true);
         query.setNumericalPrecisionPolicy(QSql::HighPrecision);
         ++statements;
+        // Statements without values run as they are (PostgreSQL cannot prepare DDL).
+        if (bound.isEmpty()) {
+            if (!query.exec(sql)) {
+                lastError = query.lastError().text();
+                return false;
+            }
+            return true;
+        }
         if (!query.prepare(sql)) {
             lastError = query.lastError().text();
             return false;

@@ -95,6 +95,8 @@ TestDatabase::~TestDatabase()
             QDir(tempDir_).removeRecursively();
         return;
     }
+    if (databaseName_.isEmpty())
+        return;
     QString ignored;
     QSqlDatabase admin = adminConnection(&ignored);
     if (admin.isOpen()) {
@@ -122,8 +124,11 @@ void DbTest::SetUp()
             GTEST_SKIP() << whyNot.toStdString();
         FAIL() << whyNot.toStdString();
     }
-    auto server = db_->connect(true);
-    ASSERT_TRUE(server) << "cannot log on to the fresh test database";
+    auto server = CreateDataServer();
+    ASSERT_EQ(server->LoginDB(db_->dataSource(), db_->databaseName(), db_->user(), db_->password()),
+              QStringLiteral("Success"))
+        << "cannot log on to the fresh test database: " << server->lastError().toStdString();
+    ASSERT_TRUE(server->EnsureSchema()) << "cannot create the schema: " << server->lastError().toStdString();
     setDataServer(std::move(server));
 }
 
