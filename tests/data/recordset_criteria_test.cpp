@@ -218,10 +218,12 @@ TEST_P(RecordsetFind, MovesToTheMatchingRow)
     }
     EXPECT_TRUE(rs->Find(QString::fromUtf8(c.criterion), c.skip, c.direction)) << c.criterion;
     EXPECT_EQ(rs->AbsolutePosition(), c.expected) << c.criterion << " skip " << c.skip << " from " << c.from;
-    if (c.expected == adPosEOF)
+    if (c.expected == adPosEOF) {
         EXPECT_TRUE(rs->EOF_());
-    if (c.expected == adPosBOF)
+    }
+    if (c.expected == adPosBOF) {
         EXPECT_TRUE(rs->BOF());
+    }
 }
 
 constexpr auto fwd = SearchDirection::adSearchForward;
