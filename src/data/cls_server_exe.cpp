@@ -1,8 +1,10 @@
 #include "data/cls_server_exe.h"
 
+#include "data/cls_server_exe_impl.h"
 #include "data/migrations.h"
 #include "data/schema_catalog.h"
 #include "data/sql_text.h"
+#include "data/batch_writer.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -16,108 +18,14 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-ColumnKind kindFromField(const QSqlField& field)
-{
-    switch (field.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return ColumnKind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return ColumnKind::Double;
-    case QMetaType::QDate:
-        return ColumnKind::Date;
-    case QMetaType::QDateTime:
-        return ColumnKind::DateTime;
-    case QMetaType::QString:
-        return ColumnKind::Text;
-    default:
-        return ColumnKind::Unknown;
-    }
-}
-
 std::unique_ptr<ClsServerExe>& moduleServer()
 {
     static std::unique_ptr<ClsServerExe> server;
     return server;
 }
 
-struct ResultColumn {
-    QString name;
-    ColumnKind kind;
-};
-
 } // namespace
 
-struct ClsServerExe::Impl {
-    QString connectionName;
-    QSqlDatabase db;
-    SqlDialect dialect{SqlDialect::Kind::SQLite};
-    QString errMsg;
-    QString lastError;
-    int depth = 0;
-    qint64 statements = 0;
-    int rowsAffected = 0;
-
-    bool run(QSqlQuery& query, const QString& sql, const QList<QVariant>& bound)
-    {
-        query.setForwardOnly(true);
-        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        ++statements;
-        // Statements without values run as they are (PostgreSQL cannot prepare DDL).
-        if (bound.isEmpty()) {
-            if (!query.exec(sql)) {
-                lastError = query.lastError().text();
-                return false;
-            }
-            return true;
-        }
-        if (!query.prepare(sql)) {
-            lastError = query.lastError().text();
-            return false;
-        }
-        for (int i = 0; i < bound.size(); ++i)
-            query.bindValue(i, bound.at(i));
-        if (!query.exec()) {
-            lastError = query.lastError().text();
-            return false;
-        }
-        return true;
-    }
-
-    QList<QVariant> bindAll(const QList<Value>& params) const
-    {
-        QList<QVariant> out;
-        out.reserve(params.size());
-        for (const Value& v : params)
-            out.append(dialect.toDb(v));
-        return out;
-    }
-
-    std::vector<ResultColumn> describe(const QSqlRecord& record, const QString& table) const
-    {
-        const SchemaCatalog& catalog = SchemaCatalog::instance();
-        std::vector<ResultColumn> columns;
-        columns.reserve(std::size_t(record.count()));
-        for (int i = 0; i < record.count(); ++i) {
-            const QString name = catalog.canonicalName(record.fieldName(i));
-            const ColumnDef* def = catalog.column(table, name);
-            columns.push_back({name, def ? def->kind : kindFromField(record.field(i))});
-        }
-        return columns;
-    }
-
-    bool exec(const QString& sql, const QList<QVariant>& bound = {})
-    {
-        QSqlQuery query(db);
-        return run(query, sql, bound);
-    }
-};
 
 ClsServerExe::ClsServerExe() : d(std::make_unique<Impl>()) {}
 
@@ -291,6 +199,9 @@ RecordsetPtr ClsServerExe::BatchUpdate2(const RecordsetPtr& rs)
 {
     if (!rs || !isOpen())
         return nullptr;
+    // An edit still open is part of the batch, as it would be sent by the record set itself.
+    if (rs->EditMode() != EditModeEnum::adEditNone)
+        rs->Update();
     const std::vector<Recordset::PendingRow> pending = rs->pendingRows();
     if (pending.empty())
         return rs;
@@ -300,121 +211,17 @@ RecordsetPtr ClsServerExe::BatchUpdate2(const RecordsetPtr& rs)
         d->lastError = QStringLiteral("record set is not updatable");
         return nullptr;
     }
-    const int keyIndex = rs->fieldIndex(keyName);
-
-    // Which record-set fields are written, and their column definitions.
-    std::vector<const ColumnDef*> columnOf(std::size_t(rs->FieldCount()), nullptr);
-    for (int f = 0; f < rs->FieldCount(); ++f) {
-        const ColumnDef* def = table->column(rs->field(f).name);
-        if (def && !def->isReadOnly())
-            columnOf[std::size_t(f)] = def;
-    }
-
-    struct ReadBack {
-        Recordset::Bookmark bookmark;
-        std::vector<std::pair<int, Value>> values;
-    };
-    std::vector<ReadBack> readBacks;
-
-    auto readReturned = [&](QSqlQuery& query, Recordset::Bookmark bookmark) {
-        ReadBack back{bookmark, {}};
-        const QSqlRecord record = query.record();
-        const std::vector<ResultColumn> columns = d->describe(record, table->name);
-        for (int i = 0; i < record.count(); ++i) {
-            const int field = rs->fieldIndex(columns[std::size_t(i)].name);
-            if (field >= 0 && rs->field(field).readOnly)
-                back.values.emplace_back(field, d->dialect.fromDb(query.value(i), columns[std::size_t(i)].kind));
-        }
-        readBacks.push_back(std::move(back));
-    };
-
+    BatchWriter writer(*d, *rs, *table, keyName);
     if (!BeginTrans())
         return nullptr;
-    bool ok = true;
-    for (const Recordset::PendingRow& row : pending) {
-        QSqlQuery query(d->db);
-        if (row.status == RowStatus::New) {
-            QStringList names;
-            QList<QVariant> bound;
-            for (int f = 0; f < rs->FieldCount(); ++f) {
-                const ColumnDef* def = columnOf[std::size_t(f)];
-                const Value& v = row.values[std::size_t(f)];
-                if (!def || (v.isEmptyOrNull() && (!def->defaultSql.isEmpty() || def->defaultNow)))
-                    continue;
-                names << def->name;
-                bound << d->dialect.toDb(v, def->kind);
-            }
-            QString sql;
-            if (names.isEmpty()) {
-                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(table->name);
-            } else {
-                QStringList marks;
-                for (int i = 0; i < names.size(); ++i)
-                    marks << QStringLiteral("?");
-                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
-                          .arg(table->name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-            }
-            ok = d->run(query, sql, bound) && query.next();
-            if (ok)
-                readReturned(query, row.bookmark);
-        } else if (row.status == RowStatus::Modified) {
-            QStringList sets;
-            QStringList checks;
-            QList<QVariant> bound;
-            QList<QVariant> checkValues;
-            for (int f = 0; f < rs->FieldCount(); ++f) {
-                const ColumnDef* def = columnOf[std::size_t(f)];
-                if (!def || row.values[std::size_t(f)] == row.original[std::size_t(f)])
-                    continue;
-                sets << def->name + QStringLiteral(" = ?");
-                bound << d->dialect.toDb(row.values[std::size_t(f)], def->kind);
-                // Optimistic check: the column still holds what was read. A Single is
-                // held with float precision here, so it is compared within that precision.
-                const Value& original = row.original[std::size_t(f)];
-                if (def->kind == ColumnKind::Single && !original.isEmptyOrNull()) {
-                    checks << QStringLiteral("ABS(%1 - ?) <= 0.000001 * (1 + ABS(%1))").arg(def->name);
-                    checkValues << QVariant(original.toDouble());
-                } else {
-                    checks << d->dialect.nullSafeEquals(def->name);
-                    checkValues << d->dialect.toDb(original, def->kind);
-                }
-            }
-            if (sets.isEmpty())
-                continue;
-            bound << d->dialect.toDb(row.original[std::size_t(keyIndex)], ColumnKind::Integer);
-            bound << checkValues;
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 RETURNING *")
-                                    .arg(table->name, sets.join(QStringLiteral(", ")), keyName,
-                                         checks.join(QStringLiteral(" AND ")));
-            ok = d->run(query, sql, bound);
-            if (ok && !query.next()) {
-                ok = false;
-                d->lastError = QStringLiteral("row %1 of %2 was changed by someone else")
-                                   .arg(row.original[std::size_t(keyIndex)].toString(), table->name);
-            }
-            if (ok)
-                readReturned(query, row.bookmark);
-        } else if (row.status == RowStatus::Deleted) {
-            const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table->name, keyName);
-            ok = d->run(query, sql, {d->dialect.toDb(row.original[std::size_t(keyIndex)], ColumnKind::Integer)});
-            if (ok && query.numRowsAffected() != 1) {
-                ok = false;
-                d->lastError = QStringLiteral("row %1 of %2 was removed by someone else")
-                                   .arg(row.original[std::size_t(keyIndex)].toString(), table->name);
-            }
-        }
-        if (!ok)
-            break;
-    }
+    const bool ok = writer.write(pending);
     if (!ok || !CommitTrans()) {
         const QString reason = d->lastError;
         RollbackTrans();
         d->lastError = reason;
         return nullptr;
     }
-    for (const ReadBack& back : readBacks)
-        for (const auto& [field, value] : back.values)
-            rs->setValueByBookmark(back.bookmark, field, value);
+    writer.applyReadBacks();
     rs->acceptChanges();
     return rs;
 }

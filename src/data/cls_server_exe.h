@@ -10,6 +10,8 @@
 
 namespace osp {
 
+class BatchWriter;
+
 // The one data-access object: owns the connection (an embedded SQLite file or a
 // PostgreSQL server) and runs every statement with bound values. Nothing escapes:
 // failures come back as "Failure", none or false.
@@ -59,6 +61,7 @@ public:
     qint64 statementCount() const;
 
 private:
+    friend class BatchWriter;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

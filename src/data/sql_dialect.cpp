@@ -60,6 +60,18 @@ QString SqlDialect::nullSafeEquals(const QString& column) const
     return isSQLite() ? column + QStringLiteral(" IS ?") : column + QStringLiteral(" IS NOT DISTINCT FROM ?");
 }
 
+QString SqlDialect::typedPlaceholder(ColumnKind kind, int length) const
+{
+    if (isSQLite())
+        return QStringLiteral("?");
+    return QStringLiteral("CAST(? AS %1)").arg(columnTypeSql(kind == ColumnKind::Identity ? ColumnKind::Integer : kind, length));
+}
+
+QString SqlDialect::returningRow(const QString& table) const
+{
+    return isSQLite() ? QStringLiteral("*") : table + QStringLiteral(".*");
+}
+
 QString SqlDialect::moneyInUnits(const QString& column) const
 {
     return isSQLite() ? QStringLiteral("(%1 / 10000.0)").arg(column) : column;

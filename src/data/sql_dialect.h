@@ -24,6 +24,11 @@ public:
     QString defaultNowSql() const;
     // "col IS ?" / "col IS NOT DISTINCT FROM ?"
     QString nullSafeEquals(const QString& column) const;
+    // A placeholder that carries its column's type where the server cannot infer
+    // it (inside a VALUES list): "?" or "CAST(? AS DOUBLE PRECISION)".
+    QString typedPlaceholder(ColumnKind kind, int length) const;
+    // What RETURNING names to give back the updated table's row.
+    QString returningRow(const QString& table) const;
     // SQL expression reading a money column in units (SQLite keeps ten-thousandths).
     QString moneyInUnits(const QString& column) const;
 

@@ -324,3 +324,63 @@ TEST_P(DataServerTest, FailedLogOnKeepsTheWorkingConnection)
 OSP_INSTANTIATE_DB_TESTS(DataServerTest);
 
 } // namespace
+
+namespace {
+
+class BatchSizeTest : public DbTest {};
+
+// Day rows of a long absence go out in a number of statements that does not
+// depend on how many rows there are; every row is still written and read back.
+TEST_P(BatchSizeTest, StatementsDoNotGrowWithTheRows)
+{
+    for (int days : {3, 400}) {
+        RecordsetPtr rows = server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Ndx = 0"));
+        ASSERT_TRUE(rows);
+        for (int i = 0; i < days; ++i) {
+            rows->AddNew();
+            rows->setValue(QStringLiteral("Master_Id"), Value(days));
+            rows->setValue(QStringLiteral("Absence_Id"), Value(days));
+            rows->setValue(QStringLiteral("Start_Date"), Value::date(QDate(2020, 1, 1).addDays(i)));
+            rows->setValue(QStringLiteral("Hours"), Value(7.5));
+            rows->setValue(QStringLiteral("Cost"), Value(Currency::fromTicks(1234567 + i)));
+            rows->Update();
+        }
+        qint64 before = server().statementCount();
+        ASSERT_TRUE(server().BatchUpdate2(rows)) << server().lastError().toStdString();
+        EXPECT_LE(server().statementCount() - before, 3) << days << " inserted rows";
+
+        // Identities come back in the order the rows were added.
+        rows->MoveFirst();
+        long previous = 0;
+        for (int i = 0; i < days; ++i, rows->MoveNext()) {
+            EXPECT_EQ(rows->value(QStringLiteral("Start_Date")).toDate().toQDate(), QDate(2020, 1, 1).addDays(i));
+            EXPECT_GT(rows->value(QStringLiteral("Ndx")).toLong(), previous);
+            previous = rows->value(QStringLiteral("Ndx")).toLong();
+        }
+
+        // Every row changed, half of them in a second column, a few deleted.
+        rows->MoveFirst();
+        for (int i = 0; i < days; ++i, rows->MoveNext()) {
+            rows->setValue(QStringLiteral("Hours"), Value(3.75));
+            if (i % 2)
+                rows->setValue(QStringLiteral("Cost_Overriden"), Value(1));
+            rows->Update();
+        }
+        rows->MoveFirst();
+        rows->Delete();
+        before = server().statementCount();
+        ASSERT_TRUE(server().BatchUpdate2(rows)) << server().lastError().toStdString();
+        EXPECT_LE(server().statementCount() - before, 5) << days << " updated rows";
+
+        RecordsetPtr stored = server().FetchSQL(
+            QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Absence_Id = ? AND Hours = ?"), {Value(days), Value(3.75)});
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->RecordCount(), days - 1);
+        stored->MoveLast();
+        EXPECT_EQ(stored->value(QStringLiteral("Cost")).toCurrency(), Currency::fromTicks(1234567 + days - 1));
+    }
+}
+
+OSP_INSTANTIATE_DB_TESTS(BatchSizeTest);
+
+} // namespace

@@ -1,0 +1,254 @@
+#include "data/batch_writer.h"
+
+#include "data/cls_server_exe_impl.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <map>
+
+namespace osp {
+namespace {
+
+// Well inside SQLite's and PostgreSQL's limits on bound values per statement.
+constexpr int kMaxParameters = 30000;
+
+QString joined(const QStringList& parts, const char* separator) { return parts.join(QLatin1String(separator)); }
+
+} // namespace
+
+BatchWriter::BatchWriter(ClsServerExe::Impl& server, Recordset& rs, const TableDef& table, const QString& keyName)
+    : server_(server), rs_(rs), table_(table), keyName_(keyName), keyIndex_(rs.fieldIndex(keyName))
+{
+    columnOf_.assign(std::size_t(rs.FieldCount()), nullptr);
+    for (int f = 0; f < rs.FieldCount(); ++f) {
+        const ColumnDef* def = table.column(rs.field(f).name);
+        if (def && !def->isReadOnly())
+            columnOf_[std::size_t(f)] = def;
+    }
+}
+
+int BatchWriter::rowsPerStatement(int parametersPerRow) const
+{
+    return std::max(1, kMaxParameters / std::max(1, parametersPerRow));
+}
+
+bool BatchWriter::write(const std::vector<Recordset::PendingRow>& pending)
+{
+    std::vector<const Recordset::PendingRow*> deleted, modified, added;
+    for (const Recordset::PendingRow& row : pending) {
+        if (row.status == RowStatus::Deleted)
+            deleted.push_back(&row);
+        else if (row.status == RowStatus::Modified)
+            modified.push_back(&row);
+        else if (row.status == RowStatus::New)
+            added.push_back(&row);
+    }
+    // Deletes first, so that a row added in place of a removed one meets no unique key.
+    return deleteRows(deleted) && updateRows(modified) && insertRows(added);
+}
+
+bool BatchWriter::deleteRows(const std::vector<const Recordset::PendingRow*>& rows)
+{
+    const int chunk = rowsPerStatement(1);
+    for (std::size_t at = 0; at < rows.size(); at += std::size_t(chunk)) {
+        const std::size_t end = std::min(rows.size(), at + std::size_t(chunk));
+        QStringList marks;
+        QList<QVariant> bound;
+        for (std::size_t i = at; i < end; ++i) {
+            marks << QStringLiteral("?");
+            bound << server_.dialect.toDb(rows[i]->original[std::size_t(keyIndex_)], ColumnKind::Integer);
+        }
+        QSqlQuery query(server_.db);
+        const QString sql =
+            QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table_.name, keyName_, joined(marks, ", "));
+        if (!server_.run(query, sql, bound))
+            return false;
+        if (query.numRowsAffected() != int(end - at)) {
+            server_.lastError = QStringLiteral("a row of %1 was removed by someone else").arg(table_.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BatchWriter::updateRows(const std::vector<const Recordset::PendingRow*>& rows)
+{
+    // Group the rows by the set of fields they change.
+    std::map<std::vector<int>, std::vector<const Recordset::PendingRow*>> groups;
+    for (const Recordset::PendingRow* row : rows) {
+        std::vector<int> changed;
+        for (int f = 0; f < rs_.FieldCount(); ++f)
+            if (columnOf_[std::size_t(f)] && !(row->values[std::size_t(f)] == row->original[std::size_t(f)]))
+                changed.push_back(f);
+        if (!changed.empty())
+            groups[changed].push_back(row);
+    }
+    const SqlDialect& dialect = server_.dialect;
+    for (const auto& [fields, group] : groups) {
+        // VALUES columns: key, the new values, then the values as read.
+        const int perRow = 1 + 2 * int(fields.size());
+        const int chunk = rowsPerStatement(perRow);
+        QStringList sets;
+        QStringList checks;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const ColumnDef* def = columnOf_[std::size_t(fields[i])];
+            const QString newValue = QStringLiteral("v.column%1").arg(2 + i);
+            const QString oldValue = QStringLiteral("v.column%1").arg(2 + fields.size() + i);
+            const QString target = table_.name + QLatin1Char('.') + def->name;
+            sets << def->name + QStringLiteral(" = ") + newValue;
+            if (def->kind == ColumnKind::Single) {
+                // A Single is held with float precision here: compare within that precision.
+                checks << QStringLiteral("((%1 IS NULL AND %2 IS NULL) OR ABS(%1 - %2) <= 0.000001 * (1 + ABS(%1)))")
+                              .arg(target, oldValue);
+            } else {
+                checks << (dialect.isSQLite() ? QStringLiteral("%1 IS %2") : QStringLiteral("%1 IS NOT DISTINCT FROM %2"))
+                              .arg(target, oldValue);
+            }
+        }
+        for (std::size_t at = 0; at < group.size(); at += std::size_t(chunk)) {
+            const std::size_t end = std::min(group.size(), at + std::size_t(chunk));
+            QStringList tuples;
+            QList<QVariant> bound;
+            std::vector<Recordset::Bookmark> bookmarks;
+            std::vector<Value> keys;
+            for (std::size_t r = at; r < end; ++r) {
+                const Recordset::PendingRow& row = *group[r];
+                QStringList marks;
+                marks << dialect.typedPlaceholder(ColumnKind::Integer, 0);
+                bound << dialect.toDb(row.original[std::size_t(keyIndex_)], ColumnKind::Integer);
+                for (int f : fields) {
+                    const ColumnDef* def = columnOf_[std::size_t(f)];
+                    marks << dialect.typedPlaceholder(def->kind, def->length);
+                    bound << dialect.toDb(row.values[std::size_t(f)], def->kind);
+                }
+                for (int f : fields) {
+                    const ColumnDef* def = columnOf_[std::size_t(f)];
+                    marks << dialect.typedPlaceholder(def->kind, def->length);
+                    bound << dialect.toDb(row.original[std::size_t(f)], def->kind);
+                }
+                tuples << QLatin1Char('(') + joined(marks, ", ") + QLatin1Char(')');
+                bookmarks.push_back(row.bookmark);
+                keys.push_back(row.original[std::size_t(keyIndex_)]);
+            }
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.%4 = v.column1 AND %5 RETURNING %6")
+                                    .arg(table_.name, joined(sets, ", "), joined(tuples, ", "), keyName_,
+                                         joined(checks, " AND "), dialect.returningRow(table_.name));
+            QSqlQuery query(server_.db);
+            if (!server_.run(query, sql, bound))
+                return false;
+            if (!collectReturned(query, bookmarks, true, keys))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool BatchWriter::insertRows(const std::vector<const Recordset::PendingRow*>& rows)
+{
+    // Group by the columns each row writes (a Null where the column has a default is left to the default).
+    std::map<std::vector<int>, std::vector<const Recordset::PendingRow*>> groups;
+    std::vector<std::vector<int>> order;
+    for (const Recordset::PendingRow* row : rows) {
+        std::vector<int> written;
+        for (int f = 0; f < rs_.FieldCount(); ++f) {
+            const ColumnDef* def = columnOf_[std::size_t(f)];
+            const Value& v = row->values[std::size_t(f)];
+            if (def && !(v.isEmptyOrNull() && (!def->defaultSql.isEmpty() || def->defaultNow)))
+                written.push_back(f);
+        }
+        if (!groups.count(written))
+            order.push_back(written);
+        groups[written].push_back(row);
+    }
+    const SqlDialect& dialect = server_.dialect;
+    for (const std::vector<int>& fields : order) {
+        const std::vector<const Recordset::PendingRow*>& group = groups[fields];
+        QStringList names;
+        for (int f : fields)
+            names << columnOf_[std::size_t(f)]->name;
+        const int chunk = fields.empty() ? 1 : rowsPerStatement(int(fields.size()));
+        for (std::size_t at = 0; at < group.size(); at += std::size_t(chunk)) {
+            const std::size_t end = std::min(group.size(), at + std::size_t(chunk));
+            QStringList tuples;
+            QList<QVariant> bound;
+            std::vector<Recordset::Bookmark> bookmarks;
+            for (std::size_t r = at; r < end; ++r) {
+                QStringList marks;
+                for (int f : fields) {
+                    marks << QStringLiteral("?");
+                    bound << dialect.toDb(group[r]->values[std::size_t(f)], columnOf_[std::size_t(f)]->kind);
+                }
+                tuples << QLatin1Char('(') + joined(marks, ", ") + QLatin1Char(')');
+                bookmarks.push_back(group[r]->bookmark);
+            }
+            const QString sql = fields.empty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(table_.name)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING *")
+                      .arg(table_.name, joined(names, ", "), joined(tuples, ", "));
+            QSqlQuery query(server_.db);
+            if (!server_.run(query, sql, bound))
+                return false;
+            if (!collectReturned(query, bookmarks, false, {}))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool BatchWriter::collectReturned(QSqlQuery& query, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,
+                                  const std::vector<Value>& keys)
+{
+    const QSqlRecord record = query.record();
+    const std::vector<ResultColumn> columns = server_.describe(record, table_.name);
+    int returnedKey = -1;
+    std::vector<int> fieldOf(columns.size(), -1);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name.compare(keyName_, Qt::CaseInsensitive) == 0)
+            returnedKey = int(i);
+        // Everything the database now holds is read back: identities and kept
+        // columns, and the defaults it filled into columns left empty.
+        fieldOf[i] = rs_.fieldIndex(columns[i].name);
+    }
+    std::vector<std::pair<qint64, ReadBack>> returned;
+    while (query.next()) {
+        ReadBack back{-1, {}};
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (fieldOf[i] >= 0)
+                back.values.emplace_back(fieldOf[i], server_.dialect.fromDb(query.value(int(i)), columns[i].kind));
+        const qint64 key = returnedKey >= 0 ? query.value(returnedKey).toLongLong() : 0;
+        returned.emplace_back(key, std::move(back));
+    }
+    if (returned.size() != bookmarks.size()) {
+        server_.lastError = QStringLiteral("a row of %1 was changed by someone else").arg(table_.name);
+        return false;
+    }
+    if (matchByKey) {
+        std::map<qint64, std::size_t> byKey;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            byKey[keys[i].toDouble() == 0 ? 0 : qint64(keys[i].toDouble())] = i;
+        for (auto& [key, back] : returned) {
+            const auto it = byKey.find(key);
+            if (it == byKey.end())
+                return false;
+            back.bookmark = bookmarks[it->second];
+            readBacks_.push_back(std::move(back));
+        }
+        return true;
+    }
+    // Identities are handed out in the order the rows were listed.
+    std::sort(returned.begin(), returned.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < returned.size(); ++i) {
+        returned[i].second.bookmark = bookmarks[i];
+        readBacks_.push_back(std::move(returned[i].second));
+    }
+    return true;
+}
+
+void BatchWriter::applyReadBacks()
+{
+    for (const ReadBack& back : readBacks_)
+        for (const auto& [field, value] : back.values)
+            rs_.setValueByBookmark(back.bookmark, field, value);
+}
+
+} // namespace osp

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/cls_server_exe.h"
+#include "data/schema_catalog.h"
+
+#include <vector>
+
+namespace osp {
+
+// Sends a record set's pending rows to its table with a number of statements
+// that does not grow with the number of rows: deletes by key lists, updates
+// grouped by the columns they change (each row checked against what was read),
+// inserts as multi-row VALUES lists. Values the database fills in are read back
+// and applied only once the caller's transaction has committed.
+class BatchWriter {
+public:
+    BatchWriter(ClsServerExe::Impl& server, Recordset& rs, const TableDef& table, const QString& keyName);
+    // False on any failure or conflict; lastError of the server says why.
+    bool write(const std::vector<Recordset::PendingRow>& pending);
+    void applyReadBacks();
+
+private:
+    bool deleteRows(const std::vector<const Recordset::PendingRow*>& rows);
+    bool updateRows(const std::vector<const Recordset::PendingRow*>& rows);
+    bool insertRows(const std::vector<const Recordset::PendingRow*>& rows);
+    // Reads a RETURNING result; rows come back matched to `bookmarks` by key order.
+    bool collectReturned(QSqlQuery& query, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,
+                         const std::vector<Value>& keys);
+    int rowsPerStatement(int parametersPerRow) const;
+
+    ClsServerExe::Impl& server_;
+    Recordset& rs_;
+    const TableDef& table_;
+    QString keyName_;
+    int keyIndex_;
+    std::vector<const ColumnDef*> columnOf_;  // per record-set field: the column it writes, or none
+    struct ReadBack {
+        Recordset::Bookmark bookmark;
+        std::vector<std::pair<int, Value>> values;
+    };
+    std::vector<ReadBack> readBacks_;
+};
+
+} // namespace osp

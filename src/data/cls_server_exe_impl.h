@@ -1,0 +1,113 @@
+#pragma once
+
+// The inside of the data server, shared by the pieces of the data layer that
+// talk to the driver (the server itself and the batch writer).
+
+#include "data/cls_server_exe.h"
+#include "data/schema_catalog.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <vector>
+
+namespace osp {
+
+struct ResultColumn {
+    QString name;
+    ColumnKind kind;
+};
+
+
+inline ColumnKind kindFromField(const QSqlField& field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return ColumnKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ColumnKind::Double;
+    case QMetaType::QDate:
+        return ColumnKind::Date;
+    case QMetaType::QDateTime:
+        return ColumnKind::DateTime;
+    case QMetaType::QString:
+        return ColumnKind::Text;
+    default:
+        return ColumnKind::Unknown;
+    }
+}
+
+struct ClsServerExe::Impl {
+    QString connectionName;
+    QSqlDatabase db;
+    SqlDialect dialect{SqlDialect::Kind::SQLite};
+    QString errMsg;
+    QString lastError;
+    int depth = 0;
+    qint64 statements = 0;
+    int rowsAffected = 0;
+
+    bool run(QSqlQuery& query, const QString& sql, const QList<QVariant>& bound)
+    {
+        query.setForwardOnly(true);
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        ++statements;
+        // Statements without values run as they are (PostgreSQL cannot prepare DDL).
+        if (bound.isEmpty()) {
+            if (!query.exec(sql)) {
+                lastError = query.lastError().text();
+                return false;
+            }
+            return true;
+        }
+        if (!query.prepare(sql)) {
+            lastError = query.lastError().text();
+            return false;
+        }
+        for (int i = 0; i < bound.size(); ++i)
+            query.bindValue(i, bound.at(i));
+        if (!query.exec()) {
+            lastError = query.lastError().text();
+            return false;
+        }
+        return true;
+    }
+
+    QList<QVariant> bindAll(const QList<Value>& params) const
+    {
+        QList<QVariant> out;
+        out.reserve(params.size());
+        for (const Value& v : params)
+            out.append(dialect.toDb(v));
+        return out;
+    }
+
+    std::vector<ResultColumn> describe(const QSqlRecord& record, const QString& table) const
+    {
+        const SchemaCatalog& catalog = SchemaCatalog::instance();
+        std::vector<ResultColumn> columns;
+        columns.reserve(std::size_t(record.count()));
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = catalog.canonicalName(record.fieldName(i));
+            const ColumnDef* def = catalog.column(table, name);
+            columns.push_back({name, def ? def->kind : kindFromField(record.field(i))});
+        }
+        return columns;
+    }
+
+    bool exec(const QString& sql, const QList<QVariant>& bound = {})
+    {
+        QSqlQuery query(db);
+        return run(query, sql, bound);
+    }
+};
+
+} // namespace osp
