@@ -1,0 +1,118 @@
+#include "facade/osp_module.h"
+
+#include "data/cls_server_exe.h"
+#include "facade/app_version.h"
+#include "facade/module_state.h"
+#include "facade/screen_service.h"
+
+namespace osp {
+namespace {
+
+// The instance whose log-on installed the module-wide data server.
+const OSPModule* g_serverOwner = nullptr;
+
+} // namespace
+
+OSPModule::OSPModule(QObject* parent)
+    : QObject(parent), permissions_(std::make_shared<clsOSPPermissions>())
+{
+}
+
+OSPModule::~OSPModule()
+{
+    CloseAllForms();
+    if (CurrentModule() == this)
+        setCurrentModule(nullptr);
+    // Another instance may have logged on since; its connection is not ours to drop.
+    if (g_serverOwner == this) {
+        g_serverOwner = nullptr;
+        setDataServer(nullptr);
+    }
+}
+
+bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QString& strLoginUsername,
+                           QString& strSQLUserName, QString& strSQLPassword, QString& strOfficeType)
+{
+    setCurrentModule(nullptr);
+    userName_ = strLoginUsername;
+    setOfficeType(strOfficeType);
+
+    // The new server replaces the module-wide one only once it is logged on, so
+    // a failed log-on leaves a working earlier connection usable.
+    bool loggedOn = false;
+    try {
+        std::unique_ptr<ClsServerExe> server = CreateDataServer();
+        if (server
+            && server->LoginDB(strDataSource, strDatabaseName, strSQLUserName, strSQLPassword)
+                != QLatin1String("Failure")
+            && server->EnsureSchema()) {
+            setDataServer(std::move(server));
+            g_serverOwner = this;
+            loggedOn = true;
+        }
+    } catch (...) {
+        loggedOn = false;
+    }
+
+    if (loggedOn) {
+        setCurrentModule(this);
+        return true;
+    }
+    RaiseOSPError(CouldNotLogOntoDatabase, QString(), QString(), QString());
+    return false;
+}
+
+QString OSPModule::AppVersion() const { return ComponentVersion(); }
+
+// ---- screens -------------------------------------------------------------------
+
+void OSPModule::ShowScreenPlanSetup()
+{
+    if (ScreenService* screens = screenService())
+        raiseToHost([&] { screens->ShowScreenPlanSetup(); });
+}
+
+void OSPModule::ShowScreenPublicHolidaySetup()
+{
+    if (ScreenService* screens = screenService())
+        raiseToHost([&] { screens->ShowScreenPublicHolidaySetup(); });
+}
+
+void OSPModule::ShowScreenWorkingPatternSetup()
+{
+    if (ScreenService* screens = screenService())
+        raiseToHost([&] { screens->ShowScreenWorkingPatternSetup(); });
+}
+
+void OSPModule::ShowScreenPersonWorkingPattern()
+{
+    if (ScreenService* screens = screenService())
+        raiseToHost([&] { screens->ShowScreenPersonWorkingPattern(); });
+}
+
+void OSPModule::ShowScreenAbsenceSummary()
+{
+    if (ScreenService* screens = screenService())
+        raiseToHost([&] { screens->ShowScreenAbsenceSummary(); });
+}
+
+void OSPModule::ShowScreenAbsenceEntry(qint32 lMasterId, std::shared_ptr<clsAbsenceEntryOptions> Settings)
+{
+    if (ScreenService* screens = screenService())
+        raiseToHost([&] { screens->ShowScreenAbsenceEntry(lMasterId, Settings); });
+}
+
+void OSPModule::ShowScreenYearEnd()
+{
+    if (ScreenService* screens = screenService())
+        raiseToHost([&] { screens->ShowScreenYearEnd(); });
+}
+
+Value OSPModule::CloseAllForms()
+{
+    if (ScreenService* screens = screenService())
+        raiseToHost([&] { screens->CloseAllForms(); });
+    return Value();
+}
+
+} // namespace osp

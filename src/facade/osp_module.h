@@ -1,0 +1,149 @@
+#pragma once
+
+#include "data/recordset.h"
+#include "facade/absence_entry_options.h"
+#include "facade/point_in_time.h"
+#include "host/cls_employee_external_data.h"
+#include "host/cls_list_of_people.h"
+#include "host/cls_location.h"
+#include "host/cls_look_up_values.h"
+#include "host/cls_osp_error.h"
+#include "host/cls_osp_permissions.h"
+#include "util/currency.h"
+#include "util/oadate.h"
+#include "util/value.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace osp {
+
+class ClsServerExe;
+
+// Which host product links to the component.
+enum LinkType : qint32 {
+    m_Personnel = 0,
+    m_payroll = 1,
+};
+
+// The public facade the host drives. Whatever the component does not hold it
+// asks for through the signals below; the host answers by changing the objects
+// and the values passed by reference before its handler returns.
+//
+// Hosts must connect with Qt::DirectConnection: the signals are synchronous
+// questions, their reference arguments are the answers, and a queued connection
+// would neither wait for the answer nor be able to copy a reference.
+class OSPModule : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString UserName READ UserName)
+    Q_PROPERTY(QString AbsenceSummarySQL READ AbsenceSummarySQL WRITE setAbsenceSummarySQL)
+    Q_PROPERTY(QString AppVersion READ AppVersion)
+
+public:
+    explicit OSPModule(QObject* parent = nullptr);
+    ~OSPModule() override;
+
+    // Logs on to the database. On success this instance becomes CurrentModule.
+    // On failure the Error event reports "Could not log onto the database." and
+    // the previous data server, if any, stays in place.
+    bool Initialise(QString& strDataSource, QString& strDatabaseName, QString& strLoginUsername,
+                    QString& strSQLUserName, QString& strSQLPassword, QString& strOfficeType);
+
+    osp::LinkType LinkType() const { return linkType_; }
+    void setLinkType(osp::LinkType value) { linkType_ = value; }
+    QString UserName() const { return userName_; }
+    QString AbsenceSummarySQL() const { return absenceSummarySQL_; }
+    void setAbsenceSummarySQL(const QString& value) { absenceSummarySQL_ = value; }
+    std::shared_ptr<clsOSPPermissions> Permissions() const { return permissions_; }
+    QString AppVersion() const;
+
+    // ---- screens (opened through the installed screen service) --------------
+    void ShowScreenPlanSetup();
+    void ShowScreenPublicHolidaySetup();
+    void ShowScreenWorkingPatternSetup();
+    void ShowScreenPersonWorkingPattern();
+    void ShowScreenAbsenceSummary();
+    void ShowScreenAbsenceEntry(qint32 lMasterId, std::shared_ptr<clsAbsenceEntryOptions> Settings = nullptr);
+    void ShowScreenYearEnd();
+    // Unloads every open screen; returns Empty.
+    Value CloseAllForms();
+
+    // ---- wrappers the rest of the component raises its events through ---------
+    void RaiseOSPError(qint32 code, const QString& text1, const QString& text2, const QString& text3);
+    // The host's data about the employee at the point in time; none when the
+    // host reported a failure (the Error event then carries the host's error).
+    // One entry is cached: the same date and employee raise no second event.
+    EmployeeDataPtr GetEmployeeData(const PointInTimePtr& pointInTime, qint32 Master_Id);
+    EmployeeDataPtr GetEmployeeData(OADate pointDate, qint32 Master_Id);
+    // Today as the host sees it; never none.
+    PointInTimePtr GetPointInTime();
+    Currency GetHourlyRate(OADate date, qint32 Master_Id);
+    std::shared_ptr<clsLookUpValues> GetLookupValues(const QString& lookUpTable);
+    void EditLookupList(const QString& lookUpTable);
+    std::shared_ptr<clsLocation> GetLocation();
+    std::shared_ptr<clsListOfPeople> GetListOfPeople(const std::shared_ptr<clsLocation>& location, OADate startDate,
+                                                     OADate endDate, bool includeSubUnits);
+    QString GetAbsenceSummarySQL(const QString& unitIds);
+    // The chosen Master_Id; -1 when the user chose nothing, 0 when unanswered.
+    qint32 ChooseEmployee();
+    void ShowChooseFormFor(qint32 Master_Id);
+    void ShowReadOnlyGrid(const RecordsetPtr& recordset, const QString& caption);
+    // Plan_Name of the employee's working pattern at the date; "" when none.
+    QString GetEmployeeWorkingPattern(OADate date, qint32 Master_Id);
+    // True unless the host says no employee uses the pattern.
+    bool IsWorkingPatternInUse(const QString& patternName);
+    QString GetJobDatesSQL(qint32 Master_Id, OADate startDate, OADate endDate);
+    RecordsetPtr GetPeopleRecordset(const QString& queryDate);
+    RecordsetPtr GetPersonWorkDaysRecordset(qint32 Master_Id, const QString& queryDate);
+    RecordsetPtr GetPersonPubHolRecordset(qint32 Master_Id, const QString& queryDate);
+    // percent 0 to 100; -1 with an empty caption when the work is over.
+    void RaiseProgress(qint32 percent, const QString& caption);
+
+Q_SIGNALS:
+    void Error(std::shared_ptr<osp::clsOSPError> cError);
+    void RequestExternalData(std::shared_ptr<osp::clsEmployeeExternalData> cData);
+    // The host may change the object, replace it or set it to none.
+    void RequestPointInTime(std::shared_ptr<osp::PointInTime>& aPIT);
+    void RequestHourlyRate(osp::Currency& HourlyRate, std::shared_ptr<osp::PointInTime> PIT, qint32 lMasterId);
+    void RequestLookupValues(std::shared_ptr<osp::clsLookUpValues> LookUpData);
+    // Never raised; kept for hosts that connect to it.
+    void RequestDataSource(QString& Source);
+    void RequestLocation(std::shared_ptr<osp::clsLocation> Location);
+    void RequestListOfPeople(std::shared_ptr<osp::clsListOfPeople> ListOfPeople);
+    // The host answers by setting AbsenceSummarySQL on CurrentModule.
+    void RequestAbsenceSummarySQL(QString& sUnitIDs);
+    void EditLookupValues(std::shared_ptr<osp::clsLookUpValues> LookUpData);
+    void ShowChooseEmployee(qint32& lMasterId);
+    void ShowChooseForm(qint32 lMasterId);
+    void ShowGridView(osp::RecordsetPtr aReadOnlyRecordSet, QString GridCaption);
+    void RequestEmpWorkingPattern(osp::OADate AtDate, qint32 MasterId, QString& EmpWorkingPattern);
+    void IsWorkingPatternUsed(QString WorkingPattern, bool& IsWorkPatternUsed);
+    void RequestJobDatesSQL(qint32 Master_Id, osp::OADate Start_Date, osp::OADate End_Date, QString& JobDatesSQL);
+    // The host may fill the record set or replace it.
+    void RequestPeopleRecordset(osp::RecordsetPtr& PeopleRecordset, QString QueryDate);
+    void RequestPersonWorkDaysRecordset(osp::RecordsetPtr& PeopleRecordset, qint32 Master_Id, QString QueryDate);
+    void RequestPersonPubHolRecordset(osp::RecordsetPtr& PeopleRecordset, qint32 Master_Id, QString QueryDate);
+    void Progress(qint32 FloodPercent, QString strCaption);
+
+private:
+    // Runs a host handler; a handler that throws counts as not having answered.
+    template <typename Raise>
+    bool raiseToHost(Raise&& raise) noexcept
+    {
+        try {
+            raise();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    osp::LinkType linkType_ = m_Personnel;
+    QString userName_;
+    QString absenceSummarySQL_;
+    std::shared_ptr<clsOSPPermissions> permissions_;
+    EmployeeDataPtr employeeCache_;
+};
+
+} // namespace osp
