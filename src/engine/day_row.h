@@ -14,6 +14,7 @@ namespace osp {
 struct DayRow {
     qint32 Ndx = 0;          // 0 until written
     bool isNew = true;       // not yet in the database when the calculation started
+    qint64 sourceBookmark = -1; // where the row came from in the loaded rows; -1 when new
     qint32 Master_Id = 0;
     qint32 Absence_Id = 0;   // the absence's Ndx (0 while the absence itself is new)
     OADate Start_Date;       // the day

@@ -1,0 +1,403 @@
+#include "engine/absence_processing.h"
+
+#include "data/cls_server_exe.h"
+#include "data/fetch_helpers.h"
+#include "engine/employee_calculation.h"
+#include "engine/employee_workspace.h"
+#include "engine/host_answers.h"
+#include "engine/plan_cache.h"
+#include "engine/progress_sink.h"
+#include "facade/module_state.h"
+#include "facade/osp_module.h"
+#include "facade/osp_errors.h"
+#include "plans/cls_osp_plan.h"
+
+#include <QHash>
+#include <cmath>
+#include <exception>
+
+namespace osp {
+namespace {
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+const char* const kAuditedFields[] = {"Start_Date", "End_Date", "Reason_For_Absence", "Certification",
+                                      "Full_Pay_Days_In_Period", "ReducedPay1_Pay_Days_In_Period",
+                                      "ReducedPay2_Pay_Days_In_Period", "No_Pay_Days_In_Period"};
+const char* const kAuditPrev[] = {"Prev_Start_Date", "Prev_End_Date", "Prev_Reason_For_Absence", "Prev_Certification",
+                                  "Prev_Taken_At_Full_Pay", "Prev_Taken_At_ReducedPay1", "Prev_Taken_At_ReducedPay2",
+                                  "Prev_Taken_At_No_Pay"};
+const char* const kAuditNew[] = {"New_Start_Date", "New_End_Date", "New_Reason_For_Absence", "New_Certification",
+                                 "New_Taken_At_Full_Pay", "New_Taken_At_ReducedPay1", "New_Taken_At_ReducedPay2",
+                                 "New_Taken_At_No_Pay"};
+
+using AuditValues = std::array<Value, 8>;
+
+AuditValues auditValues(const Recordset& rs, bool original)
+{
+    AuditValues values;
+    for (std::size_t i = 0; i < 8; ++i)
+        values[i] = original ? rs.OriginalValue(F(kAuditedFields[i])) : rs.value(F(kAuditedFields[i]));
+    return values;
+}
+
+bool sameAudited(const AuditValues& a, const AuditValues& b)
+{
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (a[i].isEmptyOrNull() != b[i].isEmptyOrNull())
+            return false;
+        if (!a[i].isEmptyOrNull() && Value::compare(a[i], b[i], Qt::CaseSensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool isUnsaved(const Value& ndx) { return ndx.isEmptyOrNull() || ndx.toLong() == 0; }
+
+OADate dayOf(const Value& v) { return v.toDate().dateOnly(); }
+
+// The year-end check: an absence may not reach the next plan year of a plan
+// whose entitlement changes in the new year.
+bool overlapsYearEnd(const Recordset& rs, bool creating)
+{
+    const qint32 masterId = rs.value(F("Master_Id")).toLong();
+    const Value startValue = rs.value(F("Start_Date"));
+    const Value endValue = rs.value(F("End_Date"));
+    if (startValue.isEmptyOrNull() || endValue.isEmptyOrNull())
+        return false;
+    const OADate start = dayOf(startValue);
+    const OADate end = dayOf(endValue);
+    const SqlSelection selection = BuildPersonPlansSQL(masterId, rs.value(F("Reason")).toString());
+    RecordsetPtr plans;
+    if (!FetchRecordset(plans, selection.sql, selection.params))
+        return false;
+    for (plans->MoveFirst(); !plans->EOF_(); plans->MoveNext()) {
+        const OADate rowStart = dayOf(plans->value(F("Start_Date")));
+        const Value rowEndValue = plans->value(F("End_Date"));
+        const OADate rowEnd = rowEndValue.isEmptyOrNull() ? OADate() : dayOf(rowEndValue);
+        const bool open = rowEnd.day() == 0;
+        const bool applies = creating
+            ? start.day() >= rowStart.day() && (open || start.day() <= rowEnd.day())
+            : start.day() >= rowStart.day() && (open || end.day() <= rowEnd.day());
+        if (!applies)
+            continue;
+        clsPlanTemplate plan;
+        if (!plan.LoadPlanFromDB(plans->value(F("Plan_Id")).toLong()) || plan.Fixed_Year_Overlap_Behaviour() != NewYear)
+            continue;
+        const OADate y = DateSerial(start.year(), plan.Fixed_Year_Start_Month(), plan.Fixed_Year_Start_Day());
+        const OADate next = start.day() < y.day()
+            ? y
+            : DateSerial(start.year() + 1, plan.Fixed_Year_Start_Month(), plan.Fixed_Year_Start_Day());
+        if (end.day() >= next.day())
+            return true;
+    }
+    return false;
+}
+
+// Copies a caller's row into the workspace's absences (the current row there).
+void copyRow(const Recordset& from, Recordset& to)
+{
+    for (int f = 0; f < from.FieldCount(); ++f) {
+        const FieldInfo& field = from.field(f);
+        if (field.readOnly || !to.hasField(field.name))
+            continue;
+        to.setValue(field.name, from.value(f));
+    }
+}
+
+Recordset::Bookmark findByNdx(Recordset& rs, qint32 ndx)
+{
+    const int field = rs.fieldIndex(F("Ndx"));
+    for (int r = 0; r < rs.visibleRowCount(); ++r)
+        if (rs.valueAt(r, field).toLong() == ndx)
+            return rs.bookmarkAt(r);
+    return -1;
+}
+
+std::vector<Value> rowValuesFor(const Recordset& caller, Recordset& source)
+{
+    std::vector<Value> values;
+    values.reserve(std::size_t(caller.FieldCount()));
+    for (int f = 0; f < caller.FieldCount(); ++f)
+        values.push_back(source.hasField(caller.field(f).name) ? source.value(caller.field(f).name) : caller.value(f));
+    return values;
+}
+
+class Processing {
+public:
+    Processing(const RecordsetPtr& rst, ProcessAbsenceArgs& args) : rst_(rst), args_(args) {}
+
+    QString run()
+    {
+        Recordset& caller = *rst_;
+        if (caller.EOF_() && caller.BOF())
+            return QString();
+        if (caller.EOF_())
+            caller.MoveLast();
+        if (caller.Status() == RowStatus::Deleted)
+            return QString();
+        caller.Update();
+        const Recordset::Bookmark callerSaved = caller.bookmark();
+        const qint32 masterId = caller.value(F("Master_Id")).toLong();
+        const bool isNew = isUnsaved(caller.value(F("Ndx")));
+
+        RecordsetPtr audit;
+        if (!FetchRecordsetForAdd(audit, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Ndx = 0"))) {
+            if (OSPModule* module = CurrentModule())
+                module->RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
+            return QStringLiteral("Could not open the LOG_OSP_AUDIT Table.");
+        }
+
+        QString error;
+        EmployeeWorkspace ws;
+        if (!ws.load(masterId, &error))
+            return error;
+        Recordset& absences = ws.absences();
+
+        // What was stored before, for the audit.
+        QHash<qint32, AuditValues> before;
+        for (absences.MoveFirst(); !absences.EOF_(); absences.MoveNext())
+            before.insert(absences.value(F("Ndx")).toLong(), auditValues(absences, false));
+
+        // The caller's pending changes go into the employee's absences.
+        HostAnswers host(masterId);
+        PlanCache ownPlans;
+        PlanCache& plans = args_.sharedPlans ? *args_.sharedPlans : ownPlans;
+        EmployeeCalculation calc(ws, host, plans);
+        OADate fromDate;
+        auto reach = [&fromDate](OADate d) {
+            if (d.day() > 0 && (fromDate.day() == 0 || d.day() < fromDate.day()))
+                fromDate = d;
+        };
+        Recordset::Bookmark saved = -1;
+        std::vector<std::pair<Recordset::Bookmark, Recordset::Bookmark>> addedRows; // caller, workspace
+        for (const Recordset::PendingRow& pending : caller.pendingRows()) {
+            caller.setBookmark(pending.bookmark);
+            Recordset::Bookmark target = -1;
+            if (pending.status == RowStatus::New) {
+                absences.AddNew();
+                copyRow(caller, absences);
+                absences.setValue(F("Master_Id"), Value(int(masterId)));
+                absences.Update();
+                target = absences.bookmark();
+                addedRows.emplace_back(pending.bookmark, target);
+                reach(dayOf(caller.value(F("Start_Date"))));
+            } else {
+                const qint32 ndx = pending.original[std::size_t(caller.fieldIndex(F("Ndx")))].toLong();
+                target = findByNdx(absences, ndx);
+                if (target < 0)
+                    continue; // removed meanwhile: the batch check would refuse it
+                absences.setBookmark(target);
+                reach(dayOf(absences.value(F("Start_Date"))));
+                if (!absences.value(F("OSP_Sick_Start_Date")).isEmptyOrNull())
+                    calc.touchYear(absences.value(F("Reason")).toString(), dayOf(absences.value(F("OSP_Sick_Start_Date"))));
+                if (pending.status == RowStatus::Deleted) {
+                    ws.dropDaysOf(target);
+                    absences.Delete();
+                    continue;
+                }
+                copyRow(caller, absences);
+                absences.Update();
+                reach(dayOf(absences.value(F("Start_Date"))));
+            }
+            if (pending.bookmark == callerSaved)
+                saved = target;
+        }
+        caller.setBookmark(callerSaved);
+        if (saved < 0 && !isNew)
+            saved = findByNdx(absences, caller.value(F("Ndx")).toLong());
+        if (args_.everyAbsence)
+            fromDate = OADate();
+
+        HalfDaySettings settings;
+        if (!args_.AbsenceType.isEmpty()) {
+            settings.HalfDayStart = args_.HalfDayStart;
+            settings.HalfDayEnd = args_.HalfDayEnd;
+            settings.AbsenceStartDate = args_.AbsenceStartDate;
+            settings.AbsenceEndDate = args_.AbsenceEndDate;
+            settings.AbsenceType = args_.AbsenceType;
+        }
+        calc.setSavedAbsence(saved, settings);
+        calc.setRebuildHalfDays(args_.RebuildHalfDays);
+        if (args_.everyAbsence || fromDate.day() > 0 || saved >= 0) {
+            calc.recalculateFrom(fromDate, [this](int done, int total) {
+                const int percent = total > 0 ? int(std::nearbyint(100.0 * done / total)) : 0;
+                reportProgress(args_.ProgressBar, percent, QStringLiteral("Processing affected records..."));
+            });
+        }
+        calc.rebuildTouchedYears();
+        args_.bSilent = true;
+
+        // Audit rows: the saved absence always when new, otherwise when its audited
+        // values changed; later sickness absences when theirs changed.
+        std::vector<std::pair<Recordset::Bookmark, Recordset::Bookmark>> auditFor; // audit row, absence
+        auto addAudit = [&](Recordset::Bookmark absence, const AuditValues* previous) {
+            absences.setBookmark(absence);
+            const AuditValues now = auditValues(absences, false);
+            if (previous && sameAudited(*previous, now))
+                return;
+            audit->AddNew();
+            audit->setValue(F("Master_Id"), Value(int(masterId)));
+            audit->setValue(F("Absence_Id"), absences.value(F("Ndx")));
+            audit->setValue(F("Absence_Type"), absences.value(F("Reason")));
+            if (OSPModule* module = CurrentModule())
+                audit->setValue(F("UserName"), Value(module->UserName()));
+            for (std::size_t i = 0; i < 8; ++i) {
+                if (previous)
+                    audit->setValue(F(kAuditPrev[i]), (*previous)[i]);
+                audit->setValue(F(kAuditNew[i]), now[i]);
+            }
+            audit->Update();
+            auditFor.emplace_back(audit->bookmark(), absence);
+        };
+        if (saved >= 0) {
+            if (isNew) {
+                addAudit(saved, nullptr);
+            } else {
+                caller.setBookmark(callerSaved);
+                const AuditValues previous = auditValues(caller, true);
+                addAudit(saved, &previous);
+            }
+        }
+        for (Recordset::Bookmark absence : calc.recalculated()) {
+            if (absence == saved)
+                continue;
+            absences.setBookmark(absence);
+            if (absences.value(F("Reason")).toString() != QLatin1String("Sick"))
+                continue;
+            const auto it = before.constFind(absences.value(F("Ndx")).toLong());
+            if (it != before.constEnd())
+                addAudit(absence, &it.value());
+        }
+
+        const QList<PlanTemplatePtr> templates = calc.templatesToSave();
+        const bool ok = ws.save(audit,
+                                [&]() {
+                                    for (const auto& [row, absence] : auditFor) {
+                                        absences.setBookmark(absence);
+                                        const Value ndx = absences.value(F("Ndx"));
+                                        audit->setBookmark(row);
+                                        audit->setValue(F("Absence_Id"), ndx);
+                                        audit->Update();
+                                    }
+                                    for (const PlanTemplatePtr& plan : templates)
+                                        plan->SavePlanToDB();
+                                },
+                                &error);
+        reportProgress(args_.ProgressBar, -1, QString());
+        if (!ok)
+            return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
+
+        // The caller's record set now shows what was saved and calculated.
+        for (const auto& [callerRow, wsRow] : addedRows) {
+            absences.setBookmark(wsRow);
+            for (int f = 0; f < caller.FieldCount(); ++f)
+                if (absences.hasField(caller.field(f).name))
+                    caller.setValueByBookmark(callerRow, f, absences.value(caller.field(f).name));
+        }
+        caller.acceptChanges();
+        for (int r = 0; r < caller.visibleRowCount(); ++r) {
+            const Recordset::Bookmark row = caller.bookmarkAt(r);
+            const Recordset::Bookmark source = findByNdx(absences, caller.valueAt(r, caller.fieldIndex(F("Ndx"))).toLong());
+            if (source < 0)
+                continue;
+            absences.setBookmark(source);
+            caller.refreshRow(row, rowValuesFor(caller, absences));
+        }
+        caller.setSort(QStringLiteral("Start_Date ASC"));
+        caller.setBookmark(callerSaved);
+        return QString();
+    }
+
+private:
+    RecordsetPtr rst_;
+    ProcessAbsenceArgs& args_;
+};
+
+QString runPublic(const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creating)
+{
+    const QString prefix = creating ? QStringLiteral("Create Absence Record: - ") : QStringLiteral("Update Absence Record: - ");
+    try {
+        if (!rst)
+            return creating ? QStringLiteral("Recordset Error. - Unable to locate record for insert.")
+                            : QStringLiteral("Recordset Error - Unable to locate recordset for update.");
+        Recordset& rs = *rst;
+        if (rs.EOF_() && rs.BOF())
+            return creating ? QString() : QString();
+        if (OSPModule* module = CurrentModule())
+            module->GetEmployeeData(dayOf(rs.value(F("Start_Date"))), rs.value(F("Master_Id")).toLong());
+        if (creating) {
+            // The unsaved row, from the current one on.
+            bool found = false;
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                if (isUnsaved(rs.value(F("Ndx")))) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                return QString();
+        }
+        if (overlapsYearEnd(rs, creating))
+            return QStringLiteral("The absence entered overlaps the year end.");
+        ProcessingScope busy;
+        args.Reserved1 = false;
+        args.Reserved2 = true;
+        args.RebuildHalfDays = false;
+        args.ProgressBar = nullptr;
+        const QString failure = ProcessAbsenceRecord(rst, args);
+        return failure.isEmpty() ? QString() : prefix + failure;
+    } catch (const std::exception& e) {
+        return prefix + QString::fromUtf8(e.what());
+    } catch (...) {
+        return prefix + QStringLiteral("unexpected failure");
+    }
+}
+
+} // namespace
+
+QString ProcessAbsenceRecord(const RecordsetPtr& rst, ProcessAbsenceArgs& args)
+{
+    if (!rst)
+        return QString();
+    ProcessingScope busy;
+    try {
+        Processing processing(rst, args);
+        return processing.run();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unexpected failure");
+    }
+}
+
+QString CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
+{
+    return runPublic(rstFrmOSPAbsence, args, true);
+}
+
+QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
+{
+    return runPublic(rstFrmOSPAbsence, args, false);
+}
+
+QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays)
+{
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return QStringLiteral("not logged on");
+    RecordsetPtr rs = server->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"),
+                                       {Value(int(masterId))});
+    if (!rs)
+        return server->lastError();
+    if (rs->EOF_())
+        return QString();
+    rs->MoveFirst();
+    ProcessAbsenceArgs args;
+    args.sharedPlans = sharedPlans;
+    args.everyAbsence = true;
+    args.RebuildHalfDays = rebuildHalfDays;
+    return ProcessAbsenceRecord(rs, args);
+}
+
+} // namespace osp

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/recordset.h"
+#include "engine/day_row_builder.h"
+
+#include <QString>
+
+namespace osp {
+
+class ProgressSink;
+class PlanCache;
+
+// The arguments of ProcessAbsenceRecord, with their defaults.
+struct ProcessAbsenceArgs {
+    bool ClearBreakdown = false;   // accepted and passed on; no effect
+    bool bSilent = false;          // set once the first absence is processed
+    bool SkipRecords = true;       // later absences are always brought up to date; kept for callers
+    eOSPHalfDaySetting HalfDayStart = System;
+    eOSPHalfDaySetting HalfDayEnd = System;
+    OADate AbsenceStartDate;
+    OADate AbsenceEndDate;
+    QString AbsenceType;
+    bool RebuildHalfDays = false;
+    bool Reserved1 = false;
+    bool Reserved2 = false;
+    ProgressSink* ProgressBar = nullptr;
+    // For bulk runs: templates shared across employees (none: one per call).
+    PlanCache* sharedPlans = nullptr;
+    // Recalculate every absence of the employee, not only those the change reaches.
+    bool everyAbsence = false;
+};
+
+// Saves the pending changes of an employee's absence record set (its current
+// row is the absence saved) and recalculates every absence they reach, with
+// their daily rows, plan years and audit rows, all in one transaction. The
+// record set is brought up to date afterwards (keys, calculated values).
+// Returns "" on success, otherwise what failed; then nothing was written.
+QString ProcessAbsenceRecord(const RecordsetPtr& rst, ProcessAbsenceArgs& args);
+
+// The public operations: "" on success, otherwise their failure message.
+QString CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
+QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
+
+// Recalculates all of one employee's absences from scratch (bulk runs, checks).
+QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans = nullptr, bool rebuildHalfDays = false);
+
+} // namespace osp

@@ -1,0 +1,796 @@
+#include "engine/employee_calculation.h"
+
+#include "calendar/day_hours_source.h"
+#include "calendar/working_pattern_id.h"
+#include "engine/taken_in_period.h"
+#include "plans/entitlement_calculation.h"
+#include "plans/entitlement_rules.h"
+#include "plans/job_change_dates.h"
+#include "calendar/day_type.h"
+#include "facade/module_state.h"
+#include "facade/osp_module.h"
+#include "util/generic_functions.h"
+
+#include <cmath>
+
+namespace osp {
+namespace {
+
+const QString kSick = QStringLiteral("Sick");
+const QString kHoliday = QStringLiteral("Holiday");
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+bool isDate(const Value& v) { return !v.isEmptyOrNull() && (v.type() == ValueType::Date || v.isDateLike()); }
+
+OADate dateOf(const Value& v) { return v.toDate().dateOnly(); }
+
+// A value rounded to a whole number the way the calculations do (half to even).
+double wholeNumber(double v) { return std::nearbyint(v); }
+
+// Plan-year arithmetic: the calendar year in which the plan year of `x` starts.
+int planYearOf(OADate x, int month, int day)
+{
+    const int year = x.year();
+    if (x.month() < month || (x.month() == month && x.dayOfMonth() < day))
+        return year - 1;
+    return year;
+}
+
+} // namespace
+
+double GetLongTermSickThreshold(const clsPlanTemplate* plan, qint16 daysPerWeek)
+{
+    if (!plan)
+        return 0.0;
+    if (plan->Working_Days() != daysPerWeek && plan->Pro_Rata_Long_Term_Sick() != 0 && plan->Working_Days() != 0) {
+        double value = double(plan->Long_Term_Sick_Threshold()) / double(plan->Working_Days()) * double(daysPerWeek);
+        return ApplyCalcRounding(value, CalcRoundToNearestWholeUnlessPoint5);
+    }
+    return plan->Long_Term_Sick_Threshold();
+}
+
+EmployeeCalculation::EmployeeCalculation(EmployeeWorkspace& workspace, HostAnswers& host, PlanCache& plans)
+    : ws_(workspace), host_(host), plans_(plans)
+{
+}
+
+EmployeeCalculation::~EmployeeCalculation() = default;
+
+void EmployeeCalculation::setSavedAbsence(Recordset::Bookmark bookmark, const HalfDaySettings& settings)
+{
+    saved_ = bookmark;
+    savedSettings_ = settings;
+}
+
+EmployeeCalculation::Audited EmployeeCalculation::auditedValuesOf(const Recordset& rs)
+{
+    return {rs.value(F("Start_Date")),
+            rs.value(F("End_Date")),
+            rs.value(F("Reason_For_Absence")),
+            rs.value(F("Certification")),
+            rs.value(F("Full_Pay_Days_In_Period")),
+            rs.value(F("ReducedPay1_Pay_Days_In_Period")),
+            rs.value(F("ReducedPay2_Pay_Days_In_Period")),
+            rs.value(F("No_Pay_Days_In_Period"))};
+}
+
+std::vector<OSPPlanPtr> EmployeeCalculation::assignments() const
+{
+    std::vector<OSPPlanPtr> result;
+    Recordset& rs = ws_.plans();
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        auto plan = std::make_shared<clsOSPPlan>();
+        plan->readRow(rs);
+        result.push_back(plan);
+    }
+    return result;
+}
+
+OSPPlanPtr EmployeeCalculation::assignmentAt(const QString& type, OADate date) const
+{
+    return SelectPersonPlanAtDate(assignments(), type, date);
+}
+
+Recordset::Bookmark EmployeeCalculation::previousOf(Recordset::Bookmark absence)
+{
+    Recordset& rs = ws_.absences();
+    for (int r = 0; r < rs.visibleRowCount(); ++r)
+        if (rs.bookmarkAt(r) == absence)
+            return r > 0 ? rs.bookmarkAt(r - 1) : -1;
+    return -1;
+}
+
+bool EmployeeCalculation::dayType(const EmployeeDataPtr& employee, OADate day)
+{
+    return employee && GetDayType(*employee, day, false, OADate(), [this](OADate at, qint32) { return host_.workingPattern(at); });
+}
+
+QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, const QString& end, AMorPM half)
+{
+    const qint32 patternId = GetWorkingPatternId(host_.workingPattern(day));
+    auto it = hours_.find(patternId);
+    if (it == hours_.end() || !it->second->isCurrent()) {
+        // One read per pattern covers every absence day of the employee.
+        OADate from = day, to = day;
+        Recordset& rs = ws_.absences();
+        const Recordset::Bookmark at = rs.bookmark();
+        const int startField = rs.fieldIndex(F("Start_Date"));
+        const int endField = rs.fieldIndex(F("End_Date"));
+        for (int r = 0; r < rs.visibleRowCount(); ++r) {
+            const Value s = rs.valueAt(r, startField);
+            const Value e = rs.valueAt(r, endField);
+            if (!s.isEmptyOrNull() && s.toDate().day() < from.day())
+                from = dateOf(s);
+            if (!e.isEmptyOrNull() && e.toDate().day() > to.day())
+                to = dateOf(e);
+        }
+        rs.setBookmark(at);
+        it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(patternId, ws_.masterId(), from, to)).first;
+    }
+    return it->second->GetDayHours(day, start, end, half);
+}
+
+bool EmployeeCalculation::linkBroken(Recordset::Bookmark current, Recordset::Bookmark previous,
+                                     const EmployeeDataPtr& employee)
+{
+    Recordset& rs = ws_.absences();
+    rs.setBookmark(current);
+    const QString reason = rs.value(F("Reason")).toString();
+    const OADate start = dateOf(rs.value(F("Start_Date")));
+    const bool single = dateOf(rs.value(F("Start_Date"))).day() == dateOf(rs.value(F("End_Date"))).day();
+    bool broken = single ? rs.value(F("Half_Day_End")).flag() : rs.value(F("Half_Day_Start")).flag();
+
+    rs.setBookmark(previous);
+    if (rs.value(F("Reason")).toString() == reason) {
+        const OADate previousEnd = dateOf(rs.value(F("End_Date")));
+        const bool previousSingle = dateOf(rs.value(F("Start_Date"))).day() == previousEnd.day();
+        const bool previousEndsHalf =
+            previousSingle ? rs.value(F("Half_Day_Start")).flag() : rs.value(F("Half_Day_End")).flag();
+        for (OADate d = previousEnd.addDays(1); !broken && d < start; d = d.addDays(1))
+            broken = dayType(employee, d);
+        if (!broken)
+            broken = previousEndsHalf;
+        rs.setBookmark(previous);
+    } else {
+        broken = true;
+    }
+    if (rs.value(F("OSP_Sick_Start_Date")).isEmptyOrNull())
+        rs.setValue(F("OSP_Sick_Start_Date"), Value(dateOf(rs.value(F("Start_Date")))));
+    rs.Update();
+    rs.setBookmark(current);
+    return broken;
+}
+
+Recordset::Bookmark EmployeeCalculation::findYear(qint32 assignmentNdx, OADate date)
+{
+    Recordset& years = ws_.years();
+    const int parent = years.fieldIndex(F("Parent_Id"));
+    const int start = years.fieldIndex(F("Start_Date"));
+    const int end = years.fieldIndex(F("End_Date"));
+    for (int r = 0; r < years.visibleRowCount(); ++r) {
+        if (years.valueAt(r, parent).toLong() != assignmentNdx)
+            continue;
+        if (years.valueAt(r, start).toDate().day() <= date.day() && date.day() <= years.valueAt(r, end).toDate().day())
+            return years.bookmarkAt(r);
+    }
+    return -1;
+}
+
+void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx)
+{
+    Recordset& years = ws_.years();
+    years.setBookmark(year);
+    const OADate start = dateOf(years.value(F("Start_Date")));
+    const OADate end = dateOf(years.value(F("End_Date")));
+    auto key = std::make_pair(start.day(), end.day());
+    auto jobs = jobDates_.find(key);
+    if (jobs == jobDates_.end())
+        jobs = jobDates_.emplace(key, ReadJobChangeDates(ws_.masterId(), start, end)).first;
+    QList<OADate> changeDates = jobs->second;
+    const std::optional<EntitlementFigures> figures = CalculateEntitlements(
+        *plan, start, end, changeDates, [this](OADate at) { return host_.employee(at); },
+        [this](const clsEmployeeExternalData& employee, OADate day, bool usePatternDate, OADate patternDate) {
+            return GetDayType(employee, day, usePatternDate, patternDate,
+                              [this](OADate at, qint32) { return host_.workingPattern(at); });
+        });
+    years.setBookmark(year);
+    if (figures) {
+        years.setValue(F("Full_Entitlement"), Value::single(figures->Full_Entitlement));
+        years.setValue(F("Reduced1_Entitlement"), Value::single(figures->Reduced1_Entitlement));
+        years.setValue(F("Reduced2_Entitlement"), Value::single(figures->Reduced2_Entitlement));
+    }
+    const clsTakenDuringPeriod taken = computeTakenInPeriod(ws_.absenceViews(), ws_.dailyViews(),
+                                                            TakenPlanFacts::of(*plan), start, end, false, false);
+    years.setBookmark(year);
+    years.setValue(F("Full_Taken"), Value::single(float(taken.lCountDaysFullPay())));
+    years.setValue(F("Reduced1_Taken"), Value::single(float(taken.lCountDaysReducedPay1())));
+    years.setValue(F("Reduced2_Taken"), Value::single(float(taken.lCountDaysReducedPay2())));
+    years.setValue(F("NoPay_Taken"), Value::single(float(taken.lCountDaysNoPay())));
+    years.Update();
+    Q_UNUSED(assignmentNdx);
+}
+
+void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, qint32 year, OADate fromDate)
+{
+    if (!assignment)
+        return;
+    const EmployeeDataPtr employee = host_.employee(assignment->Start_Date());
+    if (!employee)
+        return;
+    const PlanTemplatePtr plan = plans_.byId(assignment->Plan_Id());
+    if (!plan || plan->Year_Type_Flag() != FixedYear)
+        return;
+    const OADate serviceDate = plan->ServiceDateType() == ePermanentStartDate ? employee->ServiceDate() : employee->StatusDate();
+    int month = plan->Fixed_Year_Start_Month();
+    int day = plan->Fixed_Year_Start_Day();
+    if (plan->Fixed_Year_By_Service_Date() == eYes) {
+        month = serviceDate.month();
+        day = serviceDate.dayOfMonth();
+    }
+    Recordset& years = ws_.years();
+    const qint32 parent = assignment->Ndx();
+    const bool ended = assignment->End_Date().day() > 0;
+    auto dropAfterEnd = [&]() {
+        if (!ended)
+            return;
+        for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
+            years.setBookmark(years.bookmarkAt(r));
+            if (years.value(F("Parent_Id")).toLong() == parent
+                && dateOf(years.value(F("Start_Date"))).day() > assignment->End_Date().day())
+                years.Delete();
+        }
+    };
+
+    OSPModule* module = CurrentModule();
+    int last = (module ? module->GetPointInTime()->PointDate() : OADate::today()).year();
+    dropAfterEnd();
+
+    // The latest absence of the plan's type.
+    Recordset& absences = ws_.absences();
+    for (int r = absences.visibleRowCount() - 1; r >= 0; --r) {
+        absences.setBookmark(absences.bookmarkAt(r));
+        if (absences.value(F("Reason")).toString() != plan->Plan_Type() || !isDate(absences.value(F("Start_Date"))))
+            continue;
+        const OADate start = dateOf(absences.value(F("Start_Date")));
+        if (start.day() <= plan->Current_Valid_Start().day() || (ended && start.day() > assignment->End_Date().day()))
+            continue;
+        const Value sickValue = absences.value(F("OSP_Sick_Start_Date"));
+        const OADate sick = sickValue.isEmptyOrNull() ? start : dateOf(sickValue);
+        last = start.year();
+        if ((start.month() == month && start.dayOfMonth() < day) || sick.month() < month)
+            last -= 1;
+        break;
+    }
+    // Later rows already stored.
+    for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
+        years.setBookmark(years.bookmarkAt(r));
+        if (years.value(F("Parent_Id")).toLong() == parent && dateOf(years.value(F("Start_Date"))).year() > last) {
+            int latest = 0;
+            for (int q = 0; q < years.visibleRowCount(); ++q) {
+                years.setBookmark(years.bookmarkAt(q));
+                if (years.value(F("Parent_Id")).toLong() == parent)
+                    latest = std::max(latest, dateOf(years.value(F("Start_Date"))).year());
+            }
+            last = latest;
+            break;
+        }
+    }
+    int first = planYearOf(assignment->Start_Date(), month, day);
+    if (ended) {
+        last = planYearOf(assignment->End_Date(), month, day);
+        dropAfterEnd();
+    }
+    if (year > 0 && first < year && last < year)
+        last = year;
+    if (fromDate.day() > 0) {
+        first = planYearOf(fromDate, month, day);
+        last = first + 1;
+    } else {
+        for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
+            years.setBookmark(years.bookmarkAt(r));
+            if (years.value(F("Parent_Id")).toLong() == parent && dateOf(years.value(F("Start_Date"))).year() < first)
+                years.Delete();
+        }
+    }
+
+    OADate lastStart, lastEnd;
+    bool computedAny = false;
+    for (int y = first; y <= std::max(last, first); ++y) {
+        const OADate start = DateSerial(y, month, day);
+        const OADate end = DateAdd(DateInterval::Year, 1, start).addDays(-1);
+        lastStart = start;
+        lastEnd = end;
+        computedAny = true;
+        if (ended && start.day() > assignment->End_Date().day())
+            break;
+        Recordset::Bookmark row = findYear(parent, start);
+        if (row < 0) {
+            years.AddNew();
+            years.setValue(F("Master_Id"), Value(int(ws_.masterId())));
+            years.setValue(F("Parent_Id"), Value(int(parent)));
+            years.setValue(F("Start_Date"), Value(start));
+            years.setValue(F("End_Date"), Value(end));
+            years.setValue(F("Reason"), Value(assignment->Reason()));
+            years.Update();
+            row = years.bookmark();
+        } else {
+            years.setBookmark(row);
+            years.setValue(F("Start_Date"), Value(start));
+            years.setValue(F("End_Date"), Value(end));
+            years.Update();
+        }
+        years.setBookmark(row);
+        years.setValue(F("Master_Id"), Value(int(ws_.masterId())));
+        years.setValue(F("Plan_Type"), Value(plan->Plan_Type()));
+        years.Update();
+        computeYear(row, plan, parent);
+    }
+    if (plan->Current_Valid_Start().day() == 0 && computedAny) {
+        plan->setCurrent_Valid_Start(lastStart);
+        plan->setCurrent_Valid_End(lastEnd);
+        if (!templatesToSave_.contains(plan))
+            templatesToSave_.append(plan);
+    }
+}
+
+PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& employee)
+{
+    Recordset& rs = ws_.absences();
+    const Recordset::Bookmark current = rs.bookmark();
+    if (rs.EOF_() || rs.BOF() || !employee || !isDate(rs.value(F("Start_Date"))) || !isDate(rs.value(F("End_Date")))
+        || rs.value(F("Reason")).isNull())
+        return nullptr;
+    const OADate S = dateOf(rs.value(F("Start_Date")));
+    const QString reason = rs.value(F("Reason")).toString();
+    OADate sick = S;
+    rs.setValue(F("OSP_Sick_Start_Date"), Value(sick));
+    rs.setValue(F("Continuous_Period"), Value::integer(0));
+    rs.Update();
+
+    const Recordset::Bookmark previous = previousOf(current);
+    const bool linking = reason != kHoliday && previous >= 0;
+    const bool broken = linking ? linkBroken(current, previous, employee) : true;
+    OADate previousSick;
+    if (linking) {
+        rs.setBookmark(previous);
+        previousSick = dateOf(rs.value(F("OSP_Sick_Start_Date")));
+        rs.setBookmark(current);
+    }
+
+    // First pass: the sickness start that selects the plan.
+    std::optional<OADate> carried;
+    if (linking && !broken) {
+        const QString planName = rs.value(F("Plan_Name")).toString();
+        const PlanTemplatePtr named = planName.isEmpty() ? nullptr : plans_.byName(planName);
+        if (previousSick.year() != S.year() && named && named->Fixed_Year_Overlap_Behaviour() == NewYear)
+            carried = previousSick;
+        else
+            sick = previousSick;
+    }
+    rs.setValue(F("OSP_Sick_Start_Date"), Value(sick));
+    rs.setValue(F("Continuous_Period"), Value::integer(linking && !broken ? 1 : 0));
+    rs.setValue(F("Is_Projected"), Value::integer(0));
+    rs.Update();
+    OADate serviceTo = sick;
+
+    const OSPPlanPtr assignment = assignmentAt(reason, sick);
+    const PlanTemplatePtr plan = assignment ? plans_.byId(assignment->Plan_Id()) : nullptr;
+    rs.setBookmark(current);
+    if (!plan) {
+        rs.setValue(F("Full_Pay_Entitlement"), Value(0.0));
+        rs.setValue(F("ReducedPay1_Entitlement"), Value(0.0));
+        rs.setValue(F("ReducedPay2_Entitlement"), Value(0.0));
+        rs.Update();
+        return nullptr;
+    }
+
+    bool bandNeeded = false;
+    bool takenEmpty = true;
+    OADate takenFrom, takenTo;
+    double adjusted = 0.0, broughtForward = 0.0;
+    if (plan->Year_Type_Flag() == RollingYear) {
+        takenFrom = DateAdd(DateInterval::Year, -1, sick.addDays(1));
+        takenTo = S.addDays(-1);
+        takenEmpty = takenFrom.day() == takenTo.day();
+        rs.setValue(F("Full_Pay_Entitlement"), Value(0.0));
+        rs.setValue(F("ReducedPay1_Entitlement"), Value(0.0));
+        rs.setValue(F("ReducedPay2_Entitlement"), Value(0.0));
+        bandNeeded = true;
+    } else {
+        Recordset::Bookmark year = findYear(assignment->Ndx(), sick);
+        if (year < 0) {
+            rebuildYearlyBreakdown(assignment, sick.year(), OADate());
+            year = findYear(assignment->Ndx(), sick);
+        }
+        // Judged once the plan years exist: a plan whose current year is not yet
+        // known projects nothing.
+        rs.setBookmark(current);
+        const OADate currentEnd = plan->Current_Valid_End();
+        rs.setValue(F("Is_Projected"), Value::integer(currentEnd.day() > 0 && sick.day() > currentEnd.day() ? 1 : 0));
+        if (year < 0) {
+            rs.setValue(F("Full_Pay_Entitlement"), Value(0.0));
+            rs.setValue(F("ReducedPay1_Entitlement"), Value(0.0));
+            rs.setValue(F("ReducedPay2_Entitlement"), Value(0.0));
+        } else {
+            computeYear(year, plan, assignment->Ndx());
+            Recordset& years = ws_.years();
+            years.setBookmark(year);
+            const OADate yearStart = dateOf(years.value(F("Start_Date")));
+            const OADate yearEnd = dateOf(years.value(F("End_Date")));
+            adjusted = years.value(F("Full_Adjusted")).toDouble();
+            broughtForward = years.value(F("Brought_Forward_Amount")).toDouble();
+            const float full = float(years.value(F("Full_Entitlement")).toDouble() + adjusted + broughtForward);
+            const double reduced1 = years.value(F("Reduced1_Entitlement")).toDouble();
+            const double reduced2 = years.value(F("Reduced2_Entitlement")).toDouble();
+            // Nothing was taken before an absence that starts on the year's first day;
+            // from the second day on, the days before it count.
+            takenFrom = yearStart;
+            takenTo = S.addDays(-1);
+            takenEmpty = S.day() <= yearStart.day();
+            rs.setBookmark(current);
+            rs.setValue(F("Full_Pay_Entitlement"), Value(double(full)));
+            rs.setValue(F("ReducedPay1_Entitlement"), Value(reduced1));
+            rs.setValue(F("ReducedPay2_Entitlement"), Value(reduced2));
+            if (plan->Service_Calc_Type() == EndofFixedOSPyear)
+                serviceTo = yearEnd;
+        }
+    }
+    rs.Update();
+
+    // Service and band.
+    const OADate serviceDate = GetEntitlementServiceDate(
+        *employee, *plan, [this](const clsEmployeeExternalData& e, OADate day, bool usePatternDate, OADate patternDate) {
+            return GetDayType(e, day, usePatternDate, patternDate, [this](OADate at, qint32) { return host_.workingPattern(at); });
+        });
+    if (plan->Service_Calc_Type() == OSPStartdate) {
+        serviceTo = sick;
+        bandNeeded = true;
+    }
+    const bool endOfPeriod = plan->Year_Type_Flag() == FixedYear
+        && plan->Calculation_Type() == QLatin1String("End of fixed period") && plan->Service_Calc_Type() != OSPStartdate;
+    const qint32 months = GetServiceMonths(serviceDate, serviceTo, endOfPeriod);
+    const qint32 serviceYears = months / 12;
+    const qint32 serviceMonths = months % 12;
+    rs.setBookmark(current);
+    rs.setValue(F("Service_Date"),
+                Value(formatLongDate(plan->ServiceDateType() == ePermanentStartDate ? employee->ServiceDate()
+                                                                                    : employee->StatusDate())));
+    rs.setValue(F("Length_Of_Service_Years"), Value(int(serviceYears)));
+    rs.setValue(F("Length_Of_Service_Months"), Value(int(serviceMonths)));
+    if (bandNeeded) {
+        const EntitlementBandPtr band = plan->Entitlement_Bands() ? plan->Entitlement_Bands()->GetMostAppropriateBand(serviceYears, serviceMonths) : nullptr;
+        if (band) {
+            double full, reduced1, reduced2;
+            if (plan->Pro_Rata_Part_Week_Worker() == 1) {
+                const bool hours = plan->Entitlement_Units() == OSPHours;
+                const double worked = hours ? employee->BasicHours() : employee->DaysPerWeek();
+                const double week = hours ? plan->Working_Hours() : double(plan->Working_Days());
+                // A plan week of nothing cannot be pro-rated: the band stands as it is.
+                const double ratio = week == 0.0 ? 1.0 : worked / week;
+                full = GenericFunctions().AsymUp(band->Full_Pay_Entitlement() * ratio + adjusted + broughtForward, 2);
+                reduced1 = GenericFunctions().AsymUp(band->ReducedPay1_Entitlement() * ratio, 2);
+                reduced2 = GenericFunctions().AsymUp(band->ReducedPay2_Entitlement() * ratio, 2);
+            } else {
+                full = band->Full_Pay_Entitlement() + adjusted + broughtForward;
+                reduced1 = band->ReducedPay1_Entitlement();
+                reduced2 = band->ReducedPay2_Entitlement();
+            }
+            rs.setValue(F("Full_Pay_Entitlement"), Value(full));
+            rs.setValue(F("ReducedPay1_Entitlement"), Value(reduced1));
+            rs.setValue(F("ReducedPay2_Entitlement"), Value(reduced2));
+        }
+    }
+    rs.Update();
+
+    clsTakenDuringPeriod taken;
+    if (!takenEmpty)
+        taken = computeTakenInPeriod(ws_.absenceViews(), ws_.dailyViews(), TakenPlanFacts::of(*plan), takenFrom, takenTo,
+                                     false, false);
+    rs.setBookmark(current);
+    rs.setValue(F("Plan_Name"), Value(plan->Plan_Name()));
+    rs.setValue(F("Entitlement_Units"), Value::integer(qint16(plan->Entitlement_Units())));
+    rs.setValue(F("Absence_Cost_To_Date"), Value(taken.curAbsence_Cost_To_Date()));
+    rs.setValue(F("Absence_Cost_Currency"), Value(employee->CurrencySymbol()));
+    rs.setValue(F("Taken_At_Full_Pay"), Value(taken.lCountDaysFullPay()));
+    rs.setValue(F("Taken_At_ReducedPay1"), Value(taken.lCountDaysReducedPay1()));
+    rs.setValue(F("Taken_At_ReducedPay2"), Value(taken.lCountDaysReducedPay2()));
+    rs.setValue(F("Taken_At_No_Pay"), Value(taken.lCountDaysNoPay()));
+    rs.setValue(F("Working_Days_Lost_In_Period"), Value(taken.Working_Days_Lost_In_Period()));
+    for (const char* total : {"Full_Pay_Days_In_Period", "ReducedPay1_Pay_Days_In_Period", "ReducedPay2_Pay_Days_In_Period",
+                              "No_Pay_Days_In_Period", "Working_Days_Lost"})
+        rs.setValue(F(total), Value(0.0));
+
+    // Second pass: the sickness start that is stored.
+    OADate secondSick = S;
+    if (linking && !broken) {
+        const bool sameYear = previousSick.year() == S.year();
+        const bool carriesOver = sameYear || plan->Fixed_Year_Overlap_Behaviour() != NewYear || plan->Year_Type_Flag() != FixedYear;
+        if (carriesOver)
+            secondSick = previousSick;
+    }
+    rs.setValue(F("Continuous_Period"), Value::integer(linking && !broken ? 1 : 0));
+    rs.setValue(F("OSP_Sick_Start_Date"), Value(carried ? *carried : secondSick));
+    rs.Update();
+
+    const OSPPlanPtr yearAssignment = plan->Year_Type_Flag() == FixedYear ? assignmentAt(plan->Plan_Type(), dateOf(rs.value(F("OSP_Sick_Start_Date")))) : nullptr;
+    if (yearAssignment)
+        touchedYears_.insert({yearAssignment->Ndx(), dateOf(rs.value(F("OSP_Sick_Start_Date"))).day()});
+    return plan;
+}
+
+bool EmployeeCalculation::returnToWorkExclusion(Recordset::Bookmark absence, const PlanTemplatePtr& plan)
+{
+    Recordset& rs = ws_.absences();
+    rs.setBookmark(absence);
+    // A continuation of a sickness is excluded only when the absence that began it was.
+    if (rs.value(F("Continuous_Period")).flag()) {
+        Recordset::Bookmark start = absence;
+        for (Recordset::Bookmark p = previousOf(start); p >= 0; p = previousOf(start)) {
+            rs.setBookmark(start);
+            if (!rs.value(F("Continuous_Period")).flag())
+                break;
+            start = p;
+        }
+        rs.setBookmark(start);
+        if (start != absence && !rs.value(F("Continuous_Period")).flag()) {
+            const bool result = returnToWorkExclusion(start, plan);
+            rs.setBookmark(absence);
+            return result;
+        }
+    }
+    rs.setBookmark(absence);
+    const OADate sick = dateOf(rs.value(F("OSP_Sick_Start_Date")));
+    const Recordset::Bookmark previous = previousOf(absence);
+    if (previous < 0 || plan->Return_To_Work_Exclusion_Period() <= 0)
+        return false;
+    rs.setBookmark(previous);
+    const bool previousSick = rs.value(F("Reason")).toString() == kSick;
+    const OADate previousEnd = dateOf(rs.value(F("End_Date")));
+    rs.setBookmark(absence);
+    return previousSick && (sick - previousEnd) - 1 <= plan->Return_To_Work_Exclusion_Period();
+}
+
+void EmployeeCalculation::prepareAllocation(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee,
+                                            AllocationState& state)
+{
+    Recordset& rs = ws_.absences();
+    const Recordset::Bookmark current = rs.bookmark();
+    state = AllocationState();
+    state.fullLeft = rs.value(F("Full_Pay_Entitlement")).toDouble() - rs.value(F("Taken_At_Full_Pay")).toDouble();
+    state.reduced1Left = rs.value(F("ReducedPay1_Entitlement")).toDouble() - rs.value(F("Taken_At_ReducedPay1")).toDouble();
+    state.reduced2Left = rs.value(F("ReducedPay2_Entitlement")).toDouble() - rs.value(F("Taken_At_ReducedPay2")).toDouble();
+    state.fullPay = rs.value(F("Full_Pay")).flag();
+    state.unpaid = rs.value(F("Unpaid")).flag();
+    const QString reason = rs.value(F("Reason")).toString();
+    const OADate start = dateOf(rs.value(F("Start_Date")));
+    const OADate sick = dateOf(rs.value(F("OSP_Sick_Start_Date")));
+    if (reason == kSick) {
+        // Waiting days already taken in the same sickness, before this absence.
+        int taken = 0;
+        for (int r = 0; r < rs.visibleRowCount(); ++r) {
+            const Recordset::Bookmark other = rs.bookmarkAt(r);
+            rs.setBookmark(other);
+            if (rs.value(F("Reason")).toString() != reason || rs.value(F("OSP_Sick_Start_Date")).isEmptyOrNull()
+                || dateOf(rs.value(F("OSP_Sick_Start_Date"))).day() != sick.day())
+                continue;
+            for (const DayRow& day : ws_.daysOf(other))
+                if (day.Start_Date.day() < start.day() && DayRow::set(day.Waiting_Day))
+                    ++taken;
+        }
+        rs.setBookmark(current);
+        state.waitingDaysLeft = std::max(0, int(plan->Waiting_Days()) - taken);
+        state.returnToWorkExclusion = returnToWorkExclusion(current, plan);
+    }
+    rs.setBookmark(current);
+    if (plan->WOS_NoOfWeeks() > 0 && plan->Pro_Rata_Weeks_Of_Service() != 0 && employee)
+        state.weeksOfServiceExclusion = (sick - employee->ServiceDate()) - 1 <= long(plan->WOS_NoOfWeeks()) * 7;
+    state.entitlementExclusion = rs.value(F("Exclude_From_Entitlement")).flag();
+}
+
+void EmployeeCalculation::buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state)
+{
+    Recordset& rs = ws_.absences();
+    const Recordset::Bookmark current = rs.bookmark();
+    DayAbsence absence;
+    absence.Master_Id = ws_.masterId();
+    absence.Ndx = rs.value(F("Ndx")).toLong();
+    absence.Reason = rs.value(F("Reason")).toString();
+    absence.Start_Date = dateOf(rs.value(F("Start_Date")));
+    absence.End_Date = dateOf(rs.value(F("End_Date")));
+    const Value startTime = rs.value(F("Start_Time"));
+    const Value endTime = rs.value(F("End_Time"));
+    absence.startTime = startTime.isEmptyOrNull() ? QString() : formatHoursMinutes(startTime.toDate());
+    absence.endTime = endTime.isEmptyOrNull() ? QString() : formatHoursMinutes(endTime.toDate());
+    absence.legacyRecord = rs.value(F("Legacy_Record")).flag();
+    absence.Half_Day_Start = qint16(rs.value(F("Half_Day_Start")).toLong());
+    absence.Half_Day_End = qint16(rs.value(F("Half_Day_End")).toLong());
+    absence.isSavedAbsence = current == saved_;
+
+    HalfDaySettings settings = savedSettings_;
+    settings.RebuildHalfDays = rebuildHalfDays_;
+    if (!absence.isSavedAbsence)
+        settings.AbsenceType.clear();
+
+    AllocationRules rules;
+    rules.entitlementInHours = plan->Entitlement_Units() == OSPHours;
+    rules.payableSaturdays = plan->Payable_Saturdays() != 0;
+    rules.includeSundays = plan->Include_Sundays() != 0;
+    rules.reducedPay1Percentage = plan->ReducedPay1_Percentage();
+    rules.reducedPay2Percentage = plan->ReducedPay2_Percentage();
+
+    DayServices services;
+    services.isWorkingDay = [this, &employee](OADate day) { return dayType(employee, day); };
+    services.dayHoursText = [this](OADate day, const QString& start, const QString& end, AMorPM half) {
+        return dayHoursText(day, start, end, half);
+    };
+    services.hourlyRate = [this](OADate day) { return host_.hourlyRate(day); };
+    const double daily = basicDailyHours(employee->BasicHours(), employee->DaysPerWeek());
+
+    // Keep the rows inside the dates (with what was set by hand); the rest go.
+    std::vector<DayRow> outside;
+    std::vector<DayRow>& rows = ws_.daysOf(current);
+    std::map<long, DayRow> byDay;
+    for (DayRow& row : rows) {
+        const long d = row.Start_Date.day();
+        if (d >= absence.Start_Date.day() && d <= absence.End_Date.day() && !byDay.count(d))
+            byDay.emplace(d, std::move(row));
+        else if (row.sourceBookmark >= 0)
+            outside.push_back(std::move(row)); // to be removed
+    }
+    std::vector<DayRow> built;
+    for (OADate d = absence.Start_Date; d.day() <= absence.End_Date.day(); d = d.addDays(1)) {
+        auto it = byDay.find(d.day());
+        DayRow row = it != byDay.end() ? std::move(it->second) : DayRow();
+        buildDayRow(row, d, absence, settings, daily, services, rules, state);
+        built.push_back(std::move(row));
+    }
+    rows = std::move(outside);
+    ws_.dropDaysOf(current);
+    ws_.daysOf(current) = std::move(built);
+
+    rs.setBookmark(current);
+    rs.setValue(F("Half_Day_Start"), Value::integer(absence.Half_Day_Start));
+    rs.setValue(F("Half_Day_End"), Value::integer(absence.Half_Day_End));
+    rs.setValue(F("Full_Pay_Days_In_Period"), Value(roundTo(state.totalFull, 2, Rounding::HalfAwayFromZero)));
+    rs.setValue(F("ReducedPay1_Pay_Days_In_Period"), Value(roundTo(state.totalReduced1, 2, Rounding::HalfAwayFromZero)));
+    rs.setValue(F("ReducedPay2_Pay_Days_In_Period"), Value(roundTo(state.totalReduced2, 2, Rounding::HalfAwayFromZero)));
+    rs.setValue(F("No_Pay_Days_In_Period"), Value(roundTo(state.totalNoPay, 2, Rounding::HalfAwayFromZero)));
+    rs.setValue(F("Working_Days_Lost"), Value(state.workingDaysLost));
+    rs.setValue(F("Absence_Cost_In_Period"), Value(state.totalCost));
+    rs.Update();
+}
+
+void EmployeeCalculation::applyLongTermSick(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee)
+{
+    Recordset& rs = ws_.absences();
+    const Recordset::Bookmark current = rs.bookmark();
+    const double threshold = GetLongTermSickThreshold(plan.get(), qint16(wholeNumber(employee ? employee->DaysPerWeek() : 0)));
+    double lost = wholeNumber(rs.value(F("Working_Days_Lost")).toDouble());
+    const bool continuous = rs.value(F("Continuous_Period")).flag();
+    std::vector<Recordset::Bookmark> chain;
+    if (continuous) {
+        Recordset::Bookmark at = current;
+        for (Recordset::Bookmark p = previousOf(at); p >= 0; p = previousOf(at)) {
+            rs.setBookmark(p);
+            lost = wholeNumber(lost + rs.value(F("Working_Days_Lost")).toDouble());
+            chain.push_back(p);
+            at = p;
+            if (!rs.value(F("Continuous_Period")).flag())
+                break;
+        }
+    }
+    const qint16 flag = threshold > 0 && threshold <= lost ? 1 : 0;
+    for (Recordset::Bookmark member : chain) {
+        rs.setBookmark(member);
+        rs.setValue(F("Is_Long_Term_Sick"), Value::integer(flag));
+        rs.Update();
+    }
+    rs.setBookmark(current);
+    rs.setValue(F("Is_Long_Term_Sick"), Value::integer(flag));
+    rs.Update();
+}
+
+void EmployeeCalculation::clearAbsenceCalculation()
+{
+    Recordset& rs = ws_.absences();
+    for (const char* field : {"Taken_At_Full_Pay", "Taken_At_ReducedPay1", "Taken_At_ReducedPay2", "Taken_At_No_Pay",
+                              "Working_Days_Lost_In_Period", "Full_Pay_Days_In_Period", "ReducedPay1_Pay_Days_In_Period",
+                              "ReducedPay2_Pay_Days_In_Period", "No_Pay_Days_In_Period", "Working_Days_Lost"})
+        rs.setValue(F(field), Value(0.0));
+    rs.setValue(F("Absence_Cost_To_Date"), Value(Currency()));
+    rs.setValue(F("Absence_Cost_In_Period"), Value(Currency()));
+    rs.setValue(F("Absence_Cost_Currency"), Value(QString()));
+    rs.setValue(F("Plan_Name"), Value(QString()));
+    rs.Update();
+}
+
+std::optional<Recordset::Bookmark> EmployeeCalculation::chainStartBefore(OADate date)
+{
+    Recordset& rs = ws_.absences();
+    // The first absence at or after the date, walked back to the start of its sickness chain.
+    int index = -1;
+    for (int r = 0; r < rs.visibleRowCount(); ++r) {
+        rs.setBookmark(rs.bookmarkAt(r));
+        if (date.day() == 0 || dateOf(rs.value(F("Start_Date"))).day() >= date.day()) {
+            index = r;
+            break;
+        }
+    }
+    if (index < 0)
+        return std::nullopt;
+    // Step back over the absences linked to the one before them, and one more:
+    // an absence that follows the change may be linked to it.
+    while (index > 0) {
+        rs.setBookmark(rs.bookmarkAt(index));
+        if (!rs.value(F("Continuous_Period")).flag())
+            break;
+        --index;
+    }
+    return rs.bookmarkAt(index);
+}
+
+bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<void(int, int)>& progress)
+{
+    recalculated_.clear();
+    Recordset& rs = ws_.absences();
+    rs.setSort(QStringLiteral("Start_Date ASC, Ndx ASC"));
+    const std::optional<Recordset::Bookmark> first = chainStartBefore(fromDate);
+    if (!first)
+        return true;
+    std::vector<Recordset::Bookmark> order;
+    bool started = false;
+    for (int r = 0; r < rs.visibleRowCount(); ++r) {
+        started = started || rs.bookmarkAt(r) == *first;
+        if (started)
+            order.push_back(rs.bookmarkAt(r));
+    }
+    int done = 0;
+    for (Recordset::Bookmark absence : order) {
+        if (progress)
+            progress(done, int(order.size()));
+        rs.setBookmark(absence);
+        // The plan year the absence counted in until now is brought up to date too.
+        if (!rs.value(F("OSP_Sick_Start_Date")).isEmptyOrNull()) {
+            const OADate oldSick = dateOf(rs.value(F("OSP_Sick_Start_Date")));
+            if (const OSPPlanPtr old = assignmentAt(rs.value(F("Reason")).toString(), oldSick))
+                touchedYears_.insert({old->Ndx(), oldSick.day()});
+            rs.setBookmark(absence);
+        }
+        const EmployeeDataPtr employee = host_.employee(dateOf(rs.value(F("Start_Date"))));
+        if (employee) {
+            PlanTemplatePtr plan = calculateAbsencePay(employee);
+            rs.setBookmark(absence);
+            if (!plan) {
+                clearAbsenceCalculation();
+                plan = std::make_shared<clsPlanTemplate>();
+            }
+            AllocationState state;
+            prepareAllocation(plan, employee, state);
+            buildDays(plan, employee, state);
+            applyLongTermSick(plan, employee);
+        }
+        recalculated_.push_back(absence);
+        ++done;
+    }
+    return true;
+}
+
+void EmployeeCalculation::touchYear(const QString& type, OADate date)
+{
+    if (const OSPPlanPtr assignment = assignmentAt(type, date))
+        touchedYears_.insert({assignment->Ndx(), date.day()});
+}
+
+void EmployeeCalculation::rebuildTouchedYears()
+{
+    const std::vector<OSPPlanPtr> all = assignments();
+    for (const auto& [assignmentNdx, day] : touchedYears_) {
+        for (const OSPPlanPtr& assignment : all)
+            if (assignment->Ndx() == assignmentNdx)
+                rebuildYearlyBreakdown(assignment, 0, OADate(double(day)));
+    }
+    touchedYears_.clear();
+}
+
+} // namespace osp

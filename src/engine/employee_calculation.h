@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/day_row_builder.h"
+#include "engine/employee_workspace.h"
+#include "engine/host_answers.h"
+#include "engine/plan_cache.h"
+#include "plans/cls_osp_plan.h"
+
+#include <QList>
+#include <QSet>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace osp {
+
+class ProgressSink;
+class DayHoursSource;
+
+// Recalculates one employee's absences in memory, in Start_Date order, the way
+// saving an absence does: links, plan and plan year, entitlement, what was
+// taken before, each day's row, totals, the long-term-sick chain, and the plan
+// years the absences touch. Nothing is written here; the workspace writes it all.
+class EmployeeCalculation {
+public:
+    EmployeeCalculation(EmployeeWorkspace& workspace, HostAnswers& host, PlanCache& plans);
+    ~EmployeeCalculation();
+
+    // The absence saved by the caller and its explicit half-day settings.
+    void setSavedAbsence(Recordset::Bookmark bookmark, const HalfDaySettings& settings);
+    void setRebuildHalfDays(bool rebuild) { rebuildHalfDays_ = rebuild; }
+    // Absences whose audited values are compared before and after (their stored values).
+    struct Audited {
+        Value startDate, endDate, reasonForAbsence, certification, full, reduced1, reduced2, noPay;
+    };
+    static Audited auditedValuesOf(const Recordset& absences);
+
+    // Recalculates every absence from the sickness chain that contains `fromDate`
+    // on (all absences when fromDate is 0). `progress` is told each absence.
+    bool recalculateFrom(OADate fromDate, const std::function<void(int done, int total)>& progress);
+    // The bookmarks recalculated by the last run, in order.
+    const std::vector<Recordset::Bookmark>& recalculated() const { return recalculated_; }
+    // Plan years to bring up to date after the absences (assignment key, date inside the year).
+    void rebuildTouchedYears();
+    // Marks the plan year of an absence type at a date as touched (a removed absence's year).
+    void touchYear(const QString& type, OADate date);
+    // Templates whose current plan year was set here and must be saved.
+    const QList<PlanTemplatePtr>& templatesToSave() const { return templatesToSave_; }
+
+    // One assignment's plan years, in memory: creates the missing years and
+    // recomputes those of the date (and the year after), or of the whole
+    // assignment when no date is given.
+    void rebuildYearlyBreakdown(const OSPPlanPtr& assignment, qint32 year, OADate fromDate);
+
+private:
+    // CalculateAbsencePay: the context of the current absence; none without a plan.
+    PlanTemplatePtr calculateAbsencePay(const EmployeeDataPtr& employee);
+    bool linkBroken(Recordset::Bookmark current, Recordset::Bookmark previous, const EmployeeDataPtr& employee);
+    void prepareAllocation(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
+    bool returnToWorkExclusion(Recordset::Bookmark absence, const PlanTemplatePtr& plan);
+    void buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
+    void applyLongTermSick(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee);
+    void clearAbsenceCalculation();
+
+    std::vector<OSPPlanPtr> assignments() const;
+    OSPPlanPtr assignmentAt(const QString& type, OADate date) const;
+    // The row of the assignment's plan year containing the date; -1 when none.
+    Recordset::Bookmark findYear(qint32 assignmentNdx, OADate date);
+    void computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx);
+    Recordset::Bookmark previousOf(Recordset::Bookmark absence);
+    std::optional<Recordset::Bookmark> chainStartBefore(OADate date);
+    bool dayType(const EmployeeDataPtr& employee, OADate day);
+    QString dayHoursText(OADate day, const QString& start, const QString& end, AMorPM half);
+
+    EmployeeWorkspace& ws_;
+    HostAnswers& host_;
+    PlanCache& plans_;
+    Recordset::Bookmark saved_ = -1;
+    HalfDaySettings savedSettings_;
+    bool rebuildHalfDays_ = false;
+    std::vector<Recordset::Bookmark> recalculated_;
+    std::set<std::pair<qint32, long>> touchedYears_; // (assignment Ndx, day of the sickness start)
+    QList<PlanTemplatePtr> templatesToSave_;
+    std::map<std::pair<long, long>, QList<OADate>> jobDates_;
+    std::map<qint32, std::unique_ptr<DayHoursSource>> hours_; // by working pattern id
+};
+
+// The long-term-sickness threshold in working days for a days-per-week figure.
+double GetLongTermSickThreshold(const clsPlanTemplate* plan, qint16 daysPerWeek);
+
+} // namespace osp

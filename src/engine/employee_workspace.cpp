@@ -1,0 +1,224 @@
+#include "engine/employee_workspace.h"
+
+#include "data/cls_server_exe.h"
+
+namespace osp {
+namespace {
+
+std::optional<qint16> optionalFlag(const Value& v)
+{
+    if (v.isEmptyOrNull())
+        return std::nullopt;
+    return qint16(v.toLong());
+}
+
+Value flagValue(const std::optional<qint16>& v) { return v ? Value::integer(*v) : Value::null(); }
+
+} // namespace
+
+bool EmployeeWorkspace::load(qint32 masterId, QString* error)
+{
+    masterId_ = masterId;
+    days_.clear();
+    removedDayRows_.clear();
+    ClsServerExe* server = DataServer();
+    if (!server) {
+        *error = QStringLiteral("not logged on");
+        return false;
+    }
+    const qint64 before = server->statementCount();
+    const QList<Value> id = {Value(int(masterId))};
+    absences_ = server->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id);
+    dailyRows_ = server->FetchSQL(
+        QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? ORDER BY Absence_Id, Start_Date, Ndx"), id);
+    plans_ = server->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id);
+    years_ = server->FetchSQL(
+        QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id);
+    statements_ = server->statementCount() - before;
+    if (!absences_ || !dailyRows_ || !plans_ || !years_) {
+        *error = server->lastError();
+        return false;
+    }
+    absences_->setSort(QStringLiteral("Start_Date ASC, Ndx ASC"));
+
+    QHash<qint32, Recordset::Bookmark> absenceByNdx;
+    const int ndxField = absences_->fieldIndex(QStringLiteral("Ndx"));
+    for (int r = 0; r < absences_->visibleRowCount(); ++r)
+        absenceByNdx.insert(absences_->valueAt(r, ndxField).toLong(), absences_->bookmarkAt(r));
+
+    Recordset& rows = *dailyRows_;
+    for (rows.MoveFirst(); !rows.EOF_(); rows.MoveNext()) {
+        const auto owner = absenceByNdx.constFind(rows.value(QStringLiteral("Absence_Id")).toLong());
+        if (owner == absenceByNdx.constEnd())
+            continue; // a row of no known absence is not the calculation's to touch
+        DayRow row = dayRowFrom(rows);
+        row.sourceBookmark = rows.bookmark();
+        days_[owner.value()].push_back(std::move(row));
+    }
+    absences_->MoveFirst();
+    return true;
+}
+
+void EmployeeWorkspace::dropDaysOf(Recordset::Bookmark absence)
+{
+    auto it = days_.find(absence);
+    if (it == days_.end())
+        return;
+    for (const DayRow& row : it->second)
+        if (row.sourceBookmark >= 0)
+            removedDayRows_.push_back(row.sourceBookmark);
+    days_.erase(it);
+}
+
+DayRow EmployeeWorkspace::dayRowFrom(const Recordset& rs)
+{
+    DayRow row;
+    row.isNew = false;
+    row.Ndx = rs.value(QStringLiteral("Ndx")).toLong();
+    row.Master_Id = rs.value(QStringLiteral("Master_Id")).toLong();
+    row.Absence_Id = rs.value(QStringLiteral("Absence_Id")).toLong();
+    row.Start_Date = rs.value(QStringLiteral("Start_Date")).toDate().dateOnly();
+    row.Day_Of_Week = qint16(rs.value(QStringLiteral("Day_Of_Week")).toLong());
+    row.Plan_Type = rs.value(QStringLiteral("Plan_Type")).toString();
+    row.Working_Day = optionalFlag(rs.value(QStringLiteral("Working_Day")));
+    row.WorkingDay_Overriden = optionalFlag(rs.value(QStringLiteral("WorkingDay_Overriden")));
+    row.Hours = rs.value(QStringLiteral("Hours")).toDouble();
+    row.Hours_Overriden = optionalFlag(rs.value(QStringLiteral("Hours_Overriden")));
+    row.Half_Day = qint16(rs.value(QStringLiteral("Half_Day")).toLong());
+    row.AM_PM_Marker = rs.value(QStringLiteral("AM_PM_Marker")).toString();
+    row.Waiting_Day = optionalFlag(rs.value(QStringLiteral("Waiting_Day")));
+    row.WaitingDay_Overriden = optionalFlag(rs.value(QStringLiteral("WaitingDay_Overriden")));
+    row.Excluded_Day = optionalFlag(rs.value(QStringLiteral("Excluded_Day")));
+    row.ExcludedDay_Overriden = optionalFlag(rs.value(QStringLiteral("ExcludedDay_Overriden")));
+    row.OSP_Pay_Type = qint16(rs.value(QStringLiteral("OSP_Pay_Type")).toLong());
+    row.Full_Pay_Ratio = rs.value(QStringLiteral("Full_Pay_Ratio")).toDouble();
+    row.Reduced_Pay1_Ratio = rs.value(QStringLiteral("Reduced_Pay1_Ratio")).toDouble();
+    row.Reduced_Pay2_Ratio = rs.value(QStringLiteral("Reduced_Pay2_Ratio")).toDouble();
+    row.No_Pay_Ratio = rs.value(QStringLiteral("No_Pay_Ratio")).toDouble();
+    row.Reduce_Entitlement = optionalFlag(rs.value(QStringLiteral("Reduce_Entitlement")));
+    row.Cost = rs.value(QStringLiteral("Cost")).toCurrency();
+    row.Cost_Overriden = optionalFlag(rs.value(QStringLiteral("Cost_Overriden")));
+    return row;
+}
+
+void EmployeeWorkspace::writeDayRow(Recordset& rs, const DayRow& row) const
+{
+    rs.setValue(QStringLiteral("Master_Id"), Value(int(row.Master_Id)));
+    rs.setValue(QStringLiteral("Absence_Id"), Value(int(row.Absence_Id)));
+    rs.setValue(QStringLiteral("Start_Date"), Value(row.Start_Date));
+    rs.setValue(QStringLiteral("Day_Of_Week"), Value::integer(row.Day_Of_Week));
+    rs.setValue(QStringLiteral("Plan_Type"), Value(row.Plan_Type));
+    rs.setValue(QStringLiteral("Working_Day"), flagValue(row.Working_Day));
+    rs.setValue(QStringLiteral("WorkingDay_Overriden"), flagValue(row.WorkingDay_Overriden));
+    rs.setValue(QStringLiteral("Hours"), Value(row.Hours));
+    rs.setValue(QStringLiteral("Hours_Overriden"), flagValue(row.Hours_Overriden));
+    rs.setValue(QStringLiteral("Half_Day"), Value::integer(row.Half_Day));
+    rs.setValue(QStringLiteral("AM_PM_Marker"), Value(row.AM_PM_Marker));
+    rs.setValue(QStringLiteral("Waiting_Day"), flagValue(row.Waiting_Day));
+    rs.setValue(QStringLiteral("WaitingDay_Overriden"), flagValue(row.WaitingDay_Overriden));
+    rs.setValue(QStringLiteral("Excluded_Day"), flagValue(row.Excluded_Day));
+    rs.setValue(QStringLiteral("ExcludedDay_Overriden"), flagValue(row.ExcludedDay_Overriden));
+    rs.setValue(QStringLiteral("OSP_Pay_Type"), Value::integer(row.OSP_Pay_Type));
+    rs.setValue(QStringLiteral("Full_Pay_Ratio"), Value(row.Full_Pay_Ratio));
+    rs.setValue(QStringLiteral("Reduced_Pay1_Ratio"), Value(row.Reduced_Pay1_Ratio));
+    rs.setValue(QStringLiteral("Reduced_Pay2_Ratio"), Value(row.Reduced_Pay2_Ratio));
+    rs.setValue(QStringLiteral("No_Pay_Ratio"), Value(row.No_Pay_Ratio));
+    rs.setValue(QStringLiteral("Reduce_Entitlement"), flagValue(row.Reduce_Entitlement));
+    rs.setValue(QStringLiteral("Cost"), Value(row.Cost));
+    rs.setValue(QStringLiteral("Cost_Overriden"), flagValue(row.Cost_Overriden));
+}
+
+std::vector<AbsenceRowView> EmployeeWorkspace::absenceViews() const
+{
+    return absenceRowViews(*absences_);
+}
+
+std::vector<DailyRowView> EmployeeWorkspace::dailyViews() const
+{
+    std::vector<DailyRowView> views;
+    const int ndxField = absences_->fieldIndex(QStringLiteral("Ndx"));
+    for (int r = 0; r < absences_->visibleRowCount(); ++r) {
+        const auto it = days_.find(absences_->bookmarkAt(r));
+        if (it == days_.end())
+            continue;
+        // A new absence has no key yet: its rows are matched by the view's key 0... which
+        // no other absence uses, since stored keys are positive.
+        const qint32 absenceId = absences_->valueAt(r, ndxField).toLong();
+        for (const DayRow& row : it->second) {
+            DailyRowView view;
+            view.Absence_Id = absenceId;
+            view.Start_Date = row.Start_Date;
+            view.Working_Day = DayRow::set(row.Working_Day);
+            view.Half_Day = row.Half_Day != 0;
+            if (row.Reduce_Entitlement)
+                view.Reduce_Entitlement = *row.Reduce_Entitlement != 0;
+            view.Full_Pay_Ratio = row.Full_Pay_Ratio;
+            view.Reduced_Pay1_Ratio = row.Reduced_Pay1_Ratio;
+            view.Reduced_Pay2_Ratio = row.Reduced_Pay2_Ratio;
+            view.No_Pay_Ratio = row.No_Pay_Ratio;
+            view.Cost = row.Cost;
+            views.push_back(view);
+        }
+    }
+    return views;
+}
+
+bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<void()>& afterAbsences, QString* error)
+{
+    ClsServerExe* server = DataServer();
+    if (!server) {
+        *error = QStringLiteral("not logged on");
+        return false;
+    }
+    const qint64 before = server->statementCount();
+    auto fail = [&]() {
+        *error = server->lastError();
+        server->RollbackTrans();
+        statements_ += server->statementCount() - before;
+        return false;
+    };
+    if (!server->BeginTrans()) {
+        *error = server->lastError();
+        return false;
+    }
+    if (!server->BatchUpdate2(absences_))
+        return fail();
+    if (afterAbsences)
+        afterAbsences();
+
+    // Day rows take their absence's key, which a new absence has only now.
+    Recordset& rows = *dailyRows_;
+    for (Recordset::Bookmark removed : removedDayRows_)
+        if (rows.setBookmark(removed))
+            rows.Delete();
+    const int ndxField = absences_->fieldIndex(QStringLiteral("Ndx"));
+    for (int r = 0; r < absences_->visibleRowCount(); ++r) {
+        const auto it = days_.find(absences_->bookmarkAt(r));
+        if (it == days_.end())
+            continue;
+        const qint32 absenceId = absences_->valueAt(r, ndxField).toLong();
+        for (DayRow& row : it->second) {
+            row.Absence_Id = absenceId;
+            if (row.sourceBookmark >= 0 && rows.setBookmark(row.sourceBookmark)) {
+                writeDayRow(rows, row);
+            } else {
+                rows.AddNew();
+                writeDayRow(rows, row);
+            }
+            rows.Update();
+            if (row.sourceBookmark < 0)
+                row.sourceBookmark = rows.bookmark();
+        }
+    }
+    if (!server->BatchUpdate2(dailyRows_) || !server->BatchUpdate2(plans_) || !server->BatchUpdate2(years_))
+        return fail();
+    if (audit && !server->BatchUpdate2(audit))
+        return fail();
+    if (!server->CommitTrans())
+        return fail();
+    removedDayRows_.clear();
+    statements_ += server->statementCount() - before;
+    return true;
+}
+
+} // namespace osp

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/recordset.h"
+#include "engine/absence_row_views.h"
+#include "engine/day_row.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace osp {
+
+// Everything of one employee that a calculation reads and writes, loaded with
+// a fixed number of statements and written back in one transaction: the
+// absences (all types), their daily rows, the plan assignments and the plan
+// years. The calculation changes these in memory only.
+class EmployeeWorkspace {
+public:
+    // False when the employee's rows could not be read.
+    bool load(qint32 masterId, QString* error);
+    qint32 masterId() const { return masterId_; }
+
+    // All absences of the employee in "Start_Date ASC" order (then by Ndx).
+    Recordset& absences() { return *absences_; }
+    RecordsetPtr absencesPtr() const { return absences_; }
+    Recordset& plans() { return *plans_; }
+    Recordset& years() { return *years_; }
+
+    // The working day rows of an absence (by its bookmark in absences()), in date order.
+    std::vector<DayRow>& daysOf(Recordset::Bookmark absence) { return days_[absence]; }
+    void dropDaysOf(Recordset::Bookmark absence);
+
+    // Views for period totals, from what is in memory now.
+    std::vector<AbsenceRowView> absenceViews() const;
+    std::vector<DailyRowView> dailyViews() const;
+
+    // Writes every change: absences, daily rows, plan years and the audit rows
+    // given, in one transaction. False (and nothing written) on any failure.
+    // `afterAbsences` runs once the absences are written (new ones have their keys).
+    bool save(const RecordsetPtr& audit, const std::function<void()>& afterAbsences, QString* error);
+    // Statements the last load and save ran.
+    qint64 statementsUsed() const { return statements_; }
+
+private:
+    static DayRow dayRowFrom(const Recordset& rs);
+    void writeDayRow(Recordset& rs, const DayRow& row) const;
+
+    qint32 masterId_ = 0;
+    RecordsetPtr absences_;
+    RecordsetPtr dailyRows_;
+    RecordsetPtr plans_;
+    RecordsetPtr years_;
+    // Working rows per absence bookmark; each remembers its bookmark in dailyRows_ (or -1 when new).
+    std::map<Recordset::Bookmark, std::vector<DayRow>> days_;
+    std::vector<Recordset::Bookmark> removedDayRows_;
+    qint64 statements_ = 0;
+};
+
+} // namespace osp

@@ -1,0 +1,44 @@
+#include "engine/host_answers.h"
+
+#include "facade/module_state.h"
+#include "facade/osp_module.h"
+
+namespace osp {
+
+EmployeeDataPtr HostAnswers::employee(OADate date)
+{
+    const long key = date.day();
+    const auto it = employees_.constFind(key);
+    if (it != employees_.constEnd())
+        return it.value();
+    OSPModule* module = CurrentModule();
+    EmployeeDataPtr data = module ? module->GetEmployeeData(date.dateOnly(), masterId_) : nullptr;
+    employees_.insert(key, data);
+    return data;
+}
+
+QString HostAnswers::workingPattern(OADate date)
+{
+    const long key = date.day();
+    const auto it = patterns_.constFind(key);
+    if (it != patterns_.constEnd())
+        return it.value();
+    OSPModule* module = CurrentModule();
+    const QString name = module ? module->GetEmployeeWorkingPattern(date.dateOnly(), masterId_) : QString();
+    patterns_.insert(key, name);
+    return name;
+}
+
+Currency HostAnswers::hourlyRate(OADate date)
+{
+    const long key = date.day();
+    const auto it = rates_.constFind(key);
+    if (it != rates_.constEnd())
+        return it.value();
+    OSPModule* module = CurrentModule();
+    const Currency rate = module ? module->GetHourlyRate(date.dateOnly(), masterId_) : Currency();
+    rates_.insert(key, rate);
+    return rate;
+}
+
+} // namespace osp

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "host/cls_employee_external_data.h"
+#include "util/currency.h"
+#include "util/oadate.h"
+
+#include <QHash>
+#include <QString>
+
+namespace osp {
+
+// The host's answers for one operation, asked once per distinct question:
+// employee data, working pattern and hourly rate at a date. A new operation
+// starts with a new set, so a change the host made in between is seen.
+class HostAnswers {
+public:
+    explicit HostAnswers(qint32 masterId) : masterId_(masterId) {}
+
+    qint32 masterId() const { return masterId_; }
+    // None when the host has no data for the employee at the date (the host's
+    // error has then been raised once).
+    EmployeeDataPtr employee(OADate date);
+    QString workingPattern(OADate date);
+    Currency hourlyRate(OADate date);
+
+private:
+    qint32 masterId_;
+    QHash<long, EmployeeDataPtr> employees_;
+    QHash<long, QString> patterns_;
+    QHash<long, Currency> rates_;
+};
+
+} // namespace osp

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace osp {
+
+// Where long work reports how far it got: a panel of the component's own, or
+// (when none is given) the host through the Progress event.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    // percent 0..100; -1 with an empty caption when the work is over.
+    virtual void ShowProgress(int percent, const QString& caption) = 0;
+};
+
+// Reports to the given sink, or to the host's Progress event without one.
+void reportProgress(ProgressSink* sink, int percent, const QString& caption);
+
+} // namespace osp
