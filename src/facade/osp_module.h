@@ -9,6 +9,7 @@
 #include "host/cls_look_up_values.h"
 #include "host/cls_osp_error.h"
 #include "host/cls_osp_permissions.h"
+#include "plans/plan_enums.h" // plans block below
 #include "util/currency.h"
 #include "util/oadate.h"
 #include "util/value.h"
@@ -20,6 +21,8 @@
 namespace osp {
 
 class ClsServerExe;
+class clsPlanTemplate;  // plans block below
+class clsPlanTemplates; // plans block below
 
 // Which host product links to the component.
 enum LinkType : qint32 {
@@ -99,6 +102,17 @@ public:
     RecordsetPtr GetPersonPubHolRecordset(qint32 Master_Id, const QString& queryDate);
     // percent 0 to 100; -1 with an empty caption when the work is over.
     void RaiseProgress(qint32 percent, const QString& caption);
+
+    // ---- plans: assignment and template list (osp_module_plans.cpp) -------------
+    // Puts the employee on the plan from the date: closes his open assignment of
+    // the plan's type on the day before and adds the new one, in one transaction,
+    // then lets the engine re-process his absences and rebuild the plan years.
+    // Overlap when an assignment of the type starts on or after the date.
+    CreateAbsencePlanReturn AssignPlan(qint32 lMasterId, const std::shared_ptr<clsPlanTemplate>& Plan,
+                                       OADate dtAssignmentDate);
+    // Every plan template with its bands, by Plan_Name. Never none.
+    std::shared_ptr<clsPlanTemplates> GetOSPPlans();
+    // ---- end of plans ------------------------------------------------------------
 
 Q_SIGNALS:
     void Error(std::shared_ptr<osp::clsOSPError> cError);

@@ -1,0 +1,113 @@
+// OSPModule operations on plans: putting an employee on a plan, listing the templates.
+#include "data/cls_server_exe.h"
+#include "data/fetch_helpers.h"
+#include "data/recordset.h"
+#include "facade/module_state.h"
+#include "facade/osp_module.h"
+#include "plans/assign_plan_hooks.h"
+#include "plans/cls_osp_plan.h"
+#include "plans/cls_plan_template.h"
+#include "plans/cls_plan_templates.h"
+#include "plans/transaction_guard.h"
+
+namespace osp {
+namespace {
+
+const QString kNewPlan = QStringLiteral("New Plan");
+
+// Closes the employee's open assignment of the type (the first, if several are
+// open) on the day before `from`. False when it could not be written.
+bool closeOpenAssignment(ClsServerExe& server, qint32 masterId, const QString& planType, OADate from)
+{
+    RecordsetPtr open;
+    if (!FetchRecordsetForAdd(open,
+                              QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE (Master_Id = ?) AND Plan_Type In (?) "
+                                             "AND End_Date is NULL ORDER BY Start_Date, Ndx"),
+                              {Value(int(masterId)), Value(planType)}))
+        return false;
+    if (open->RecordCount() == 0)
+        return true;
+    open->MoveFirst();
+    return open->setValue(QStringLiteral("End_Date"), Value(from.addDays(-1)))
+        && open->setValue(QStringLiteral("End_Reason"), Value(kNewPlan)) && open->Update()
+        && server.BatchUpdate2(open);
+}
+
+// Adds the open assignment; its new Ndx, or 0 when it could not be written.
+qint32 addAssignment(ClsServerExe& server, qint32 masterId, const clsPlanTemplate& plan, OADate from)
+{
+    RecordsetPtr rows;
+    if (!FetchRecordsetForAdd(rows, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = 0")))
+        return 0;
+    const bool filled = rows->AddNew() && rows->setValue(QStringLiteral("Master_Id"), Value(int(masterId)))
+        && rows->setValue(QStringLiteral("Plan_Id"), Value(int(plan.Plan_Id())))
+        && rows->setValue(QStringLiteral("Plan_Type"), Value(plan.Plan_Type()))
+        && rows->setValue(QStringLiteral("Start_Date"), Value(from))
+        && rows->setValue(QStringLiteral("Reason"), Value(kNewPlan)) && rows->Update();
+    if (!filled)
+        return 0;
+    const Recordset::Bookmark position = rows->bookmark();
+    {
+        const ProcessingScope busy;
+        if (!server.BatchUpdate2(rows))
+            return 0;
+    }
+    rows->setBookmark(position);
+    return rows->value(QStringLiteral("Ndx")).toLong();
+}
+
+} // namespace
+
+CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::shared_ptr<clsPlanTemplate>& Plan,
+                                              OADate dtAssignmentDate)
+{
+    if (!Plan)
+        return CreateAbsencePlanFailureUnknown;
+    const OADate from = dtAssignmentDate.dateOnly();
+    const QString planType = Plan->Plan_Type();
+    qint32 newNdx = 0;
+    try {
+        ClsServerExe* server = DataServer();
+        if (!server)
+            return CreateAbsencePlanFailureUnknown;
+        TransactionGuard transaction(*server);
+        if (!transaction.isOpen())
+            return CreateAbsencePlanFailureUnknown;
+
+        RecordsetPtr later = server->FetchSQL(
+            QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE (Master_Id = ?) AND Plan_Type In (?) AND Start_Date >= ?"),
+            {Value(int(lMasterId)), Value(planType), Value(from)});
+        if (!later)
+            return CreateAbsencePlanFailureUnknown;
+        if (later->RecordCount() > 0)
+            return CreateAbsencePlanFailureOverlap;
+
+        // Closing the old assignment and adding the new one stand or fall together.
+        if (!closeOpenAssignment(*server, lMasterId, planType, from))
+            return CreateAbsencePlanFailureUnknown;
+        newNdx = addAssignment(*server, lMasterId, *Plan, from);
+        if (newNdx <= 0 || !transaction.commit())
+            return CreateAbsencePlanFailureUnknown;
+    } catch (...) {
+        return CreateAbsencePlanFailureUnknown;
+    }
+
+    // The assignment is stored; what follows is the engine's, and its troubles
+    // do not undo the assignment.
+    if (const AfterAssignPlanHook& hook = afterAssignPlanHook()) {
+        try {
+            clsOSPPlan assignment;
+            if (assignment.LoadData(newNdx))
+                hook(lMasterId, *Plan, assignment);
+        } catch (...) {
+        }
+    }
+    return CreateAbsencePlanSuccess;
+}
+
+std::shared_ptr<clsPlanTemplates> OSPModule::GetOSPPlans()
+{
+    return LoadAllPlanTemplates();
+}
+
+} // namespace osp

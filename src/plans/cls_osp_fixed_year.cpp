@@ -1,0 +1,137 @@
+#include "plans/cls_osp_fixed_year.h"
+
+#include "data/cls_server_exe.h"
+#include "data/fetch_helpers.h"
+#include "data/recordset.h"
+#include "engine/taken_during_period.h"
+#include "plans/cls_plan_template.h"
+#include "plans/job_change_dates.h"
+
+namespace osp {
+namespace {
+
+float single(const Recordset& rs, const char* name)
+{
+    return float(rs.value(QString::fromLatin1(name)).toDouble());
+}
+
+} // namespace
+
+void clsOSPFixedYear::readRow(const Recordset& rs)
+{
+    ndx_ = rs.value(QStringLiteral("Ndx")).toLong();
+    masterId_ = rs.value(QStringLiteral("Master_Id")).toLong();
+    parentId_ = rs.value(QStringLiteral("Parent_Id")).toLong();
+    planType_ = rs.value(QStringLiteral("Plan_Type")).toString();
+    startDate_ = rs.value(QStringLiteral("Start_Date")).dateOr(OADate()).dateOnly();
+    endDate_ = rs.value(QStringLiteral("End_Date")).dateOr(OADate()).dateOnly();
+    reason_ = rs.value(QStringLiteral("Reason")).stringOr(QString());
+    endReason_ = rs.value(QStringLiteral("End_Reason")).stringOr(QString());
+    figures_.Full_Entitlement = single(rs, "Full_Entitlement");
+    figures_.Reduced1_Entitlement = single(rs, "Reduced1_Entitlement");
+    figures_.Reduced2_Entitlement = single(rs, "Reduced2_Entitlement");
+    fullTaken_ = single(rs, "Full_Taken");
+    reduced1Taken_ = single(rs, "Reduced1_Taken");
+    reduced2Taken_ = single(rs, "Reduced2_Taken");
+    noPayTaken_ = single(rs, "NoPay_Taken");
+    broughtForward_ = single(rs, "Brought_Forward_Amount");
+    fullAdjusted_ = single(rs, "Full_Adjusted");
+    year_ = rs.value(QStringLiteral("Year")).toLong();
+    totalFullEntitlement_ = single(rs, "Total_Full_Entitlement");
+    fullRemaining_ = single(rs, "Full_Remaining");
+    reduced1Remaining_ = single(rs, "Reduced1_Remaining");
+    reduced2Remaining_ = single(rs, "Reduced2_Remaining");
+}
+
+bool clsOSPFixedYear::LoadData(qint32 lNdx)
+{
+    try {
+        RecordsetPtr rs;
+        if (!FetchRecordset(rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
+                            {Value(int(lNdx))}))
+            return false;
+        // The no-pro-rata figures are not stored; they keep what they were.
+        const EntitlementFigures kept = figures_;
+        readRow(*rs);
+        figures_.Full_Entitlement_No_Pro_Rata = kept.Full_Entitlement_No_Pro_Rata;
+        figures_.Reduced1_Entitlement_No_Pro_Rata = kept.Reduced1_Entitlement_No_Pro_Rata;
+        figures_.Reduced2_Entitlement_No_Pro_Rata = kept.Reduced2_Entitlement_No_Pro_Rata;
+        ndx_ = lNdx;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsOSPFixedYear::BatchUpdate()
+{
+    try {
+        ClsServerExe* server = DataServer();
+        if (!server)
+            return false;
+        RecordsetPtr rs;
+        if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
+                                  {Value(int(ndx_))}))
+            return false;
+        if (rs->RecordCount() == 0) {
+            if (!rs->AddNew())
+                return false;
+        } else {
+            rs->MoveFirst();
+        }
+        const auto set = [&](const char* name, const Value& value) {
+            return rs->setValue(QString::fromLatin1(name), value);
+        };
+        const bool written = set("Master_Id", Value(int(masterId_))) && set("Parent_Id", Value(int(parentId_)))
+            && set("Plan_Type", Value(planType_)) && set("Start_Date", Value(startDate_))
+            && set("End_Date", Value(endDate_)) && set("Reason", Value(reason_))
+            && set("End_Reason", Value(endReason_))
+            && set("Full_Entitlement", Value::single(figures_.Full_Entitlement))
+            && set("Reduced1_Entitlement", Value::single(figures_.Reduced1_Entitlement))
+            && set("Reduced2_Entitlement", Value::single(figures_.Reduced2_Entitlement))
+            && set("Full_Taken", Value::single(fullTaken_)) && set("Reduced1_Taken", Value::single(reduced1Taken_))
+            && set("Reduced2_Taken", Value::single(reduced2Taken_)) && set("NoPay_Taken", Value::single(noPayTaken_))
+            && set("Brought_Forward_Amount", Value::single(broughtForward_)) && rs->Update();
+        if (!written || !server->BatchUpdate2(rs))
+            return false;
+        // Reading the new key back lets a second write update the row instead of adding another.
+        const EntitlementFigures kept = figures_;
+        readRow(*rs);
+        figures_ = kept;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void clsOSPFixedYear::GetJobsInPeriod(OADate Start_Date, OADate End_Date, qint32 MasterId)
+{
+    jobChangeDates_ = ReadJobChangeDates(MasterId, Start_Date, End_Date);
+}
+
+bool clsOSPFixedYear::GetEntitlements(const clsPlanTemplate& PlanTemplate, const EntitlementSources& sources)
+{
+    try {
+        const EntitlementSources use = withDefaults(sources, masterId_);
+        jobChangeDates_ = use.jobChangeDates(masterId_, startDate_, endDate_);
+        const std::optional<EntitlementFigures> figures =
+            CalculateEntitlements(PlanTemplate, startDate_, endDate_, jobChangeDates_, use.employeeAt, use.dayType);
+        if (!figures)
+            return false;
+        figures_ = *figures;
+
+        const std::shared_ptr<clsTakenDuringPeriod> taken =
+            use.takenInPeriod(masterId_, PlanTemplate, startDate_, endDate_, false, false);
+        if (taken) {
+            fullTaken_ = float(taken->lCountDaysFullPay());
+            reduced1Taken_ = float(taken->lCountDaysReducedPay1());
+            reduced2Taken_ = float(taken->lCountDaysReducedPay2());
+            noPayTaken_ = float(taken->lCountDaysNoPay());
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace osp

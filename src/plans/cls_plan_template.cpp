@@ -1,0 +1,361 @@
+#include "plans/cls_plan_template.h"
+
+#include "plans/transaction_guard.h"
+
+#include "data/cls_server_exe.h"
+#include "data/fetch_helpers.h"
+#include "data/recordset.h"
+
+#include <cmath>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+namespace osp {
+namespace {
+
+using Values = clsPlanTemplateValues;
+
+// How one column of REF_OSP_PLAN_TEMPLATES maps to a value of the plan.
+struct TemplateColumn {
+    QString name;
+    // Null reads as the value a new plan has; otherwise a Null fails the load.
+    bool nullReadsAsDefault = false;
+    std::function<void(Values&, const Value&)> read;
+    std::function<Value(const Values&)> write;
+};
+
+template <typename T>
+TemplateColumn column(const char* name, T Values::*member, bool nullReadsAsDefault = false)
+{
+    TemplateColumn c;
+    c.name = QString::fromLatin1(name);
+    c.nullReadsAsDefault = nullReadsAsDefault;
+    c.read = [member](Values& v, const Value& value) {
+        if constexpr (std::is_same_v<T, QString>)
+            v.*member = value.toString();
+        else if constexpr (std::is_same_v<T, qint16>)
+            v.*member = value.toInteger();
+        else if constexpr (std::is_same_v<T, qint32>)
+            v.*member = value.toLong();
+        else if constexpr (std::is_same_v<T, double>)
+            v.*member = value.toDouble();
+        else if constexpr (std::is_same_v<T, float>)
+            v.*member = float(value.toDouble());
+        else if constexpr (std::is_same_v<T, OADate>)
+            v.*member = value.toDate().dateOnly();
+        else if constexpr (std::is_enum_v<T>)
+            v.*member = T(value.toLong());
+    };
+    c.write = [member](const Values& v) -> Value {
+        if constexpr (std::is_same_v<T, QString>)
+            return Value(v.*member);
+        else if constexpr (std::is_same_v<T, qint16>)
+            return Value::integer(v.*member);
+        else if constexpr (std::is_same_v<T, qint32>)
+            return Value(int(v.*member));
+        else if constexpr (std::is_same_v<T, double>)
+            return Value(v.*member);
+        else if constexpr (std::is_same_v<T, float>)
+            return Value::single(v.*member);
+        else if constexpr (std::is_same_v<T, OADate>)
+            return Value(v.*member);
+        else if constexpr (std::is_enum_v<T>)
+            return Value(int(v.*member));
+    };
+    return c;
+}
+
+// Every stored column but the identity, in the order a save writes them.
+const std::vector<TemplateColumn>& templateColumns()
+{
+    static const std::vector<TemplateColumn> columns = {
+        column("Plan_Name", &Values::Plan_Name),
+        column("Plan_Type", &Values::Plan_Type),
+        column("Year_Type_Flag", &Values::Year_Type_Flag),
+        column("Fixed_Year_Start_Month", &Values::Fixed_Year_Start_Month),
+        column("Fixed_Year_Start_Day", &Values::Fixed_Year_Start_Day),
+        column("Fixed_Year_By_Service_Date", &Values::Fixed_Year_By_Service_Date),
+        column("Fixed_Year_Overlap_Behaviour", &Values::Fixed_Year_Overlap_Behaviour),
+        column("Service_Calc_Type", &Values::Service_Calc_Type),
+        column("ServiceDateType", &Values::ServiceDateType),
+        column("Entitlement_Units", &Values::Entitlement_Units),
+        column("Working_Days", &Values::Working_Days),
+        column("Working_Hours", &Values::Working_Hours),
+        column("Pro_Rata_Part_Week_Worker", &Values::Pro_Rata_Part_Week_Worker),
+        column("Pro_Rata_Leaver", &Values::Pro_Rata_Leaver),
+        column("Pro_Rata_Rounding_Type", &Values::Pro_Rata_Rounding_Type),
+        column("Waiting_Days", &Values::Waiting_Days),
+        column("Return_To_Work_Exclusion_Period", &Values::Return_To_Work_Exclusion_Period),
+        column("Alert_Occurrences", &Values::Alert_Occurrences),
+        column("Alert_Remaining_Full_Days", &Values::Alert_Remaining_Full_Days),
+        column("Override_Service_Month", &Values::Override_Service_Month),
+        column("Grace_Period", &Values::Grace_Period),
+        column("Current_Valid_Start", &Values::Current_Valid_Start, true),
+        column("Current_Valid_End", &Values::Current_Valid_End, true),
+        column("Max_Brought_Forward", &Values::Max_Brought_Forward),
+        column("ReducedPay1_Percentage", &Values::ReducedPay1_Percentage),
+        column("ReducedPay2_Percentage", &Values::ReducedPay2_Percentage),
+        column("Long_Term_Sick_Threshold", &Values::Long_Term_Sick_Threshold),
+        column("Payable_Saturdays", &Values::Payable_Saturdays),
+        column("Include_Sundays", &Values::Include_Sundays),
+        column("Pro_Rata_Weeks_Of_Service", &Values::Pro_Rata_Weeks_Of_Service),
+        column("Leaver_Rounding", &Values::Leaver_Rounding),
+        column("WOS_Rounding", &Values::WOS_Rounding),
+        column("PWW_Rounding", &Values::PWW_Rounding),
+        column("Pro_Rata_Rounding_Type_Leaver", &Values::Pro_Rata_Rounding_Type_Leaver),
+        column("Pro_Rata_Long_Term_Sick", &Values::Pro_Rata_Long_Term_Sick),
+        column("WOS_NumberOfWeeks", &Values::WOS_NoOfWeeks),
+        column("Notes", &Values::Notes, true),
+        column("Calculation_Type", &Values::Calculation_Type, true),
+    };
+    return columns;
+}
+
+EntitlementBandsPtr defaultBands()
+{
+    auto bands = std::make_shared<clsEntitlementBands>();
+    bands->Add(0, 0);
+    return bands;
+}
+
+// The bands of one plan, in service order; none when the statement failed or a
+// value is Null.
+EntitlementBandsPtr fetchBands(qint32 planId)
+{
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return nullptr;
+    // Ndx last keeps equal bands in the order they were saved on every server.
+    RecordsetPtr rs = server->FetchSQL(
+        QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ? "
+                       "ORDER BY Length_Of_Service_Years, Length_Of_Service_Months, Ndx"),
+        {Value(int(planId))});
+    if (!rs)
+        return nullptr;
+    static const QStringList valueColumns = {
+        QStringLiteral("Ndx"), QStringLiteral("Plan_Id"), QStringLiteral("Length_Of_Service_Years"),
+        QStringLiteral("Length_Of_Service_Months"), QStringLiteral("Full_Pay_Entitlement"),
+        QStringLiteral("ReducedPay1_Entitlement"), QStringLiteral("ReducedPay2_Entitlement")};
+    auto bands = std::make_shared<clsEntitlementBands>();
+    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
+        for (const QString& name : valueColumns)
+            if (rs->value(name).isNull())
+                return nullptr;
+        bands->Add(rs->value(valueColumns[0]).toLong(), rs->value(valueColumns[1]).toLong(),
+                   rs->value(valueColumns[2]).toLong(), rs->value(valueColumns[3]).toLong(),
+                   rs->value(valueColumns[4]).toDouble(), rs->value(valueColumns[5]).toDouble(),
+                   rs->value(valueColumns[6]).toDouble());
+    }
+    return bands;
+}
+
+} // namespace
+
+clsPlanTemplate::clsPlanTemplate(QObject* parent) : QObject(parent), bands_(defaultBands()) {}
+
+clsPlanTemplate::~clsPlanTemplate() = default;
+
+qint16 clsPlanTemplate::Working_Days() const
+{
+    return qint16(std::nearbyint(v_.Working_Days)); // half to even
+}
+
+void clsPlanTemplate::setWorking_Days(qint16 value)
+{
+    v_.Working_Days = value;
+    setDirty(true);
+}
+
+void clsPlanTemplate::setEntitlement_Bands(EntitlementBandsPtr bands)
+{
+    bands_ = bands ? std::move(bands) : std::make_shared<clsEntitlementBands>();
+}
+
+void clsPlanTemplate::setDirty(bool value)
+{
+    const bool wasDirty = dirty_;
+    dirty_ = value;
+    if (value && !wasDirty)
+        Q_EMIT DataChanged();
+}
+
+bool clsPlanTemplate::readTemplateRow(const Recordset& rs, clsPlanTemplateValues* out)
+{
+    if (!out)
+        return false;
+    static const Values defaults;
+    Values read;
+    read.Plan_Id = rs.value(QStringLiteral("Plan_Id")).toLong();
+    for (const TemplateColumn& c : templateColumns()) {
+        const Value value = rs.value(c.name);
+        if (value.isEmptyOrNull()) {
+            if (!c.nullReadsAsDefault)
+                return false;
+            c.read(read, c.write(defaults));
+        } else {
+            c.read(read, value);
+        }
+    }
+    *out = read;
+    return true;
+}
+
+void clsPlanTemplate::applyLoaded(const clsPlanTemplateValues& values, EntitlementBandsPtr bands)
+{
+    v_ = values;
+    setEntitlement_Bands(std::move(bands));
+    // The screen fills its controls from PlanLoaded; whatever that writes back is
+    // not a change of the user's, hence Dirty is cleared after the event.
+    Q_EMIT PlanLoaded();
+    setDirty(false);
+}
+
+bool clsPlanTemplate::LoadPlanFromDB(qint32 lPlanId)
+{
+    if (lPlanId <= 0) {
+        Q_EMIT PlanLoaded();
+        setDirty(false);
+        return false;
+    }
+    try {
+        RecordsetPtr rs;
+        if (!FetchRecordset(rs, QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"),
+                            {Value(int(lPlanId))}))
+            return false;
+        Values values;
+        if (!readTemplateRow(*rs, &values))
+            return false;
+        EntitlementBandsPtr bands = fetchBands(values.Plan_Id);
+        if (!bands)
+            return false;
+        applyLoaded(values, std::move(bands));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsPlanTemplate::LoadPlanFromDBName(const QString& strPlanName)
+{
+    try {
+        RecordsetPtr rs;
+        if (!FetchRecordset(rs, QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Name = ? ORDER BY Plan_Id"),
+                            {Value(strPlanName)}))
+            return false;
+        return LoadPlanFromDB(rs->value(QStringLiteral("Plan_Id")).toLong());
+    } catch (...) {
+        return false;
+    }
+}
+
+void clsPlanTemplate::normaliseBeforeSave()
+{
+    // Through the properties, as an edit by the user would be.
+    if (Plan_Type() != QLatin1String("Sick"))
+        setFixed_Year_Overlap_Behaviour(NewYear);
+    if (Service_Calc_Type() == OSPStartdate)
+        setOverride_Service_Month(0);
+    if (Year_Type_Flag() == RollingYear)
+        setService_Calc_Type(OSPStartdate);
+}
+
+bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
+{
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return false;
+    TransactionGuard transaction(*server);
+    if (!transaction.isOpen())
+        return false;
+
+    RecordsetPtr row;
+    if (!FetchRecordsetForAdd(row, QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"),
+                              {Value(int(v_.Plan_Id))}))
+        return false;
+    if (row->RecordCount() == 0) {
+        if (!row->AddNew())
+            return false;
+    } else {
+        row->MoveFirst();
+    }
+    const Recordset::Bookmark position = row->bookmark();
+
+    normaliseBeforeSave();
+    for (const TemplateColumn& c : templateColumns())
+        if (!row->setValue(c.name, c.write(v_)))
+            return false;
+    if (!row->Update() || !row->setBookmark(position) || !server->BatchUpdate2(row))
+        return false;
+    const qint32 planId = row->value(QStringLiteral("Plan_Id")).toLong();
+    if (planId <= 0)
+        return false;
+
+    if (server->ExecuteSQL(QStringLiteral("DELETE FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ?"),
+                           {Value(int(planId))})
+        != QLatin1String("Success"))
+        return false;
+
+    RecordsetPtr bandRows;
+    if (!FetchRecordsetForAdd(bandRows, QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Ndx = 0")))
+        return false;
+    // The bands are written under the plan's id; the objects keep their own Ndx and Plan_Id.
+    for (const EntitlementBandPtr& band : *bands_) {
+        const bool written = bandRows->AddNew()
+            && bandRows->setValue(QStringLiteral("Plan_Id"), Value(int(planId)))
+            && bandRows->setValue(QStringLiteral("Length_Of_Service_Years"), Value(int(band->Length_Of_Service_Years())))
+            && bandRows->setValue(QStringLiteral("Length_Of_Service_Months"), Value(int(band->Length_Of_Service_Months())))
+            && bandRows->setValue(QStringLiteral("Full_Pay_Entitlement"), Value(band->Full_Pay_Entitlement()))
+            && bandRows->setValue(QStringLiteral("ReducedPay1_Entitlement"), Value(band->ReducedPay1_Entitlement()))
+            && bandRows->setValue(QStringLiteral("ReducedPay2_Entitlement"), Value(band->ReducedPay2_Entitlement()))
+            && bandRows->Update();
+        if (!written)
+            return false;
+    }
+    if (!server->BatchUpdate2(bandRows))
+        return false;
+    if (!transaction.commit())
+        return false;
+    *savedPlanId = planId;
+    return true;
+}
+
+bool clsPlanTemplate::SavePlanToDB()
+{
+    if (Plan_Name().isEmpty() || Plan_Type().isEmpty())
+        return false;
+    qint32 planId = 0;
+    bool saved = false;
+    try {
+        saved = saveInTransaction(&planId);
+    } catch (...) {
+        saved = false;
+    }
+    if (!saved)
+        return false;
+    v_.Plan_Id = planId;
+    Q_EMIT PlanSaved();
+    setDirty(false);
+    return true;
+}
+
+void clsPlanTemplate::MakeCopy()
+{
+    // Straight to the values: a copy is not an edit, Dirty stays as it is.
+    v_.Plan_Name = QStringLiteral("New Plan");
+    v_.Plan_Id = 0;
+    for (const EntitlementBandPtr& band : *bands_)
+        band->setPlan_Id(0);
+    Q_EMIT PlanLoaded();
+}
+
+std::shared_ptr<clsPlanTemplate> clsPlanTemplate::clone() const
+{
+    auto copy = std::make_shared<clsPlanTemplate>();
+    copy->v_ = v_;
+    copy->bands_ = bands_->clone();
+    copy->dirty_ = dirty_;
+    return copy;
+}
+
+} // namespace osp

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "util/oadate.h"
+
+#include <QList>
+#include <QString>
+
+namespace osp {
+
+// One row of the employee's job history as the host's statement returns it.
+struct JobRow {
+    OADate Start_Date;
+    double Basic_Hours = 0.0;
+    double Days_Per_Week = 0.0;
+};
+
+// The dates on which a plan year [startDate, endDate] is split for part-week pro
+// rata. One element 0 means "no split". When the working week never changed (one
+// row, or the statement reads Basic_Hours and Days_Per_Week and their pair changes
+// at most once), the first job's start; otherwise the job starts lying at least a
+// whole week inside the year. statementText is searched (case-sensitively) for
+// the two column names.
+QList<OADate> ComputeJobChangeDates(QList<JobRow> rows, const QString& statementText, OADate startDate,
+                                    OADate endDate);
+
+// True for one SELECT statement and nothing else: no second statement, no
+// SELECT ... INTO, no WITH clause. The host writes the job-history statement,
+// so it is checked before it is run.
+bool IsSingleSelectStatement(const QString& sql);
+
+// Asks the host for its job-history statement (RequestJobDatesSQL), runs it when
+// it is a single SELECT, and returns ComputeJobChangeDates of its rows. One
+// element 0 when there is no module, no statement, a refused or failing one, or no rows.
+QList<OADate> ReadJobChangeDates(qint32 masterId, OADate startDate, OADate endDate);
+
+} // namespace osp
