@@ -4,6 +4,7 @@
 #include "facade/app_version.h"
 #include "facade/module_state.h"
 #include "facade/screen_service.h"
+#include "settings_xml/cls_osp_initialise.h"
 
 namespace osp {
 namespace {
@@ -35,6 +36,16 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
 {
     setCurrentModule(nullptr);
     userName_ = strLoginUsername;
+
+    // Carries the log-on details only; never saved.
+    clsOSPInitialise settings;
+    settings.setDataSource(strDataSource);
+    settings.setDatabaseName(strDatabaseName);
+    settings.setLoginAcc(strSQLUserName);
+    settings.setLoginPwrd(strSQLPassword);
+    settings.setCOMServer(strDataSource);
+    settings.setSysType(QStringLiteral("LOCAL"));
+
     setOfficeType(strOfficeType);
 
     // The new server replaces the module-wide one only once it is logged on, so
@@ -43,7 +54,7 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
     try {
         std::unique_ptr<ClsServerExe> server = CreateDataServer();
         if (server
-            && server->LoginDB(strDataSource, strDatabaseName, strSQLUserName, strSQLPassword)
+            && server->LoginDB(settings.DataSource(), settings.DatabaseName(), settings.LoginAcc(), strSQLPassword)
                 != QLatin1String("Failure")
             && server->EnsureSchema()) {
             setDataServer(std::move(server));

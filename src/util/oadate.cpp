@@ -12,6 +12,22 @@ const char* const kMonthNames[12] = {"January", "February", "March", "April", "M
                                       "July", "August", "September", "October", "November", "December"};
 const char* const kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+// Milliseconds on a straight time line (before the epoch the fraction of an
+// Automation date counts forward from the start of its day), rounded so that
+// 17:30 is not read as 17:29:59.999.
+qint64 linearMsecs(OADate date)
+{
+    const double whole = std::trunc(date.serial());
+    const double fraction = std::fabs(date.serial() - whole);
+    return qint64(whole) * 86400000 + qint64(std::llround(fraction * 86400000.0));
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 int monthFromName(const QString& name)
@@ -114,11 +130,11 @@ long DateDiff(DateInterval interval, OADate from, OADate to)
     case DateInterval::Year:
         return b.year() - a.year();
     case DateInterval::Hour:
-        return long(std::floor((to.serial() - from.serial()) * 24.0 + 1e-9));
+        return long(floorDiv(linearMsecs(to), 3600000) - floorDiv(linearMsecs(from), 3600000));
     case DateInterval::Minute:
-        return long(std::floor((to.serial() - from.serial()) * 1440.0 + 1e-9));
+        return long(floorDiv(linearMsecs(to), 60000) - floorDiv(linearMsecs(from), 60000));
     case DateInterval::Second:
-        return long(std::floor((to.serial() - from.serial()) * 86400.0 + 1e-9));
+        return long(floorDiv(linearMsecs(to), 1000) - floorDiv(linearMsecs(from), 1000));
     }
     return 0;
 }

@@ -49,7 +49,8 @@ OADate DateSerial(int year, int month, int day);
 enum class DateInterval { Day, Week, Month, Quarter, Year, Hour, Minute, Second };
 // DateAdd: adding months or years keeps the day, clamped to the month's last day.
 OADate DateAdd(DateInterval interval, long number, OADate date);
-// DateDiff in whole days / months / years as the interval boundaries crossed.
+// DateDiff: the number of interval boundaries crossed (days, months, years, hours,
+// minutes, seconds); weeks are whole 7-day spans.
 long DateDiff(DateInterval interval, OADate from, OADate to);
 
 // English texts, never the locale's.

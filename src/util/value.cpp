@@ -117,12 +117,23 @@ double Value::toDouble(bool* ok) const
 qint32 Value::toLong(bool* ok) const
 {
     bool good = true;
-    const double d = toDouble(&good);
+    // Round before the range check: 2147483647.5 rounds out of range, while
+    // -2147483648 is the smallest Long.
+    const double rounded = std::nearbyint(toDouble(&good));
+    good = good && rounded >= -2147483648.0 && rounded <= 2147483647.0;
     if (ok)
-        *ok = good && std::fabs(d) < 2147483648.0;
-    if (!good || std::fabs(d) >= 2147483648.0)
-        return 0;
-    return qint32(std::nearbyint(d));
+        *ok = good;
+    return good ? qint32(rounded) : 0;
+}
+
+qint16 Value::toInteger(bool* ok) const
+{
+    bool good = true;
+    const qint32 n = toLong(&good);
+    good = good && n >= -32768 && n <= 32767;
+    if (ok)
+        *ok = good;
+    return good ? qint16(n) : qint16(0);
 }
 
 bool Value::toBool(bool* ok) const
@@ -147,9 +158,11 @@ osp::Currency Value::toCurrency(bool* ok) const
     }
     bool good = true;
     const double d = toDouble(&good);
+    // The range of money; beyond it the conversion to ticks would overflow.
+    good = good && std::fabs(d) < 922337203685477.0;
     if (ok)
         *ok = good;
-    return osp::Currency::fromDouble(d, Rounding::HalfEven);
+    return good ? osp::Currency::fromDouble(d, Rounding::HalfEven) : osp::Currency();
 }
 
 OADate Value::toDate(bool* ok) const

@@ -45,7 +45,8 @@ public:
     double toDouble(bool* ok = nullptr) const;
     // Rounds half to even, as a conversion to a whole number does.
     qint32 toLong(bool* ok = nullptr) const;
-    qint16 toInteger(bool* ok = nullptr) const { return qint16(toLong(ok)); }
+    // Rounds half to even; outside -32768..32767 gives 0 with *ok false.
+    qint16 toInteger(bool* ok = nullptr) const;
     bool toBool(bool* ok = nullptr) const;
     osp::Currency toCurrency(bool* ok = nullptr) const;
     OADate toDate(bool* ok = nullptr) const;

@@ -1,0 +1,130 @@
+#include "util/currency.h"
+
+#include <gtest/gtest.h>
+
+namespace osp {
+namespace {
+
+TEST(Currency, ParseReadsDecimalTextAndRoundsTheFifthDecimalHalfEven)
+{
+    struct Case {
+        const char* text;
+        std::int64_t ticks;
+    };
+    const Case cases[] = {
+        {"12.34", 123400},   {"-0.5", -5000},      {"1234", 12340000},  {"+1.5", 15000},
+        {".5", 5000},        {"5.", 50000},        {" 7 ", 70000},      {"0", 0},
+        {"1.23455", 12346},  {"1.23445", 12344},   {"1.234451", 12345}, {"1.23446", 12345},
+        {"0.99995", 10000},  {"-1.23455", -12346}, {"0.00004", 0},      {"1.2345000", 12345},
+    };
+    for (const Case& c : cases) {
+        Currency value;
+        ASSERT_TRUE(Currency::parse(QString::fromLatin1(c.text), &value)) << c.text;
+        EXPECT_EQ(value.ticks(), c.ticks) << c.text;
+    }
+}
+
+TEST(Currency, ParseRejectsAnythingElseAndLeavesTheTarget)
+{
+    for (const char* text : {"", ".", "abc", "1,234.50", "1.2.3", "--1", "1e3", "12 34", "\u00A312"}) {
+        Currency value = Currency::fromTicks(77);
+        EXPECT_FALSE(Currency::parse(QString::fromUtf8(text), &value)) << text;
+        EXPECT_EQ(value.ticks(), 77) << text;
+    }
+}
+
+TEST(Currency, FromDoubleNamesItsRounding)
+{
+    struct Case {
+        double value;
+        Rounding rounding;
+        std::int64_t ticks;
+    };
+    const Case cases[] = {
+        {1.00005, Rounding::HalfEven, 10000},
+        {1.00015, Rounding::HalfEven, 10002},
+        {-0.00005, Rounding::HalfEven, 0},
+        {1.00005, Rounding::HalfAwayFromZero, 10001},
+        {-1.00005, Rounding::HalfAwayFromZero, -10001},
+        {1.00009, Rounding::Truncate, 10000},
+        {0.1 + 0.2, Rounding::HalfEven, 3000},
+        {12.3456, Rounding::HalfEven, 123456},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Currency::fromDouble(c.value, c.rounding).ticks(), c.ticks) << c.value;
+}
+
+TEST(Currency, TextForms)
+{
+    EXPECT_EQ(Currency::fromTicks(125000).toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(Currency::fromUnits(-3).toString(), QStringLiteral("-3"));
+    EXPECT_EQ(Currency::fromTicks(1).toString(), QStringLiteral("0.0001"));
+    EXPECT_EQ(Currency::fromTicks(-5000).toString(), QStringLiteral("-0.5"));
+    EXPECT_EQ(Currency().toString(), QStringLiteral("0"));
+
+    struct Case {
+        std::int64_t ticks;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {10050, 2, "1.01"},  {-10050, 2, "-1.01"}, {25000, 0, "3"},         {123000, 2, "12.30"},
+        {12346, 6, "1.234600"}, {-40, 2, "0.00"},  {999950, 2, "100.00"}, {5, 3, "0.001"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Currency::fromTicks(c.ticks).toFixed(c.decimals), QString::fromLatin1(c.text))
+            << c.ticks << " to " << c.decimals;
+}
+
+TEST(Currency, RoundedToDecimals)
+{
+    struct Case {
+        std::int64_t ticks;
+        int decimals;
+        Rounding rounding;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {1250, 2, Rounding::HalfEven, 1200},           {1350, 2, Rounding::HalfEven, 1400},
+        {-1250, 2, Rounding::HalfEven, -1200},         {1250, 2, Rounding::HalfAwayFromZero, 1300},
+        {-1250, 2, Rounding::HalfAwayFromZero, -1300}, {1290, 2, Rounding::Truncate, 1200},
+        {-1290, 2, Rounding::Truncate, -1200},         {1251, 2, Rounding::HalfEven, 1300},
+        {150000, -1, Rounding::HalfAwayFromZero, 200000}, {12345, 4, Rounding::HalfEven, 12345},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Currency::fromTicks(c.ticks).rounded(c.decimals, c.rounding).ticks(), c.expected)
+            << c.ticks << " to " << c.decimals;
+}
+
+TEST(Currency, ArithmeticAndScaling)
+{
+    const Currency a = Currency::fromTicks(100000);
+    const Currency b = Currency::fromTicks(2500);
+    EXPECT_EQ((a + b).ticks(), 102500);
+    EXPECT_EQ((a - b).ticks(), 97500);
+    EXPECT_EQ((-b).ticks(), -2500);
+    EXPECT_LT(b, a);
+    EXPECT_EQ(a.multiplied(1.5).ticks(), 150000);
+    EXPECT_EQ(Currency::fromTicks(1).multiplied(0.5).ticks(), 0);
+    EXPECT_EQ(Currency::fromTicks(3).multiplied(0.5).ticks(), 2);
+    EXPECT_EQ(Currency::fromTicks(3).multiplied(0.5, Rounding::Truncate).ticks(), 1);
+    // 7.5 hours at 12.3456 an hour: 92.592 exactly.
+    EXPECT_EQ(Currency::fromTicks(123456).multiplied(7.5).ticks(), 925920);
+    EXPECT_DOUBLE_EQ(Currency::fromTicks(123456).toDouble(), 12.3456);
+}
+
+TEST(Rounding, DoublesRoundByTheNamedRule)
+{
+    EXPECT_EQ(roundWith(2.5, Rounding::HalfEven), 2.0);
+    EXPECT_EQ(roundWith(3.5, Rounding::HalfEven), 4.0);
+    EXPECT_EQ(roundWith(-2.5, Rounding::HalfAwayFromZero), -3.0);
+    EXPECT_EQ(roundWith(-2.7, Rounding::Truncate), -2.0);
+    EXPECT_DOUBLE_EQ(roundTo(2.675, 2, Rounding::HalfAwayFromZero), 2.68);
+    EXPECT_DOUBLE_EQ(roundTo(1.005, 2, Rounding::HalfAwayFromZero), 1.01);
+    EXPECT_DOUBLE_EQ(roundTo(2.665, 2, Rounding::HalfEven), 2.66);
+    EXPECT_DOUBLE_EQ(roundTo(-0.125, 2, Rounding::HalfAwayFromZero), -0.13);
+    EXPECT_DOUBLE_EQ(roundTo(7.49, 0, Rounding::HalfAwayFromZero), 7.0);
+}
+
+} // namespace
+} // namespace osp
