@@ -225,6 +225,8 @@ public:
                 reportProgress(args_.ProgressBar, percent, QStringLiteral("Processing affected records..."));
             });
         }
+        if (args_.rebuildAssignment > 0)
+            calc.rebuildAssignmentYears(args_.rebuildAssignment);
         calc.rebuildTouchedYears();
         args_.bSilent = true;
 
@@ -381,7 +383,7 @@ QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsence
     return runPublic(rstFrmOSPAbsence, args, false);
 }
 
-QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays)
+QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment)
 {
     ClsServerExe* server = DataServer();
     if (!server)
@@ -390,10 +392,26 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
                                        {Value(int(masterId))});
     if (!rs)
         return server->lastError();
-    if (rs->EOF_())
+    if (rs->EOF_()) {
+        if (rebuildAssignment == 0)
+            return QString();
+        // No absences: only the assignment's plan years are built.
+        QString error;
+        EmployeeWorkspace ws;
+        if (!ws.load(masterId, &error))
+            return error;
+        HostAnswers host(masterId);
+        PlanCache ownPlans;
+        EmployeeCalculation calc(ws, host, sharedPlans ? *sharedPlans : ownPlans);
+        calc.rebuildAssignmentYears(rebuildAssignment);
+        const QList<PlanTemplatePtr> templates = calc.templatesToSave();
+        if (!ws.save(nullptr, [&]() { for (const PlanTemplatePtr& plan : templates) plan->SavePlanToDB(); }, &error))
+            return error;
         return QString();
+    }
     rs->MoveFirst();
     ProcessAbsenceArgs args;
+    args.rebuildAssignment = rebuildAssignment;
     args.sharedPlans = sharedPlans;
     args.everyAbsence = true;
     args.RebuildHalfDays = rebuildHalfDays;

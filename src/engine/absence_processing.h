@@ -28,6 +28,8 @@ struct ProcessAbsenceArgs {
     PlanCache* sharedPlans = nullptr;
     // Recalculate every absence of the employee, not only those the change reaches.
     bool everyAbsence = false;
+    // An assignment whose plan years are all rebuilt too (after a plan assignment).
+    qint32 rebuildAssignment = 0;
 };
 
 // Saves the pending changes of an employee's absence record set (its current
@@ -42,6 +44,7 @@ QString CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbse
 QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
 
 // Recalculates all of one employee's absences from scratch (bulk runs, checks).
-QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans = nullptr, bool rebuildHalfDays = false);
+QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans = nullptr, bool rebuildHalfDays = false,
+                            qint32 rebuildAssignment = 0);
 
 } // namespace osp

@@ -782,6 +782,13 @@ void EmployeeCalculation::touchYear(const QString& type, OADate date)
         touchedYears_.insert({assignment->Ndx(), date.day()});
 }
 
+void EmployeeCalculation::rebuildAssignmentYears(qint32 assignmentNdx)
+{
+    for (const OSPPlanPtr& assignment : assignments())
+        if (assignment->Ndx() == assignmentNdx)
+            rebuildYearlyBreakdown(assignment, 0, OADate());
+}
+
 void EmployeeCalculation::rebuildTouchedYears()
 {
     const std::vector<OSPPlanPtr> all = assignments();

@@ -44,6 +44,8 @@ public:
     void rebuildTouchedYears();
     // Marks the plan year of an absence type at a date as touched (a removed absence's year).
     void touchYear(const QString& type, OADate date);
+    // Every plan year of one assignment (by its key), created and recomputed.
+    void rebuildAssignmentYears(qint32 assignmentNdx);
     // Templates whose current plan year was set here and must be saved.
     const QList<PlanTemplatePtr>& templatesToSave() const { return templatesToSave_; }
 

@@ -1,4 +1,5 @@
 #include "facade/osp_module.h"
+#include "engine/engine_hooks.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/app_version.h"
@@ -17,6 +18,7 @@ const OSPModule* g_serverOwner = nullptr;
 OSPModule::OSPModule(QObject* parent)
     : QObject(parent), permissions_(std::make_shared<clsOSPPermissions>())
 {
+    registerEngineHooks();
 }
 
 OSPModule::~OSPModule()

@@ -23,6 +23,8 @@ namespace osp {
 class ClsServerExe;
 class clsPlanTemplate;  // plans block below
 class clsPlanTemplates; // plans block below
+class clsTakenDuringPeriod; // override days and taken-in-period block below
+class clsWorkingPatterns; // calendar block below
 
 // Which host product links to the component.
 enum LinkType : qint32 {
@@ -103,6 +105,41 @@ public:
     // percent 0 to 100; -1 with an empty caption when the work is over.
     void RaiseProgress(qint32 percent, const QString& caption);
 
+    // ---- calendar: working patterns and holiday plans (osp_module_calendar.cpp) ----
+    // Every working pattern in Plan_Name order, the default one under the key
+    // "Default"; empty when there are none or they cannot be read; none when two
+    // patterns are both marked default.
+    std::shared_ptr<clsWorkingPatterns> GetWorkingPatterns();
+    // The name of every holiday plan in Plan_Name order, the default one under the
+    // key "Default"; empty when there are none or they cannot be read; none when
+    // two plans are both marked default.
+    std::shared_ptr<Collection<QString>> GetPublicHolidayPlans();
+    // ---- end calendar ----
+
+    // ---- override days from files; taken in period ------------------------------
+    // (osp_module_import.cpp, osp_module_taken.cpp)
+    // Loads override days from a comma-separated file. True only when the file
+    // was found, its header accepted, every line succeeded and the database kept
+    // the changes. With CreateLog a result log is written next to the file.
+    bool ImportOverRideDays(const QString& ImportFile, qint32 MasterId = 0, bool CreateLog = false,
+                            bool Silent = true);
+    // Removes the override days a file names; the result as for the import.
+    bool RemoveOverRideDays(const QString& RemoveFile, qint32 MasterId = 0, bool CreateLog = false,
+                            bool Silent = true);
+    // What the employee took of the absence type between the dates, under the
+    // plan assigned at StartDate; all zero when there is none. Never none.
+    std::shared_ptr<clsTakenDuringPeriod> GetAbsenceDays(const QString& AbsenceType, OADate StartDate,
+                                                         OADate EndDate, qint32 MasterId,
+                                                         bool bAbsoluteRangeOfDays);
+    // ---- end of override days and taken in period --------------------------------
+
+    // ---- absence validation -------------------------------------------------------
+    // (osp_module_validation.cpp)
+    // Checks the current absence of the record set without showing anything:
+    // "" when it may be saved, else the first failure as text.
+    QString ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence);
+    // ---- end of absence validation ------------------------------------------------
+
     // ---- plans: assignment and template list (osp_module_plans.cpp) -------------
     // Puts the employee on the plan from the date: closes his open assignment of
     // the plan's type on the day before and adds the new one, in one transaction,
@@ -113,6 +150,21 @@ public:
     // Every plan template with its bands, by Plan_Name. Never none.
     std::shared_ptr<clsPlanTemplates> GetOSPPlans();
     // ---- end of plans ------------------------------------------------------------
+
+    // ---- absence processing (osp_module_absences.cpp) ---------------------------
+    // Saves the new row of the employee's absence record set (Ndx 0 or empty),
+    // with its audit row and daily breakdown, and brings every absence it reaches
+    // up to date; "" on success, otherwise the failure message (nothing saved).
+    QString CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, bool ClearBreakdown = false,
+                                   bool bSilent = false, bool SkipRecords = true, qint32 HalfDayStart = 2,
+                                   qint32 HalfDayEnd = 2, OADate AbsenceStartDate = OADate(),
+                                   OADate AbsenceEndDate = OADate(), const QString& AbsenceType = QString());
+    // Saves the changed current absence the same way.
+    QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, bool ClearBreakdown = false,
+                                bool bSilent = false, bool SkipRecords = true, qint32 HalfDayStart = 2,
+                                qint32 HalfDayEnd = 2, OADate AbsenceStartDate = OADate(),
+                                OADate AbsenceEndDate = OADate(), const QString& AbsenceType = QString());
+    // ---- end of absence processing ---------------------------------------------
 
 Q_SIGNALS:
     void Error(std::shared_ptr<osp::clsOSPError> cError);

@@ -1,0 +1,324 @@
+#include "engine/absence_validation.h"
+
+#include "data/cls_server_exe.h"
+#include "facade/module_state.h"
+#include "facade/osp_module.h"
+#include "plans/cls_plan_template.h"
+#include "util/prompt_service.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace osp {
+namespace {
+
+const QString kFailurePrefix = QStringLiteral("Absence Validation Failure - ");
+const QString kNoStartDate = QStringLiteral("Please enter a start date for this absence");
+const QString kNoEndDate = QStringLiteral("Please enter an end date for this absence");
+const QString kBadRange = QStringLiteral("The date range for this absence is invalid");
+const QString kNoType = QStringLiteral("Please enter the type of absence");
+const QString kOverlap = QStringLiteral("The absence dates entered overlap with an existing absence of the same type.");
+const QString kNoEmployee = QStringLiteral("Error! Unable to obtain valid details for the current employee.");
+const QString kValidationTitle = QStringLiteral("Validation Error");
+const QString kApplicationTitle = QStringLiteral("QuorvelOSP");
+
+// A failure of the checks themselves (not of the absence), numbered as the
+// Automation errors a caller may already know.
+struct CheckFailure {
+    qint32 number = 0;
+    QString description;
+};
+
+constexpr qint32 kTypeMismatch = 13;
+constexpr qint32 kObjectNotSet = 91;
+constexpr qint32 kProviderFailure = -2147467259; // E_FAIL
+
+// The fields the checks read, as they stand on the current row.
+struct AbsenceFields {
+    Value Ndx;
+    Value Master_Id;
+    Value Start_Date;
+    Value End_Date;
+    Value Reason;
+
+    static AbsenceFields of(const Recordset& rs)
+    {
+        return {rs.value(QStringLiteral("Ndx")), rs.value(QStringLiteral("Master_Id")),
+                rs.value(QStringLiteral("Start_Date")), rs.value(QStringLiteral("End_Date")),
+                rs.value(QStringLiteral("Reason"))};
+    }
+};
+
+OADate dateOf(const Value& value)
+{
+    bool ok = false;
+    const OADate date = value.toDate(&ok);
+    if (!ok)
+        throw CheckFailure{kTypeMismatch, QStringLiteral("Type mismatch")};
+    return date;
+}
+
+qint32 wholeNumberOf(const Value& value)
+{
+    if (value.isEmptyOrNull())
+        return 0;
+    bool ok = false;
+    const qint32 number = value.toLong(&ok);
+    if (!ok)
+        throw CheckFailure{kTypeMismatch, QStringLiteral("Type mismatch")};
+    return number;
+}
+
+// The rows of a statement; an empty record set when none match. A statement
+// that fails is a failure of the checks, never "nothing found".
+RecordsetPtr fetchRows(const QString& sql, const QList<Value>& params)
+{
+    ClsServerExe* server = DataServer();
+    if (!server)
+        throw CheckFailure{kObjectNotSet, QStringLiteral("Object variable or With block variable not set")};
+    RecordsetPtr rows = server->FetchSQL(sql, params);
+    if (!rows) {
+        const QString why = server->lastError();
+        throw CheckFailure{kProviderFailure, why.isEmpty() ? QStringLiteral("The database could not be read.") : why};
+    }
+    return rows;
+}
+
+// The earliest start of another absence of the same type that shares a day
+// with this one (the row itself excluded once it has been saved).
+std::optional<OADate> overlappingStart(const AbsenceFields& absence)
+{
+    QString sql = QStringLiteral("SELECT Start_Date FROM DB_OSP_ABSENCE WHERE Start_Date <= ? AND Master_Id = ? "
+                                 "AND End_Date >= ? AND Reason = ?");
+    QList<Value> params{Value(dateOf(absence.End_Date).dateOnly()), Value(int(wholeNumberOf(absence.Master_Id))),
+                        Value(dateOf(absence.Start_Date).dateOnly()), Value(absence.Reason.toString())};
+    const qint32 ndx = wholeNumberOf(absence.Ndx);
+    if (ndx > 0) {
+        sql += QStringLiteral(" AND NOT Ndx = ?");
+        params << Value(int(ndx));
+    }
+    sql += QStringLiteral(" ORDER BY Start_Date LIMIT 1");
+    const RecordsetPtr rows = fetchRows(sql, params);
+    if (rows->EOF_())
+        return std::nullopt;
+    return rows->value(QStringLiteral("Start_Date")).dateOr(OADate());
+}
+
+// The template of the plan of the absence's type assigned on its start date;
+// none when there is no such assignment or its template cannot be loaded.
+std::unique_ptr<clsPlanTemplate> planAtStart(const AbsenceFields& absence)
+{
+    const Value start(dateOf(absence.Start_Date).dateOnly());
+    // Overlapping assignments are a data fault; the latest start wins so that
+    // every server gives the same answer.
+    const RecordsetPtr rows = fetchRows(
+        QStringLiteral("SELECT Plan_Id FROM DB_OSP_PLANS WHERE Start_Date <= ? AND Master_Id = ? "
+                       "AND (End_Date IS NULL OR End_Date >= ?) AND Plan_Type = ? "
+                       "ORDER BY Start_Date DESC, Ndx DESC LIMIT 1"),
+        {start, Value(int(wholeNumberOf(absence.Master_Id))), start, Value(absence.Reason.toString())});
+    if (rows->EOF_())
+        return nullptr;
+    auto plan = std::make_unique<clsPlanTemplate>();
+    if (!plan->LoadPlanFromDB(rows->value(QStringLiteral("Plan_Id")).toLong()))
+        return nullptr;
+    return plan;
+}
+
+EmployeeDataPtr employeeAtStart(const AbsenceFields& absence)
+{
+    OSPModule* module = CurrentModule();
+    if (!module)
+        return nullptr;
+    OADate start = dateOf(absence.Start_Date);
+    qint16 flag = 0;
+    auto point = std::make_shared<PointInTime>();
+    point->SetPoint(start, flag);
+    return module->GetEmployeeData(point, wholeNumberOf(absence.Master_Id));
+}
+
+QString fullName(const clsEmployeeExternalData& employee)
+{
+    return employee.Forenames() + QLatin1Char(' ') + employee.Surname();
+}
+
+QString notEmployedAtEnd(const clsEmployeeExternalData& employee)
+{
+    return fullName(employee) + QStringLiteral(" was not an employee on the absence end date specified.");
+}
+
+QString notEmployedAtStart(const clsEmployeeExternalData& employee, OADate employmentStart)
+{
+    return fullName(employee) + QStringLiteral(" was not an employee on the absence start date specified.")
+           + QStringLiteral("\r\r") + QStringLiteral("Please assign a date after ") + formatLongDate(employmentStart)
+           + QStringLiteral(" for this employee.");
+}
+
+bool leftBeforeEnd(const clsEmployeeExternalData& employee, OADate end)
+{
+    return employee.LeaveDate().serial() > 0 && employee.LeaveDate() < end;
+}
+
+QString failureText(const CheckFailure& failure)
+{
+    return kFailurePrefix + QString::number(failure.number) + QLatin1Char(' ') + failure.description;
+}
+
+CheckFailure failureOf(const std::exception& e)
+{
+    return {kProviderFailure, QString::fromLocal8Bit(e.what())};
+}
+
+const CheckFailure kUnknownFailure{kProviderFailure, QStringLiteral("Unexpected failure")};
+
+// "today" as the host sees it.
+OADate hostToday()
+{
+    OSPModule* module = CurrentModule();
+    const PointInTimePtr point = module ? module->GetPointInTime() : nullptr;
+    return point ? point->PointDate().dateOnly() : OADate::today();
+}
+
+bool confirmedFutureSickness(const QString& whichDate)
+{
+    const QString question = QStringLiteral("The sickness ") + whichDate
+                             + QStringLiteral(" date you have entered is in the future.") + QStringLiteral("\r\r")
+                             + QStringLiteral("Do you still wish to continue?");
+    return promptService().MsgBox(question, vbYesNo + vbQuestion, QStringLiteral("Sick Record")) != vbNo;
+}
+
+} // namespace
+
+QString ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence)
+{
+    int stage = 0;
+    try {
+        if (!rstFrmOSPAbsence)
+            return QStringLiteral("Absence Recordset is set to nothing!");
+        stage = 1;
+        const Recordset& rs = *rstFrmOSPAbsence;
+        if (rs.EOF_() || rs.BOF())
+            return QStringLiteral("Absence Recordset contains no records!");
+        const AbsenceFields absence = AbsenceFields::of(rs);
+
+        stage = 2;
+        if (absence.Start_Date.isEmptyOrNull())
+            return kNoStartDate;
+        stage = 3;
+        if (absence.End_Date.isEmptyOrNull())
+            return kNoEndDate;
+        stage = 4;
+        const OADate start = dateOf(absence.Start_Date);
+        const OADate end = dateOf(absence.End_Date);
+        if (start > end)
+            return kBadRange;
+        stage = 5;
+        if (absence.Reason.isEmptyOrNull())
+            return kNoType;
+        stage = 6;
+        if (absence.Reason.toString().trimmed().isEmpty())
+            return kNoType;
+
+        stage = 7;
+        const std::unique_ptr<clsPlanTemplate> plan = planAtStart(absence);
+
+        stage = 8;
+        const std::optional<OADate> other = overlappingStart(absence);
+        stage = 9;
+        if (other)
+            return QStringLiteral("The absence dates entered overlap with an existing absence of the same type. "
+                                  "Date = ")
+                   + formatShortDate(*other);
+
+        stage = 10;
+        const EmployeeDataPtr employee = employeeAtStart(absence);
+        stage = 12;
+        if (!employee)
+            return kNoEmployee;
+        stage = 13;
+        if (leftBeforeEnd(*employee, end))
+            return notEmployedAtEnd(*employee);
+        const OADate employmentStart = plan && plan->ServiceDateType() == ePermanentStartDate
+                                           ? employee->ServiceDate()
+                                           : employee->StatusDate();
+        if (start < employmentStart)
+            return notEmployedAtStart(*employee, employmentStart);
+
+        stage = 14;
+        if (plan && plan->Fixed_Year_Overlap_Behaviour() == NewYear) {
+            const OADate yearStart = DateSerial(start.year(), plan->Fixed_Year_Start_Month(), plan->Fixed_Year_Start_Day());
+            const OADate nextYearStart =
+                start < yearStart ? yearStart
+                                  : DateSerial(start.year() + 1, plan->Fixed_Year_Start_Month(), plan->Fixed_Year_Start_Day());
+            if (end >= nextYearStart)
+                return QStringLiteral("The absence dates specified overlap the plan year end. Date = ")
+                       + formatShortDate(nextYearStart);
+        }
+        return QString();
+    } catch (const CheckFailure& failure) {
+        return failureText(failure) + QStringLiteral(" at Error stage ") + QString::number(stage);
+    } catch (const std::exception& e) {
+        return failureText(failureOf(e)) + QStringLiteral(" at Error stage ") + QString::number(stage);
+    } catch (...) {
+        return failureText(kUnknownFailure) + QStringLiteral(" at Error stage ") + QString::number(stage);
+    }
+}
+
+bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence)
+{
+    auto refuse = [](const QString& text) {
+        promptService().MsgBox(text, vbExclamation, kValidationTitle);
+        return false;
+    };
+    auto failed = [](const CheckFailure& failure) {
+        promptService().MsgBox(failureText(failure), vbOKOnly, kApplicationTitle);
+        return false;
+    };
+
+    try {
+        // Nothing to check is reported as a failure without an error behind it.
+        if (!rstFrmOSPAbsence || rstFrmOSPAbsence->EOF_() || rstFrmOSPAbsence->BOF())
+            return failed(CheckFailure{});
+        const AbsenceFields absence = AbsenceFields::of(*rstFrmOSPAbsence);
+
+        if (absence.Start_Date.isEmptyOrNull())
+            return refuse(kNoStartDate);
+        if (absence.End_Date.isEmptyOrNull())
+            return refuse(kNoEndDate);
+        const OADate start = dateOf(absence.Start_Date);
+        const OADate end = dateOf(absence.End_Date);
+        if (start > end)
+            return refuse(kBadRange);
+        if (absence.Reason.isEmptyOrNull() || absence.Reason.toString().trimmed().isEmpty())
+            return refuse(kNoType);
+
+        if (overlappingStart(absence))
+            return refuse(kOverlap);
+
+        const EmployeeDataPtr employee = employeeAtStart(absence);
+        if (!employee)
+            return refuse(kNoEmployee);
+        if (leftBeforeEnd(*employee, end))
+            return refuse(notEmployedAtEnd(*employee));
+        // The entry screen always judges the start by the status date.
+        if (start < employee->StatusDate())
+            return refuse(notEmployedAtStart(*employee, employee->StatusDate()));
+
+        if (absence.Reason.toString() == QLatin1String("Sick")) {
+            const OADate today = hostToday();
+            if (start.dateOnly() > today)
+                return confirmedFutureSickness(QStringLiteral("start"));
+            if (end.dateOnly() > today)
+                return confirmedFutureSickness(QStringLiteral("end"));
+        }
+        return true;
+    } catch (const CheckFailure& failure) {
+        return failed(failure);
+    } catch (const std::exception& e) {
+        return failed(failureOf(e));
+    } catch (...) {
+        return failed(kUnknownFailure);
+    }
+}
+
+} // namespace osp
