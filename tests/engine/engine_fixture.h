@@ -7,6 +7,7 @@
 #include "calendar/working_calendar.h"
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
+#include "engine/day_row_builder.h"
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
 #include "plans/cls_plan_template.h"
@@ -27,7 +28,7 @@ struct BandSpec {
 };
 
 class EngineTest : public DbTest {
-protected:
+public:
     static constexpr qint32 kEmployee = 101;
 
     void SetUp() override
