@@ -271,7 +271,11 @@ bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence)
         return false;
     };
     auto failed = [](const CheckFailure& failure) {
-        promptService().MsgBox(failureText(failure), vbOKOnly, kApplicationTitle);
+        try {
+            promptService().MsgBox(failureText(failure), vbOKOnly, kApplicationTitle);
+        } catch (...) {
+            // The answer is False whether or not the user could be told.
+        }
         return false;
     };
 
