@@ -1,0 +1,33 @@
+#include "facade/osp_module.h"
+
+#include "engine/taken_in_period.h"
+#include "plans/cls_osp_plan.h"
+#include "plans/cls_plan_template.h"
+
+namespace osp {
+
+std::shared_ptr<clsTakenDuringPeriod> OSPModule::GetAbsenceDays(const QString& AbsenceType, OADate StartDate,
+                                                                OADate EndDate, qint32 MasterId,
+                                                                bool bAbsoluteRangeOfDays)
+{
+    try {
+        OSPPlanPtr assignment = GetPersonPlanAtDate(MasterId, AbsenceType, StartDate);
+        if (!assignment) {
+            // An employee who joined (or changed status) inside the period may
+            // have been given the plan only then.
+            const EmployeeDataPtr employee = GetEmployeeData(EndDate, MasterId);
+            if (employee && employee->StatusDate() > StartDate)
+                assignment = GetPersonPlanAtDate(MasterId, AbsenceType, employee->StatusDate());
+        }
+        if (!assignment)
+            return std::make_shared<clsTakenDuringPeriod>();
+        clsPlanTemplate plan;
+        if (!plan.LoadPlanFromDB(assignment->Plan_Id()))
+            return std::make_shared<clsTakenDuringPeriod>();
+        return GetTakenInPeriod(MasterId, plan, StartDate, EndDate, bAbsoluteRangeOfDays, false);
+    } catch (...) {
+        return std::make_shared<clsTakenDuringPeriod>();
+    }
+}
+
+} // namespace osp
