@@ -6,7 +6,12 @@
 namespace osp {
 namespace {
 
-const QDate kEpoch(1899, 12, 30);
+// A function-local constant: other files' static initialisers may use dates before this file's are run.
+QDate epoch()
+{
+    static const QDate value(1899, 12, 30);
+    return value;
+}
 
 const char* const kMonthNames[12] = {"January", "February", "March", "April", "May", "June",
                                       "July", "August", "September", "October", "November", "December"};
@@ -48,14 +53,14 @@ OADate OADate::fromQDate(const QDate& date)
 {
     if (!date.isValid())
         return OADate();
-    return OADate(double(kEpoch.daysTo(date)));
+    return OADate(double(epoch().daysTo(date)));
 }
 
 OADate OADate::fromQDateTime(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())
         return OADate();
-    const double days = double(kEpoch.daysTo(dateTime.date()));
+    const double days = double(epoch().daysTo(dateTime.date()));
     const double fraction = dateTime.time().msecsSinceStartOfDay() / 86400000.0;
     // Automation dates before the epoch keep the time as a positive fraction of a negative day.
     return OADate(days >= 0 ? days + fraction : days - fraction);
@@ -65,7 +70,7 @@ OADate OADate::today() { return fromQDate(QDate::currentDate()); }
 
 long OADate::day() const { return long(std::trunc(serial_)); }
 
-QDate OADate::toQDate() const { return kEpoch.addDays(day()); }
+QDate OADate::toQDate() const { return epoch().addDays(day()); }
 
 QTime OADate::toQTime() const
 {
