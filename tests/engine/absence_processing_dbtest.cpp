@@ -393,3 +393,66 @@ TEST_P(AbsenceProcessingTest, AuditRowsOnlyForRealChanges)
 OSP_INSTANTIATE_DB_TESTS(AbsenceProcessingTest);
 
 } // namespace
+
+namespace {
+
+class AbsenceSaveFailureTest : public EngineTest {};
+
+// A save that cannot be completed leaves the database as it was and says why.
+TEST_P(AbsenceSaveFailureTest, NothingIsHalfWritten)
+{
+    auto plan = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 20, 0, 0}});
+    assign(plan, D(2020, 1, 1));
+    const qint32 kept = create(QStringLiteral("Sick"), D(2020, 3, 2), D(2020, 3, 3));
+    const long daysBefore = days(kept)->RecordCount();
+
+    // The daily rows refuse new rows: the absence, its audit row and its days all stay out.
+    if (isPostgres()) {
+        ASSERT_EQ(server().ExecuteSQL(QStringLiteral(
+                      "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")),
+                  QStringLiteral("Success"));
+        ASSERT_EQ(server().ExecuteSQL(QStringLiteral("CREATE TRIGGER refuse_days BEFORE INSERT ON DB_OSP_DAILY_BREAKDOWN "
+                                                     "FOR EACH ROW EXECUTE FUNCTION refuse()")),
+                  QStringLiteral("Success"));
+    } else {
+        ASSERT_EQ(server().ExecuteSQL(QStringLiteral("CREATE TRIGGER refuse_days BEFORE INSERT ON DB_OSP_DAILY_BREAKDOWN "
+                                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")),
+                  QStringLiteral("Success"));
+    }
+    RecordsetPtr rs = absences();
+    rs->AddNew();
+    rs->setValue(QStringLiteral("Master_Id"), Value(int(kEmployee)));
+    rs->setValue(QStringLiteral("Reason"), Value(QStringLiteral("Sick")));
+    rs->setValue(QStringLiteral("Start_Date"), Value(D(2020, 5, 4)));
+    rs->setValue(QStringLiteral("End_Date"), Value(D(2020, 5, 5)));
+    rs->Update();
+    const QString result = module_->CreateNewAbsenceRecord(rs);
+    EXPECT_TRUE(result.startsWith(QStringLiteral("Create Absence Record: - "))) << result.toStdString();
+    EXPECT_EQ(absences()->RecordCount(), 1);
+    EXPECT_EQ(server().FetchSQL(QStringLiteral("SELECT * FROM LOG_OSP_AUDIT"))->RecordCount(), 1);
+    // Changing the kept absence (its days are updated, one is added) fails the same way.
+    EXPECT_NE(update(kept, [](Recordset& r) { r.setValue(QStringLiteral("End_Date"), Value(D(2020, 3, 4))); }), QString());
+    EXPECT_EQ(absence(kept)->value(QStringLiteral("End_Date")).toDate().day(), D(2020, 3, 3).day());
+    EXPECT_EQ(days(kept)->RecordCount(), daysBefore);
+    EXPECT_FALSE(ProcessingInProgress());
+
+    // Without the audit table nothing is saved and the host hears of it.
+    server().ExecuteSQL(QStringLiteral("DROP TRIGGER refuse_days") + (isPostgres() ? QStringLiteral(" ON DB_OSP_DAILY_BREAKDOWN") : QString()));
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DROP TABLE LOG_OSP_AUDIT")), QStringLiteral("Success"));
+    host_->clearEvents();
+    rs = absences();
+    rs->AddNew();
+    rs->setValue(QStringLiteral("Master_Id"), Value(int(kEmployee)));
+    rs->setValue(QStringLiteral("Reason"), Value(QStringLiteral("Sick")));
+    rs->setValue(QStringLiteral("Start_Date"), Value(D(2020, 6, 1)));
+    rs->setValue(QStringLiteral("End_Date"), Value(D(2020, 6, 1)));
+    rs->Update();
+    EXPECT_EQ(module_->CreateNewAbsenceRecord(rs), QStringLiteral("Create Absence Record: - Could not open the LOG_OSP_AUDIT Table."));
+    ASSERT_EQ(host_->errors().size(), 1);
+    EXPECT_EQ(host_->errors().first()->Number(), 105);
+    EXPECT_EQ(absences()->RecordCount(), 1);
+}
+
+OSP_INSTANTIATE_DB_TESTS(AbsenceSaveFailureTest);
+
+} // namespace
