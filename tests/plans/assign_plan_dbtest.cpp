@@ -1,0 +1,259 @@
+#include "data/fetch_helpers.h"
+#include "facade/module_state.h"
+#include "facade/osp_module.h"
+#include "plan_db_helpers.h"
+#include "plans/assign_plan_hooks.h"
+#include "plans/cls_osp_fixed_year.h"
+#include "plans/cls_osp_plan.h"
+#include "plans/cls_plan_template.h"
+#include "support/db_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace osp {
+namespace {
+
+using test::countRows;
+using test::DbTest;
+
+OADate d(int year, int month, int day) { return DateSerial(year, month, day); }
+
+QString dateText(const Value& v) { return v.isEmptyOrNull() ? QStringLiteral("open") : formatIsoDate(v.toDate()); }
+
+// The employee's assignments as "type from..to reason/endReason", by start date.
+QStringList assignments(qint32 masterId)
+{
+    RecordsetPtr rs = DataServer()->FetchSQL(
+        QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), {Value(int(masterId))});
+    QStringList out;
+    if (!rs)
+        return {QStringLiteral("<failed>")};
+    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
+        out << QStringLiteral("%1 %2..%3 %4/%5")
+                   .arg(rs->value(QStringLiteral("Plan_Type")).toString(),
+                        dateText(rs->value(QStringLiteral("Start_Date"))), dateText(rs->value(QStringLiteral("End_Date"))),
+                        rs->value(QStringLiteral("Reason")).toString(), rs->value(QStringLiteral("End_Reason")).toString());
+    return out;
+}
+
+class AssignPlanDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        // The engine may have registered itself; these tests watch the hook alone.
+        previousHook_ = afterAssignPlanHook();
+        setAfterAssignPlanHook({});
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sick = std::make_shared<clsPlanTemplate>();
+        ASSERT_GT(test::saveSickPlan(QStringLiteral("Staff sick"), sick.get()), 0);
+        sick2 = std::make_shared<clsPlanTemplate>();
+        ASSERT_GT(test::saveSickPlan(QStringLiteral("Managers' sick"), sick2.get()), 0);
+        holiday = std::make_shared<clsPlanTemplate>();
+        holiday->setPlan_Name(QStringLiteral("Holiday"));
+        holiday->setPlan_Type(QStringLiteral("Holiday"));
+        ASSERT_TRUE(holiday->SavePlanToDB());
+    }
+    void TearDown() override
+    {
+        setAfterAssignPlanHook(previousHook_);
+        DbTest::TearDown();
+    }
+
+    OSPModule module;
+    PlanTemplatePtr sick, sick2, holiday;
+
+private:
+    AfterAssignPlanHook previousHook_;
+};
+
+TEST_P(AssignPlanDbTest, AFirstAssignmentIsAddedOpen)
+{
+    EXPECT_EQ(module.AssignPlan(7, sick, d(2020, 1, 1)), CreateAbsencePlanSuccess);
+    EXPECT_EQ(assignments(7), QStringList{QStringLiteral("Sick 2020-01-01..open New Plan/")});
+    RecordsetPtr rs = server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = 7"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(QStringLiteral("Plan_Id")).toLong(), sick->Plan_Id());
+    EXPECT_TRUE(rs->value(QStringLiteral("End_Date")).isNull());
+    EXPECT_FALSE(ProcessingInProgress());
+}
+
+TEST_P(AssignPlanDbTest, ANewPlanClosesTheOpenOneOfItsTypeOnTheDayBefore)
+{
+    ASSERT_EQ(module.AssignPlan(7, sick, d(2020, 1, 1)), CreateAbsencePlanSuccess);
+    ASSERT_EQ(module.AssignPlan(7, holiday, d(2019, 4, 1)), CreateAbsencePlanSuccess);
+    ASSERT_EQ(module.AssignPlan(8, sick, d(2018, 1, 1)), CreateAbsencePlanSuccess);
+
+    EXPECT_EQ(module.AssignPlan(7, sick2, d(2021, 7, 1)), CreateAbsencePlanSuccess);
+    EXPECT_EQ(assignments(7), (QStringList{QStringLiteral("Holiday 2019-04-01..open New Plan/"),
+                                           QStringLiteral("Sick 2020-01-01..2021-06-30 New Plan/New Plan"),
+                                           QStringLiteral("Sick 2021-07-01..open New Plan/")}));
+    EXPECT_EQ(assignments(8), QStringList{QStringLiteral("Sick 2018-01-01..open New Plan/")});
+}
+
+TEST_P(AssignPlanDbTest, AnAssignmentStartingOnOrAfterTheDateIsAnOverlap)
+{
+    ASSERT_EQ(module.AssignPlan(7, sick, d(2020, 1, 1)), CreateAbsencePlanSuccess);
+    const QStringList before = assignments(7);
+    int hookCalls = 0;
+    setAfterAssignPlanHook([&](qint32, const clsPlanTemplate&, const clsOSPPlan&) { ++hookCalls; });
+    for (OADate date : {d(2020, 1, 1), d(2019, 12, 1)}) {
+        SCOPED_TRACE(formatIsoDate(date).toStdString());
+        EXPECT_EQ(module.AssignPlan(7, sick2, date), CreateAbsencePlanFailureOverlap);
+    }
+    EXPECT_EQ(assignments(7), before);
+    EXPECT_EQ(hookCalls, 0);
+    // Another type is no overlap.
+    EXPECT_EQ(module.AssignPlan(7, holiday, d(2019, 12, 1)), CreateAbsencePlanSuccess);
+}
+
+TEST_P(AssignPlanDbTest, ClosingAndAddingStandOrFallTogether)
+{
+    ASSERT_EQ(module.AssignPlan(7, sick, d(2020, 1, 1)), CreateAbsencePlanSuccess);
+    ASSERT_TRUE(test::refuseInserts(isPostgres(), QStringLiteral("DB_OSP_PLANS"), QStringLiteral("Plan_Id"), 999))
+        << server().lastError().toStdString();
+    // A template whose id the database refuses: the insert fails after the close.
+    auto refused = std::make_shared<clsPlanTemplate>();
+    clsPlanTemplateValues values;
+    values.Plan_Id = 999;
+    values.Plan_Name = QStringLiteral("Refused");
+    values.Plan_Type = QStringLiteral("Sick");
+    refused->applyLoaded(values, nullptr);
+
+    EXPECT_EQ(module.AssignPlan(7, refused, d(2021, 7, 1)), CreateAbsencePlanFailureUnknown);
+    EXPECT_EQ(assignments(7), QStringList{QStringLiteral("Sick 2020-01-01..open New Plan/")});
+    EXPECT_EQ(server().transactionDepth(), 0);
+    EXPECT_FALSE(ProcessingInProgress());
+    EXPECT_EQ(module.AssignPlan(7, nullptr, d(2021, 7, 1)), CreateAbsencePlanFailureUnknown);
+}
+
+TEST_P(AssignPlanDbTest, TheEngineIsCalledWithTheStoredAssignment)
+{
+    struct Call {
+        qint32 masterId;
+        QString planName;
+        qint32 ndx;
+        QString type;
+        OADate start;
+        QString reason;
+        long rowsSeen;
+    };
+    QList<Call> calls;
+    setAfterAssignPlanHook([&](qint32 masterId, const clsPlanTemplate& plan, const clsOSPPlan& assignment) {
+        calls << Call{masterId,
+                      plan.Plan_Name(),
+                      assignment.Ndx(),
+                      assignment.Plan_Type(),
+                      assignment.Start_Date(),
+                      assignment.Reason(),
+                      countRows(QStringLiteral("DB_OSP_PLANS"), QStringLiteral("Master_Id = ?"), {Value(7)})};
+        throw std::runtime_error("the engine's trouble is not the assignment's");
+    });
+    EXPECT_EQ(module.AssignPlan(7, sick2, d(2021, 7, 1)), CreateAbsencePlanSuccess);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].masterId, 7);
+    EXPECT_EQ(calls[0].planName, QStringLiteral("Managers' sick"));
+    EXPECT_GT(calls[0].ndx, 0);
+    EXPECT_EQ(calls[0].type, QStringLiteral("Sick"));
+    EXPECT_EQ(formatIsoDate(calls[0].start), QStringLiteral("2021-07-01"));
+    EXPECT_EQ(calls[0].reason, QStringLiteral("New Plan"));
+    EXPECT_EQ(calls[0].rowsSeen, 1) << "the assignment is committed before the engine runs";
+    EXPECT_EQ(assignments(7).size(), 1);
+}
+
+TEST_P(AssignPlanDbTest, GetPersonPlanAtDateFindsTheAssignmentInForce)
+{
+    ASSERT_EQ(module.AssignPlan(7, sick, d(2020, 1, 1)), CreateAbsencePlanSuccess);
+    ASSERT_EQ(module.AssignPlan(7, sick2, d(2021, 7, 1)), CreateAbsencePlanSuccess);
+    ASSERT_EQ(module.AssignPlan(7, holiday, d(2019, 1, 1)), CreateAbsencePlanSuccess);
+    struct Case {
+        OADate date;
+        QString type;
+        qint32 expectedPlanId; // 0: none
+    };
+    const Case cases[] = {
+        {d(2019, 12, 31), QStringLiteral("Sick"), 0},
+        {d(2020, 1, 1), QStringLiteral("Sick"), sick->Plan_Id()},
+        {d(2021, 6, 30), QStringLiteral("Sick"), sick->Plan_Id()},
+        {d(2021, 7, 1), QStringLiteral("Sick"), sick2->Plan_Id()},
+        {d(2035, 1, 1), QStringLiteral("Sick"), sick2->Plan_Id()},
+        {d(2020, 6, 1), QStringLiteral("Holiday"), holiday->Plan_Id()},
+        {d(2020, 6, 1), QStringLiteral("Sick' OR '1'='1"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(formatIsoDate(c.date).toStdString() + " " + c.type.toStdString());
+        const OSPPlanPtr plan = GetPersonPlanAtDate(7, c.type, c.date);
+        EXPECT_EQ(plan ? plan->Plan_Id() : 0, c.expectedPlanId);
+        if (plan) {
+            EXPECT_EQ(plan->Master_Id(), 7);
+            EXPECT_EQ(plan->Plan_Type(), c.type);
+        }
+    }
+    EXPECT_FALSE(GetPersonPlanAtDate(8, QStringLiteral("Sick"), d(2021, 1, 1)));
+    const OSPPlanPtr closed = GetPersonPlanAtDate(7, QStringLiteral("Sick"), d(2020, 5, 5));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(formatIsoDate(closed->End_Date()), QStringLiteral("2021-06-30"));
+    EXPECT_EQ(closed->End_Reason(), QStringLiteral("New Plan"));
+    EXPECT_TRUE(closed->Current_Valid_Start().isZero());
+}
+
+TEST_P(AssignPlanDbTest, BuildPersonPlansSQLSelectsTheEmployeesAssignmentsOfTheTypes)
+{
+    ASSERT_EQ(module.AssignPlan(7, sick, d(2020, 1, 1)), CreateAbsencePlanSuccess);
+    ASSERT_EQ(module.AssignPlan(7, sick2, d(2021, 7, 1)), CreateAbsencePlanSuccess);
+    ASSERT_EQ(module.AssignPlan(7, holiday, d(2019, 1, 1)), CreateAbsencePlanSuccess);
+    ASSERT_EQ(module.AssignPlan(8, sick, d(2018, 1, 1)), CreateAbsencePlanSuccess);
+    const auto startsOf = [](const SqlSelection& s) {
+        RecordsetPtr rs;
+        FetchRecordsetForAdd(rs, s.sql, s.params);
+        QStringList out;
+        if (!rs)
+            return QStringList{QStringLiteral("<failed>")};
+        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
+            out << rs->value(QStringLiteral("Plan_Type")).toString() + QLatin1Char(' ')
+                    + formatIsoDate(rs->value(QStringLiteral("Start_Date")).toDate());
+        return out;
+    };
+    EXPECT_EQ(startsOf(BuildPersonPlansSQL(7, QStringLiteral("ALL"))),
+              (QStringList{QStringLiteral("Holiday 2019-01-01"), QStringLiteral("Sick 2020-01-01"),
+                           QStringLiteral("Sick 2021-07-01")}));
+    EXPECT_EQ(startsOf(BuildPersonPlansSQL(7, QStringLiteral("Sick"))),
+              (QStringList{QStringLiteral("Sick 2020-01-01"), QStringLiteral("Sick 2021-07-01")}));
+    EXPECT_EQ(startsOf(BuildPersonPlansSQL(7, QStringLiteral("Sick','Holiday"))).size(), 3);
+    EXPECT_TRUE(startsOf(BuildPersonPlansSQL(7, QStringLiteral("Study"))).isEmpty());
+}
+
+TEST_P(AssignPlanDbTest, AnAssignmentLoadsByKeyAndFindsItsPlanYear)
+{
+    ASSERT_EQ(module.AssignPlan(7, sick, d(2020, 1, 1)), CreateAbsencePlanSuccess);
+    const OSPPlanPtr plan = GetPersonPlanAtDate(7, QStringLiteral("Sick"), d(2020, 1, 1));
+    ASSERT_TRUE(plan);
+    for (int year : {2020, 2021}) {
+        clsOSPFixedYear row;
+        row.setMaster_Id(7);
+        row.setParent_Id(plan->Ndx());
+        row.setPlan_Type(QStringLiteral("Sick"));
+        row.setStart_Date(d(year, 1, 1));
+        row.setEnd_Date(d(year, 12, 31));
+        row.setFull_Entitlement(float(year - 2000));
+        ASSERT_TRUE(row.BatchUpdate());
+    }
+    const OSPFixedYearPtr found = plan->GetFixedYear(d(2021, 12, 31));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Full_Entitlement(), 21.0f);
+    EXPECT_EQ(plan->GetFixedYear(d(2020, 1, 1))->Full_Entitlement(), 20.0f);
+    EXPECT_FALSE(plan->GetFixedYear(d(2022, 1, 1)));
+
+    clsOSPPlan missing;
+    missing.setPlan_Type(QStringLiteral("kept"));
+    EXPECT_FALSE(missing.LoadData(plan->Ndx() + 50));
+    EXPECT_EQ(missing.Plan_Type(), QStringLiteral("kept"));
+}
+
+OSP_INSTANTIATE_DB_TESTS(AssignPlanDbTest);
+
+} // namespace
+} // namespace osp
