@@ -97,8 +97,12 @@ struct ClsServerExe::Impl {
         columns.reserve(std::size_t(record.count()));
         for (int i = 0; i < record.count(); ++i) {
             const QString name = catalog.canonicalName(record.fieldName(i));
-            const ColumnDef* def = catalog.column(table, name);
-            columns.push_back({name, def ? def->kind : kindFromField(record.field(i))});
+            const TableDef* source = table.isEmpty() ? nullptr : catalog.table(table);
+            const ColumnDef* def = source ? source->column(name) : nullptr;
+            ColumnKind kind = def ? def->kind : catalog.unambiguousKind(name);
+            if (kind == ColumnKind::Unknown)
+                kind = kindFromField(record.field(i));
+            columns.push_back({name, kind});
         }
         return columns;
     }

@@ -8,6 +8,7 @@ struct SchemaCatalog::Index {
     QHash<QString, const TableDef*> tables;            // folded table name
     QHash<QString, const ColumnDef*> firstColumn;       // folded column name
     QHash<QString, QString> spelling;                   // folded column name
+    QHash<QString, ColumnKind> kinds;                   // folded column name; Unknown when tables disagree
 };
 
 QString TableDef::identityColumn() const
@@ -63,6 +64,12 @@ void SchemaCatalog::rebuildIndex()
                     index->firstColumn.insert(folded, &column);
                 if (!index->spelling.contains(folded))
                     index->spelling.insert(folded, column.name);
+                const ColumnKind kind = column.kind == ColumnKind::Identity ? ColumnKind::Integer : column.kind;
+                const auto known = index->kinds.constFind(folded);
+                if (known == index->kinds.constEnd())
+                    index->kinds.insert(folded, kind);
+                else if (known.value() != kind)
+                    index->kinds.insert(folded, ColumnKind::Unknown);
             }
         }
     }
@@ -85,6 +92,11 @@ const ColumnDef* SchemaCatalog::column(const QString& tableName, const QString& 
                 return c;
     }
     return index_->firstColumn.value(columnName.toCaseFolded(), nullptr);
+}
+
+ColumnKind SchemaCatalog::unambiguousKind(const QString& column) const
+{
+    return index_->kinds.value(column.toCaseFolded(), ColumnKind::Unknown);
 }
 
 QString SchemaCatalog::canonicalName(const QString& name) const

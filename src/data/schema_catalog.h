@@ -56,6 +56,9 @@ public:
     const TableDef* table(const QString& name) const;
     // The column of a table, or (table "") the first table that has a column of that name.
     const ColumnDef* column(const QString& table, const QString& column) const;
+    // The kind every table gives a column of that name; Unknown when tables
+    // disagree (a joined result's column is then typed by what the driver says).
+    ColumnKind unambiguousKind(const QString& column) const;
     // The schema's spelling of a column name met in any case; the name itself when unknown.
     QString canonicalName(const QString& name) const;
 

@@ -384,3 +384,30 @@ TEST_P(BatchSizeTest, StatementsDoNotGrowWithTheRows)
 OSP_INSTANTIATE_DB_TESTS(BatchSizeTest);
 
 } // namespace
+
+namespace {
+
+class JoinedColumnsTest : public DbTest {};
+
+// A column whose name two tables give different types keeps its own values in a join.
+TEST_P(JoinedColumnsTest, AColumnNamedAlikeInTwoTablesKeepsItsValues)
+{
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("INSERT INTO REF_PUBLIC_HOLIDAYS (Plan_Name, SetToDefault) VALUES (?, -1)"),
+                                  {Value(QStringLiteral("England"))}),
+              QStringLiteral("Success"));
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("INSERT INTO SYS_BANK_HOLIDAYS (Plan_Name, WhichDate, Type) VALUES (?, ?, ?)"),
+                                  {Value(QStringLiteral("England")), Value::date(QDate(2020, 12, 25)), Value(QStringLiteral("B"))}),
+              QStringLiteral("Success"));
+    RecordsetPtr rs = server().FetchSQL(
+        QStringLiteral("SELECT REF_PUBLIC_HOLIDAYS.Plan_Name, SYS_BANK_HOLIDAYS.WhichDate, SYS_BANK_HOLIDAYS.Type "
+                       "FROM REF_PUBLIC_HOLIDAYS INNER JOIN SYS_BANK_HOLIDAYS ON REF_PUBLIC_HOLIDAYS.Plan_Name = "
+                       "SYS_BANK_HOLIDAYS.Plan_Name WHERE SetToDefault <> 0"));
+    ASSERT_TRUE(rs) << server().lastError().toStdString();
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->value(QStringLiteral("Type")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(rs->value(QStringLiteral("WhichDate")).toDate().toQDate(), QDate(2020, 12, 25));
+}
+
+OSP_INSTANTIATE_DB_TESTS(JoinedColumnsTest);
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "engine/yearly_breakdown.h"
+
+#include "engine/employee_calculation.h"
+#include "engine/employee_workspace.h"
+#include "engine/host_answers.h"
+#include "engine/plan_cache.h"
+#include "plans/cls_osp_plan.h"
+
+namespace osp {
+
+QString RebuildYearlyBreakdown(const clsOSPPlan& assignment, qint32 year, OADate fromDate)
+{
+    QString error;
+    EmployeeWorkspace ws;
+    if (!ws.load(assignment.Master_Id(), &error))
+        return error;
+    HostAnswers host(assignment.Master_Id());
+    PlanCache plans;
+    EmployeeCalculation calc(ws, host, plans);
+    calc.rebuildYearlyBreakdown(std::make_shared<clsOSPPlan>(assignment), year, fromDate);
+    const QList<PlanTemplatePtr> templates = calc.templatesToSave();
+    if (!ws.save(nullptr, [&]() { for (const PlanTemplatePtr& plan : templates) plan->SavePlanToDB(); }, &error))
+        return error;
+    return QString();
+}
+
+} // namespace osp
