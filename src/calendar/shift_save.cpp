@@ -3,41 +3,12 @@
 #include "calendar/working_calendar.h"
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
+#include "data/transaction_guard.h"
 
 #include <QStringList>
 #include <vector>
 
 namespace osp {
-namespace {
-
-// Ends the transaction begun by the save: commits when everything went through.
-class SaveTransaction {
-public:
-    explicit SaveTransaction(ClsServerExe& server) : server_(server), open_(server.BeginTrans()) {}
-    ~SaveTransaction()
-    {
-        if (open_)
-            server_.RollbackTrans();
-    }
-    bool isOpen() const { return open_; }
-    bool commit()
-    {
-        if (!open_)
-            return false;
-        open_ = false;
-        if (server_.CommitTrans())
-            return true;
-        server_.RollbackTrans();
-        return false;
-    }
-
-private:
-    ClsServerExe& server_;
-    bool open_;
-};
-
-} // namespace
-
 void writeOverrideColumns(Recordset& rs, double overrideHours, bool overrideHoursChecked, double amBreakHours,
                           double pmBreakHours, bool overrideBreakHoursChecked)
 {
@@ -53,7 +24,7 @@ qint32 saveShiftRowWithBreaks(const ShiftRowSave& save)
     ClsServerExe* server = DataServer();
     if (!server || !save.writeRow)
         return 0;
-    SaveTransaction transaction(*server);
+    TransactionGuard transaction(*server);
     if (!transaction.isOpen())
         return 0;
 
@@ -149,7 +120,7 @@ bool deleteShiftRowWithBreaks(const QString& table, const QString& breakTable, c
     ClsServerExe* server = DataServer();
     if (!server)
         return false;
-    SaveTransaction transaction(*server);
+    TransactionGuard transaction(*server);
     if (!transaction.isOpen())
         return false;
     if (server->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(breakTable, breakOwnerColumn),

@@ -8,7 +8,7 @@
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
 #include "plans/cls_plan_templates.h"
-#include "plans/transaction_guard.h"
+#include "data/transaction_guard.h"
 
 namespace osp {
 namespace {

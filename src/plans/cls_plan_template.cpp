@@ -1,6 +1,6 @@
 #include "plans/cls_plan_template.h"
 
-#include "plans/transaction_guard.h"
+#include "data/transaction_guard.h"
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
