@@ -49,8 +49,15 @@ TEST_P(AbsenceProcessingTest, DaysFillTheBandsInTurn)
         p.setReducedPay2_Percentage(25);
     });
     assign(plan, D(2020, 1, 1));
+    host_->clearEvents();
     const qint32 id = create(QStringLiteral("Sick"), D(2020, 3, 2), D(2020, 3, 10));
     ASSERT_GT(id, 0);
+    // The host hears progress while the absence is worked through, then -1 with no caption.
+    const QList<RaisedEvent> progress = host_->eventsNamed(QStringLiteral("Progress"));
+    ASSERT_GE(progress.size(), 2);
+    EXPECT_EQ(progress.first().args, (QStringList{QStringLiteral("0"), QStringLiteral("Processing affected records...")}));
+    EXPECT_EQ(progress.last().args, (QStringList{QStringLiteral("-1"), QString()}));
+    EXPECT_FALSE(ProcessingInProgress());
     expectDays(days(id), {
                              {D(2020, 3, 2), 1, 0, 1, 0, 0, 0, 75},
                              {D(2020, 3, 3), 1, 0, 1, 0, 0, 0, 75},
