@@ -745,6 +745,10 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
         if (started)
             order.push_back(rs.bookmarkAt(r));
     }
+    // Every absence to be recalculated loses the rows outside its dates before
+    // any is worked out: a moved absence's old days must not count as taken.
+    for (Recordset::Bookmark absence : order)
+        dropDaysOutside(absence);
     int done = 0;
     for (Recordset::Bookmark absence : order) {
         if (progress)
@@ -759,6 +763,10 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
         }
         const EmployeeDataPtr employee = host_.employee(dateOf(rs.value(F("Start_Date"))));
         if (employee) {
+            // Rows left outside the absence's dates go first, so that nothing
+            // taken before it is read from its own old days.
+            dropDaysOutside(absence);
+            rs.setBookmark(absence);
             PlanTemplatePtr plan = calculateAbsencePay(employee);
             rs.setBookmark(absence);
             if (!plan) {
@@ -774,6 +782,23 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
         ++done;
     }
     return true;
+}
+
+void EmployeeCalculation::dropDaysOutside(Recordset::Bookmark absence)
+{
+    Recordset& rs = ws_.absences();
+    rs.setBookmark(absence);
+    const long first = dateOf(rs.value(F("Start_Date"))).day();
+    const long last = dateOf(rs.value(F("End_Date"))).day();
+    std::vector<DayRow>& rows = ws_.daysOf(absence);
+    std::vector<DayRow> inside, outside;
+    for (DayRow& row : rows) {
+        const long d = row.Start_Date.day();
+        (d >= first && d <= last ? inside : outside).push_back(std::move(row));
+    }
+    rows = std::move(outside);
+    ws_.dropDaysOf(absence);
+    ws_.daysOf(absence) = std::move(inside);
 }
 
 void EmployeeCalculation::touchYear(const QString& type, OADate date)

@@ -63,6 +63,7 @@ private:
     void buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
     void applyLongTermSick(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee);
     void clearAbsenceCalculation();
+    void dropDaysOutside(Recordset::Bookmark absence);
 
     std::vector<OSPPlanPtr> assignments() const;
     OSPPlanPtr assignmentAt(const QString& type, OADate date) const;

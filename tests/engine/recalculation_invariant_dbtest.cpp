@@ -70,7 +70,11 @@ TEST_P(RecalculationInvariantTest, SavesLeaveNothingStale)
     for (OADate bank : {D(2020, 4, 10), D(2020, 4, 13), D(2020, 5, 8), D(2020, 12, 25)})
         addHoliday(QStringLiteral("Bank"), bank);
 
-    QRandomGenerator random(20201212u + (isPostgres() ? 1u : 0u));
+  for (quint32 seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    for (const char* table : {"DB_OSP_DAILY_BREAKDOWN", "DB_OSP_ABSENCE", "DB_OSP_YEARLY_BREAKDOWN", "LOG_OSP_AUDIT"})
+        ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table)), QStringLiteral("Success"));
+    QRandomGenerator random(20201212u + seed * 2u + (isPostgres() ? 1u : 0u));
     struct Held {
         qint32 id;
         QString reason;
@@ -127,6 +131,7 @@ TEST_P(RecalculationInvariantTest, SavesLeaveNothingStale)
     expectSameRows(incremental.absences, scratch.absences, "DB_OSP_ABSENCE");
     expectSameRows(incremental.days, scratch.days, "DB_OSP_DAILY_BREAKDOWN");
     expectSameRows(incremental.years, scratch.years, "DB_OSP_YEARLY_BREAKDOWN");
+  }
 }
 
 // Saving one absence of an employee with years of history runs a fixed number
