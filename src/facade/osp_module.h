@@ -164,6 +164,15 @@ public:
                                 bool bSilent = false, bool SkipRecords = true, qint32 HalfDayStart = 2,
                                 qint32 HalfDayEnd = 2, OADate AbsenceStartDate = OADate(),
                                 OADate AbsenceEndDate = OADate(), const QString& AbsenceType = QString());
+    // Removes the employee's absence of the type with exactly these dates (with
+    // its daily rows) and brings the rest up to date; the outcome as text.
+    QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
+    // The absence's daily rows by date, read-only.
+    RecordsetPtr GetDailyBreakdown(qint32 lAbsenceId);
+    // The audit rows of a type ("ALL" for every type), read-only.
+    RecordsetPtr GetAuditRows(const QString& AbsenceType = QStringLiteral("ALL"));
+    // Deletes audit rows of an employee (and absence) changed up to the end of a day; all with no arguments.
+    void ClearAuditLog(qint32 MasterId = 0, qint32 AbsenceID = 0, OADate ClearDate = OADate());
     // ---- end of absence processing ---------------------------------------------
 
 Q_SIGNALS:

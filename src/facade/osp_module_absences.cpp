@@ -1,4 +1,5 @@
 // OSPModule: saving absences (the engine does the work).
+#include "engine/absence_operations.h"
 #include "engine/absence_processing.h"
 #include "facade/osp_module.h"
 
@@ -36,6 +37,20 @@ QString OSPModule::UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, boo
 {
     return osp::UpdateAbsenceRecord(rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart, HalfDayEnd,
                                                              AbsenceStartDate, AbsenceEndDate, AbsenceType));
+}
+
+QString OSPModule::RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
+{
+    return osp::RemoveAbsenceRecord(StartDate, EndDate, MasterId, AbsenceType);
+}
+
+RecordsetPtr OSPModule::GetDailyBreakdown(qint32 lAbsenceId) { return osp::GetDailyBreakdown(lAbsenceId); }
+
+RecordsetPtr OSPModule::GetAuditRows(const QString& AbsenceType) { return osp::GetAuditRows(AbsenceType); }
+
+void OSPModule::ClearAuditLog(qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
+{
+    osp::ClearAuditLog(MasterId, AbsenceID, ClearDate);
 }
 
 } // namespace osp

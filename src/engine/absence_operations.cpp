@@ -1,0 +1,141 @@
+#include "engine/absence_operations.h"
+
+#include "data/cls_server_exe.h"
+#include "data/fetch_helpers.h"
+#include "engine/employee_calculation.h"
+#include "engine/employee_workspace.h"
+#include "engine/host_answers.h"
+#include "engine/plan_cache.h"
+#include "facade/module_state.h"
+#include "facade/osp_module.h"
+
+namespace osp {
+namespace {
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+const QString kNotFound = QStringLiteral("Fail - A matching absence could not be found.");
+const QString kFailed = QStringLiteral("Fail - Remove absence record failed.");
+
+const char* const kAudited[][2] = {{"Start_Date", "Prev_Start_Date"},
+                                   {"End_Date", "Prev_End_Date"},
+                                   {"Reason_For_Absence", "Prev_Reason_For_Absence"},
+                                   {"Certification", "Prev_Certification"},
+                                   {"Full_Pay_Days_In_Period", "Prev_Taken_At_Full_Pay"},
+                                   {"ReducedPay1_Pay_Days_In_Period", "Prev_Taken_At_ReducedPay1"},
+                                   {"ReducedPay2_Pay_Days_In_Period", "Prev_Taken_At_ReducedPay2"},
+                                   {"No_Pay_Days_In_Period", "Prev_Taken_At_No_Pay"}};
+
+RecordsetPtr readOnly(RecordsetPtr rs)
+{
+    if (rs)
+        rs->setReadOnly(true);
+    return rs;
+}
+
+} // namespace
+
+QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
+{
+    ProcessingScope busy;
+    QString error;
+    EmployeeWorkspace ws;
+    if (!ws.load(MasterId, &error))
+        return kFailed;
+    Recordset& absences = ws.absences();
+    Recordset::Bookmark target = -1;
+    for (absences.MoveFirst(); !absences.EOF_(); absences.MoveNext()) {
+        if (absences.value(F("Reason")).toString() == AbsenceType
+            && absences.value(F("Start_Date")).toDate().day() == StartDate.day()
+            && absences.value(F("End_Date")).toDate().day() == EndDate.day()) {
+            target = absences.bookmark();
+            break;
+        }
+    }
+    if (target < 0)
+        return kNotFound;
+
+    RecordsetPtr audit;
+    if (FetchRecordsetForAdd(audit, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Ndx = 0"))) {
+        audit->AddNew();
+        audit->setValue(F("Master_Id"), Value(int(MasterId)));
+        audit->setValue(F("Absence_Id"), absences.value(F("Ndx")));
+        audit->setValue(F("Absence_Type"), absences.value(F("Reason")));
+        if (OSPModule* module = CurrentModule())
+            audit->setValue(F("UserName"), Value(module->UserName()));
+        for (const auto& pair : kAudited)
+            audit->setValue(F(pair[1]), absences.value(F(pair[0])));
+        audit->Update();
+    }
+
+    HostAnswers host(MasterId);
+    PlanCache plans;
+    EmployeeCalculation calc(ws, host, plans);
+    absences.setBookmark(target);
+    const Value sick = absences.value(F("OSP_Sick_Start_Date"));
+    calc.touchYear(AbsenceType, sick.isEmptyOrNull() ? StartDate : sick.toDate().dateOnly());
+    // The absence goes with its daily rows; the absences it reached are worked out again.
+    ws.dropDaysOf(target);
+    absences.Delete();
+    calc.recalculateFrom(StartDate, {});
+    calc.rebuildTouchedYears();
+    const QList<PlanTemplatePtr> templates = calc.templatesToSave();
+    if (!ws.save(audit, [&]() { for (const PlanTemplatePtr& plan : templates) plan->SavePlanToDB(); }, &error))
+        return kFailed;
+
+    RecordsetPtr check;
+    if (FetchRecordset(check,
+                       QStringLiteral("SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date = ? AND End_Date = ? "
+                                      "AND Reason = ?"),
+                       {Value(int(MasterId)), Value(StartDate.dateOnly()), Value(EndDate.dateOnly()), Value(AbsenceType)}))
+        return kFailed;
+    return QStringLiteral("Success - Remove absence record successful.");
+}
+
+RecordsetPtr GetDailyBreakdown(qint32 lAbsenceId)
+{
+    RecordsetPtr rs;
+    FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Absence_Id = ? ORDER BY Start_Date"),
+                         {Value(int(lAbsenceId))});
+    return readOnly(rs);
+}
+
+RecordsetPtr GetAuditRows(const QString& AbsenceType)
+{
+    RecordsetPtr rs;
+    const QString order = QStringLiteral(" ORDER BY Master_Id, Absence_Id, Change_Date, New_Start_Date");
+    if (AbsenceType == QLatin1String("ALL"))
+        FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT") + order);
+    else
+        FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Absence_Type = ?") + order,
+                             {Value(AbsenceType)});
+    return readOnly(rs);
+}
+
+void ClearAuditLog(qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
+{
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return;
+    QStringList conditions;
+    QList<Value> params;
+    if (MasterId > 0) {
+        conditions << QStringLiteral("Master_Id = ?");
+        params << Value(int(MasterId));
+        if (AbsenceID > 0) {
+            conditions << QStringLiteral("Absence_Id = ?");
+            params << Value(int(AbsenceID));
+        }
+    }
+    if (ClearDate.day() > 0) {
+        // Rows changed at any time on the day count: everything before the next day.
+        conditions << QStringLiteral("Change_Date < ?");
+        params << Value(ClearDate.dateOnly().addDays(1));
+    }
+    QString sql = QStringLiteral("DELETE FROM LOG_OSP_AUDIT");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    server->ExecuteSQL(sql, params);
+}
+
+} // namespace osp

@@ -1,0 +1,72 @@
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace osp;
+using namespace osp::test;
+
+namespace {
+
+class AbsenceOperationsTest : public EngineTest {};
+
+TEST_P(AbsenceOperationsTest, RemovingAnAbsenceLeavesOnlyItsAuditRowAndUpdatesTheRest)
+{
+    auto plan = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 20, 0, 0}},
+                         [](clsPlanTemplate& p) { p.setWaiting_Days(2); });
+    assign(plan, D(2020, 1, 1));
+    const qint32 first = create(QStringLiteral("Sick"), D(2020, 3, 5), D(2020, 3, 6));
+    const qint32 second = create(QStringLiteral("Sick"), D(2020, 3, 9), D(2020, 3, 10));
+    EXPECT_EQ(absence(second)->value(QStringLiteral("No_Pay_Days_In_Period")).toDouble(), 0); // waiting days were used up
+
+    EXPECT_EQ(module_->RemoveAbsenceRecord(D(2020, 3, 5), D(2020, 3, 7), kEmployee, QStringLiteral("Sick")),
+              QStringLiteral("Fail - A matching absence could not be found."));
+    EXPECT_EQ(module_->RemoveAbsenceRecord(D(2020, 3, 5), D(2020, 3, 6), kEmployee, QStringLiteral("Holiday")),
+              QStringLiteral("Fail - A matching absence could not be found."));
+    EXPECT_EQ(module_->RemoveAbsenceRecord(D(2020, 3, 5), D(2020, 3, 6), kEmployee, QStringLiteral("Sick")),
+              QStringLiteral("Success - Remove absence record successful."));
+
+    EXPECT_EQ(absence(first)->RecordCount(), 0);
+    EXPECT_EQ(days(first)->RecordCount(), 0);
+    // The continuation now starts its own sickness, with its own waiting days.
+    RecordsetPtr row = absence(second);
+    EXPECT_EQ(row->value(QStringLiteral("Continuous_Period")).toLong(), 0);
+    EXPECT_DOUBLE_EQ(row->value(QStringLiteral("No_Pay_Days_In_Period")).toDouble(), 2);
+
+    RecordsetPtr audit = module_->GetAuditRows(QStringLiteral("ALL"));
+    ASSERT_TRUE(audit);
+    EXPECT_TRUE(audit->isReadOnly());
+    ASSERT_TRUE(audit->setFilter(QStringLiteral("Absence_Id = ") + QString::number(first)));
+    ASSERT_EQ(audit->RecordCount(), 2); // its creation and its removal
+    ASSERT_TRUE(audit->setFilter(QStringLiteral("Absence_Id = ") + QString::number(first) + QStringLiteral(" AND New_End_Date = Null")));
+    ASSERT_EQ(audit->RecordCount(), 1);
+    EXPECT_EQ(audit->value(QStringLiteral("Prev_Start_Date")).toDate().day(), D(2020, 3, 5).day());
+    EXPECT_TRUE(audit->value(QStringLiteral("New_Start_Date")).isNull());
+}
+
+TEST_P(AbsenceOperationsTest, ReadingAndClearingTheAuditLog)
+{
+    auto plan = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 20, 0, 0}});
+    assign(plan, D(2020, 1, 1));
+    const qint32 id = create(QStringLiteral("Sick"), D(2020, 3, 2), D(2020, 3, 3));
+    RecordsetPtr daysRead = module_->GetDailyBreakdown(id);
+    ASSERT_TRUE(daysRead);
+    EXPECT_EQ(daysRead->RecordCount(), 2);
+    EXPECT_TRUE(daysRead->isReadOnly());
+    EXPECT_FALSE(daysRead->setValue(QStringLiteral("Hours"), Value(1.0)));
+    EXPECT_EQ(module_->GetDailyBreakdown(999999)->RecordCount(), 0);
+
+    EXPECT_EQ(module_->GetAuditRows(QStringLiteral("Sick"))->RecordCount(), 1);
+    EXPECT_EQ(module_->GetAuditRows(QStringLiteral("all"))->RecordCount(), 0); // "ALL" only as written
+
+    // A clearing date removes the rows changed at any time on that day.
+    module_->ClearAuditLog(0, 0, OADate::today().addDays(-1));
+    EXPECT_EQ(module_->GetAuditRows()->RecordCount(), 1);
+    module_->ClearAuditLog(kEmployee + 1);
+    EXPECT_EQ(module_->GetAuditRows()->RecordCount(), 1);
+    module_->ClearAuditLog(0, 0, OADate::today());
+    EXPECT_EQ(module_->GetAuditRows()->RecordCount(), 0);
+}
+
+OSP_INSTANTIATE_DB_TESTS(AbsenceOperationsTest);
+
+} // namespace
