@@ -1,5 +1,9 @@
 #include "engine/absence_operations.h"
 
+#include "engine/absence_processing.h"
+#include "engine/absence_validation.h"
+#include "engine/progress_sink.h"
+
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
 #include "engine/employee_calculation.h"
@@ -90,6 +94,76 @@ QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
                        {Value(int(MasterId)), Value(StartDate.dateOnly()), Value(EndDate.dateOnly()), Value(AbsenceType)}))
         return kFailed;
     return QStringLiteral("Success - Remove absence record successful.");
+}
+
+qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
+                  const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
+                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes)
+{
+    if (Master_Id <= 0 || Start_Date.day() == 0 || End_Date.day() == 0 || Start_Date.day() > End_Date.day())
+        return 0;
+    RecordsetPtr rs;
+    if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0")))
+        return 0;
+    rs->AddNew();
+    rs->setValue(F("Master_Id"), Value(int(Master_Id)));
+    rs->setValue(F("Start_Date"), Value(Start_Date.dateOnly()));
+    rs->setValue(F("Reason"), Value(Reason));
+    rs->setValue(F("End_Date"), Value(End_Date.dateOnly()));
+    rs->setValue(F("Reason_For_Absence"), Value(Reason_For_Absence));
+    rs->setValue(F("Certification"), Value(Certification));
+    if (Certificate_Expiry.day() > 0)
+        rs->setValue(F("Certificate_Expiry"), Value(Certificate_Expiry.dateOnly()));
+    rs->setValue(F("Unpaid"), Value(Unpaid ? 1 : 0));
+    rs->setValue(F("Full_Pay"), Value(Full_Pay ? 1 : 0));
+    rs->setValue(F("Exclude_From_Entitlement"), Value(Exclude_From_Entitlement ? 1 : 0));
+    rs->setValue(F("Notes"), Value(Notes));
+    rs->Update();
+    if (!ValidateAbsenceEntry(rs))
+        return 0;
+    ProcessAbsenceArgs args;
+    args.bSilent = true;
+    if (!ProcessAbsenceRecord(rs, args).isEmpty())
+        return 0;
+    return rs->value(F("Ndx")).toLong();
+}
+
+QString UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType)
+{
+    Q_UNUSED(dtFrom);
+    Q_UNUSED(ClearBreakdown);
+    Q_UNUSED(strType);
+    return RecalculateEmployee(lMasterId, nullptr, false, 0, true);
+}
+
+QString RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays)
+{
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return QStringLiteral("not logged on");
+    RecordsetPtr rows = server->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Plan_Id = ? ORDER BY Master_Id, Ndx"),
+                                         {Value(int(planId))});
+    if (!rows)
+        return server->lastError();
+    QStringList failures;
+    PlanCache plans; // templates read once for the whole run
+    const long count = rows->RecordCount();
+    long position = 0;
+    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
+        ++position;
+        const qint32 masterId = rows->value(F("Master_Id")).toLong();
+        reportProgress(nullptr, int(100 * (position - 1) / std::max(1L, count)),
+                       QStringLiteral("Updating absence data for Master ID %1 - Employee %2 of %3.")
+                           .arg(masterId)
+                           .arg(position)
+                           .arg(count));
+        const QString failure =
+            RecalculateEmployee(masterId, &plans, RebuildHalfDays, rows->value(F("Ndx")).toLong());
+        if (!failure.isEmpty())
+            failures << QStringLiteral("%1: %2").arg(masterId).arg(failure);
+    }
+    reportProgress(nullptr, -1, QString());
+    return failures.join(QLatin1Char('\n'));
 }
 
 RecordsetPtr GetDailyBreakdown(qint32 lAbsenceId)

@@ -14,6 +14,20 @@ namespace osp {
 // could not be found." or "Fail - Remove absence record failed.".
 QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
 
+// Adds an absence after the interactive checks (which may ask the user through
+// the prompt service) and works it out; its Ndx, or 0 when nothing was added.
+qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
+                  const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
+                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes);
+// Recalculates the employee's absences and rebuilds every plan year of every
+// assignment. Every absence is worked out again (a superset of those from dtFrom
+// of strType), so nothing the change reaches is left stale. "" or what failed.
+QString UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType);
+// Recalculates every employee assigned to the plan, employee by employee: one
+// employee's failure leaves that employee as it was and the run goes on. The
+// failures, one line each ("Master_Id: reason"), or "" when there were none.
+QString RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays);
+
 // The absence's daily rows in date order, read-only; empty when there are none.
 RecordsetPtr GetDailyBreakdown(qint32 lAbsenceId);
 // The audit rows of one absence type ("ALL", exactly so, for every type), read-only.

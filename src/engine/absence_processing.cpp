@@ -225,7 +225,9 @@ public:
                 reportProgress(args_.ProgressBar, percent, QStringLiteral("Processing affected records..."));
             });
         }
-        if (args_.rebuildAssignment > 0)
+        if (args_.rebuildEveryAssignment)
+            calc.rebuildEveryAssignmentsYears();
+        else if (args_.rebuildAssignment > 0)
             calc.rebuildAssignmentYears(args_.rebuildAssignment);
         calc.rebuildTouchedYears();
         args_.bSilent = true;
@@ -383,7 +385,8 @@ QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsence
     return runPublic(rstFrmOSPAbsence, args, false);
 }
 
-QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment)
+QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment,
+                            bool rebuildEveryAssignment)
 {
     ClsServerExe* server = DataServer();
     if (!server)
@@ -393,7 +396,7 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
     if (!rs)
         return server->lastError();
     if (rs->EOF_()) {
-        if (rebuildAssignment == 0)
+        if (rebuildAssignment == 0 && !rebuildEveryAssignment)
             return QString();
         // No absences: only the assignment's plan years are built.
         QString error;
@@ -403,7 +406,10 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
         HostAnswers host(masterId);
         PlanCache ownPlans;
         EmployeeCalculation calc(ws, host, sharedPlans ? *sharedPlans : ownPlans);
-        calc.rebuildAssignmentYears(rebuildAssignment);
+        if (rebuildEveryAssignment)
+            calc.rebuildEveryAssignmentsYears();
+        else
+            calc.rebuildAssignmentYears(rebuildAssignment);
         const QList<PlanTemplatePtr> templates = calc.templatesToSave();
         if (!ws.save(nullptr, [&]() { for (const PlanTemplatePtr& plan : templates) plan->SavePlanToDB(); }, &error))
             return error;
@@ -412,6 +418,7 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
     rs->MoveFirst();
     ProcessAbsenceArgs args;
     args.rebuildAssignment = rebuildAssignment;
+    args.rebuildEveryAssignment = rebuildEveryAssignment;
     args.sharedPlans = sharedPlans;
     args.everyAbsence = true;
     args.RebuildHalfDays = rebuildHalfDays;

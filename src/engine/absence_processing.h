@@ -30,6 +30,8 @@ struct ProcessAbsenceArgs {
     bool everyAbsence = false;
     // An assignment whose plan years are all rebuilt too (after a plan assignment).
     qint32 rebuildAssignment = 0;
+    // Every assignment of the employee has all its plan years rebuilt.
+    bool rebuildEveryAssignment = false;
 };
 
 // Saves the pending changes of an employee's absence record set (its current
@@ -45,6 +47,6 @@ QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsence
 
 // Recalculates all of one employee's absences from scratch (bulk runs, checks).
 QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans = nullptr, bool rebuildHalfDays = false,
-                            qint32 rebuildAssignment = 0);
+                            qint32 rebuildAssignment = 0, bool rebuildEveryAssignment = false);
 
 } // namespace osp

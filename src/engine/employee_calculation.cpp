@@ -814,6 +814,12 @@ void EmployeeCalculation::rebuildAssignmentYears(qint32 assignmentNdx)
             rebuildYearlyBreakdown(assignment, 0, OADate());
 }
 
+void EmployeeCalculation::rebuildEveryAssignmentsYears()
+{
+    for (const OSPPlanPtr& assignment : assignments())
+        rebuildYearlyBreakdown(assignment, 0, OADate());
+}
+
 void EmployeeCalculation::rebuildTouchedYears()
 {
     const std::vector<OSPPlanPtr> all = assignments();

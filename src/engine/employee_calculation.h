@@ -46,6 +46,7 @@ public:
     void touchYear(const QString& type, OADate date);
     // Every plan year of one assignment (by its key), created and recomputed.
     void rebuildAssignmentYears(qint32 assignmentNdx);
+    void rebuildEveryAssignmentsYears();
     // Templates whose current plan year was set here and must be saved.
     const QList<PlanTemplatePtr>& templatesToSave() const { return templatesToSave_; }
 

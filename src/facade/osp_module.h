@@ -173,6 +173,16 @@ public:
     RecordsetPtr GetAuditRows(const QString& AbsenceType = QStringLiteral("ALL"));
     // Deletes audit rows of an employee (and absence) changed up to the end of a day; all with no arguments.
     void ClearAuditLog(qint32 MasterId = 0, qint32 AbsenceID = 0, OADate ClearDate = OADate());
+    // Adds an absence after the interactive checks and works it out; its Ndx, or 0.
+    qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
+                      const QString& Reason_For_Absence, const QString& Certification = QString(),
+                      OADate Certificate_Expiry = OADate(), bool Unpaid = false, bool Full_Pay = false,
+                      bool Exclude_From_Entitlement = false, const QString& Notes = QString());
+    // Recalculates the employee's absences and every plan year of his assignments.
+    void UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown = false,
+                              const QString& strType = QString());
+    // Recalculates every employee on the plan, one employee at a time.
+    void UpdatePlanCalcs(qint32 PlanId);
     // ---- end of absence processing ---------------------------------------------
 
 Q_SIGNALS:

@@ -39,6 +39,21 @@ QString OSPModule::UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, boo
                                                              AbsenceStartDate, AbsenceEndDate, AbsenceType));
 }
 
+qint32 OSPModule::AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
+                             const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
+                             bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes)
+{
+    return osp::AddAbsence(Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
+                           Unpaid, Full_Pay, Exclude_From_Entitlement, Notes);
+}
+
+void OSPModule::UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType)
+{
+    osp::UpdateAbsenceRecords(lMasterId, dtFrom, ClearBreakdown, strType);
+}
+
+void OSPModule::UpdatePlanCalcs(qint32 PlanId) { osp::RecalculatePlanAssignments(PlanId, false); }
+
 QString OSPModule::RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
     return osp::RemoveAbsenceRecord(StartDate, EndDate, MasterId, AbsenceType);

@@ -70,3 +70,40 @@ TEST_P(AbsenceOperationsTest, ReadingAndClearingTheAuditLog)
 OSP_INSTANTIATE_DB_TESTS(AbsenceOperationsTest);
 
 } // namespace
+
+namespace {
+
+class AddAndRecalculateTest : public EngineTest {};
+
+TEST_P(AddAndRecalculateTest, AddAbsenceChecksFirstAndPlanChangesReachTheAbsences)
+{
+    auto plan = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 1, 0, 0}});
+    assign(plan, D(2020, 1, 1));
+    ScopedPromptScript prompts;
+    EXPECT_EQ(module_->AddAbsence(kEmployee, D(2020, 3, 4), QStringLiteral("Sick"), D(2020, 3, 3), QString()), 0);
+    EXPECT_TRUE(prompts->shown().isEmpty());
+
+    const qint32 id = module_->AddAbsence(kEmployee, D(2020, 3, 2), QStringLiteral("Sick"), D(2020, 3, 3),
+                                          QStringLiteral("Flu"), QStringLiteral("Self"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(days(id)->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(absence(id)->value(QStringLiteral("No_Pay_Days_In_Period")).toDouble(), 1);
+    // An overlapping one is refused with the check's own message.
+    EXPECT_EQ(module_->AddAbsence(kEmployee, D(2020, 3, 3), QStringLiteral("Sick"), D(2020, 3, 4), QString()), 0);
+    ASSERT_EQ(prompts->shown().size(), 1);
+    EXPECT_EQ(prompts->shown().first().text,
+              QStringLiteral("The absence dates entered overlap with an existing absence of the same type."));
+
+    // More entitlement on the plan reaches the stored absence once the plan is recalculated.
+    auto list = plan->Entitlement_Bands();
+    list->Remove(1);
+    list->Add(0, plan->Plan_Id(), 0, 0, 5, 0, 0);
+    ASSERT_TRUE(plan->SavePlanToDB());
+    module_->UpdatePlanCalcs(plan->Plan_Id());
+    EXPECT_DOUBLE_EQ(absence(id)->value(QStringLiteral("Full_Pay_Days_In_Period")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(absence(id)->value(QStringLiteral("No_Pay_Days_In_Period")).toDouble(), 0);
+}
+
+OSP_INSTANTIATE_DB_TESTS(AddAndRecalculateTest);
+
+} // namespace
