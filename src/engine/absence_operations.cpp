@@ -83,8 +83,7 @@ QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
     absences.Delete();
     calc.recalculateFrom(StartDate, {});
     calc.rebuildTouchedYears();
-    const QList<PlanTemplatePtr> templates = calc.templatesToSave();
-    if (!ws.save(audit, [&]() { for (const PlanTemplatePtr& plan : templates) plan->SavePlanToDB(); }, &error))
+    if (!calc.save(audit, {}, &error))
         return kFailed;
 
     RecordsetPtr check;

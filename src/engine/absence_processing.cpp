@@ -274,20 +274,18 @@ public:
                 addAudit(absence, &it.value());
         }
 
-        const QList<PlanTemplatePtr> templates = calc.templatesToSave();
-        const bool ok = ws.save(audit,
-                                [&]() {
-                                    for (const auto& [row, absence] : auditFor) {
-                                        absences.setBookmark(absence);
-                                        const Value ndx = absences.value(F("Ndx"));
-                                        audit->setBookmark(row);
-                                        audit->setValue(F("Absence_Id"), ndx);
-                                        audit->Update();
-                                    }
-                                    for (const PlanTemplatePtr& plan : templates)
-                                        plan->SavePlanToDB();
-                                },
-                                &error);
+        // Audit rows take the key a new absence has only once it is written.
+        const bool ok = calc.save(audit,
+                                  [&]() {
+                                      for (const auto& [row, absence] : auditFor) {
+                                          absences.setBookmark(absence);
+                                          const Value ndx = absences.value(F("Ndx"));
+                                          audit->setBookmark(row);
+                                          audit->setValue(F("Absence_Id"), ndx);
+                                          audit->Update();
+                                      }
+                                  },
+                                  &error);
         reportProgress(args_.ProgressBar, -1, QString());
         if (!ok)
             return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
@@ -410,8 +408,7 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
             calc.rebuildEveryAssignmentsYears();
         else
             calc.rebuildAssignmentYears(rebuildAssignment);
-        const QList<PlanTemplatePtr> templates = calc.templatesToSave();
-        if (!ws.save(nullptr, [&]() { for (const PlanTemplatePtr& plan : templates) plan->SavePlanToDB(); }, &error))
+        if (!calc.save(nullptr, {}, &error))
             return error;
         return QString();
     }

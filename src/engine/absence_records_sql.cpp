@@ -38,9 +38,9 @@ QStringList absenceTypesOf(const QString& types)
     return out;
 }
 
-BoundSql GetAbsenceRecordsSQL(qint32 MasterId, const QString& types, OADate fromDate)
+SqlSelection GetAbsenceRecordsSQL(qint32 MasterId, const QString& types, OADate fromDate)
 {
-    BoundSql out;
+    SqlSelection out;
     out.sql = QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ?");
     out.params << Value(int(MasterId));
     const QStringList named = absenceTypesOf(types);

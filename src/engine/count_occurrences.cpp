@@ -27,7 +27,7 @@ qint32 CountOccurrences(qint32 MasterId, OADate fromDate, OADate toDate, const Q
         if (!server)
             return 0;
         // One type, taken as it is even when it holds quotes or commas.
-        const BoundSql query = GetAbsenceRecordsSQL(MasterId, QLatin1Char('\'') + QString(absenceType).replace(
+        const SqlSelection query = GetAbsenceRecordsSQL(MasterId, QLatin1Char('\'') + QString(absenceType).replace(
                                                                   QLatin1Char('\''), QLatin1String("''"))
                                                                   + QLatin1Char('\''));
         RecordsetPtr absences = server->FetchSQL(query.sql, query.params);

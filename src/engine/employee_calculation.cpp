@@ -103,7 +103,16 @@ Recordset::Bookmark EmployeeCalculation::previousOf(Recordset::Bookmark absence)
 
 bool EmployeeCalculation::dayType(const EmployeeDataPtr& employee, OADate day)
 {
-    return employee && GetDayType(*employee, day, false, OADate(), [this](OADate at, qint32) { return host_.workingPattern(at); });
+    return employee && dayTypeFunction()(*employee, day, false, OADate());
+}
+
+DayTypeFunction EmployeeCalculation::dayTypeFunction()
+{
+    // The working pattern comes from the host once per date for the whole operation.
+    return [this](const clsEmployeeExternalData& employee, OADate day, bool usePatternDate, OADate patternDate) {
+        return GetDayType(employee, day, usePatternDate, patternDate,
+                          [this](OADate at, qint32) { return host_.workingPattern(at); });
+    };
 }
 
 QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, const QString& end, AMorPM half)
@@ -190,10 +199,7 @@ void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTempla
     QList<OADate> changeDates = jobs->second;
     const std::optional<EntitlementFigures> figures = CalculateEntitlements(
         *plan, start, end, changeDates, [this](OADate at) { return host_.employee(at); },
-        [this](const clsEmployeeExternalData& employee, OADate day, bool usePatternDate, OADate patternDate) {
-            return GetDayType(employee, day, usePatternDate, patternDate,
-                              [this](OADate at, qint32) { return host_.workingPattern(at); });
-        });
+        dayTypeFunction());
     years.setBookmark(year);
     if (figures) {
         years.setValue(F("Full_Entitlement"), Value::single(figures->Full_Entitlement));
@@ -439,10 +445,7 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
     rs.Update();
 
     // Service and band.
-    const OADate serviceDate = GetEntitlementServiceDate(
-        *employee, *plan, [this](const clsEmployeeExternalData& e, OADate day, bool usePatternDate, OADate patternDate) {
-            return GetDayType(e, day, usePatternDate, patternDate, [this](OADate at, qint32) { return host_.workingPattern(at); });
-        });
+    const OADate serviceDate = GetEntitlementServiceDate(*employee, *plan, dayTypeFunction());
     if (plan->Service_Calc_Type() == OSPStartdate) {
         serviceTo = sick;
         bandNeeded = true;
@@ -799,6 +802,20 @@ void EmployeeCalculation::dropDaysOutside(Recordset::Bookmark absence)
     rows = std::move(outside);
     ws_.dropDaysOf(absence);
     ws_.daysOf(absence) = std::move(inside);
+}
+
+bool EmployeeCalculation::save(const RecordsetPtr& audit, const std::function<void()>& afterAbsences, QString* error)
+{
+    return ws_.save(audit,
+                    [&]() {
+                        if (afterAbsences)
+                            afterAbsences();
+                        for (const PlanTemplatePtr& plan : templatesToSave_)
+                            if (!plan->SavePlanToDB())
+                                return false;
+                        return true;
+                    },
+                    error);
 }
 
 void EmployeeCalculation::touchYear(const QString& type, OADate date)

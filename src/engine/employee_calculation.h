@@ -5,6 +5,7 @@
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
 #include "plans/cls_osp_plan.h"
+#include "plans/entitlement_rules.h"
 
 #include <QList>
 #include <QSet>
@@ -47,8 +48,10 @@ public:
     // Every plan year of one assignment (by its key), created and recomputed.
     void rebuildAssignmentYears(qint32 assignmentNdx);
     void rebuildEveryAssignmentsYears();
-    // Templates whose current plan year was set here and must be saved.
-    const QList<PlanTemplatePtr>& templatesToSave() const { return templatesToSave_; }
+    // Writes the workspace with the audit rows and the templates whose current
+    // plan year was set here, all in one transaction. `afterAbsences` as for
+    // EmployeeWorkspace::save.
+    bool save(const RecordsetPtr& audit, const std::function<void()>& afterAbsences, QString* error);
 
     // One assignment's plan years, in memory: creates the missing years and
     // recomputes those of the date (and the year after), or of the whole
@@ -74,6 +77,7 @@ private:
     Recordset::Bookmark previousOf(Recordset::Bookmark absence);
     std::optional<Recordset::Bookmark> chainStartBefore(OADate date);
     bool dayType(const EmployeeDataPtr& employee, OADate day);
+    DayTypeFunction dayTypeFunction();
     QString dayHoursText(OADate day, const QString& start, const QString& end, AMorPM half);
 
     EmployeeWorkspace& ws_;

@@ -163,7 +163,7 @@ std::vector<DailyRowView> EmployeeWorkspace::dailyViews() const
     return views;
 }
 
-bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<void()>& afterAbsences, QString* error)
+bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool()>& afterAbsences, QString* error)
 {
     ClsServerExe* server = DataServer();
     if (!server) {
@@ -183,8 +183,8 @@ bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<void
     }
     if (!server->BatchUpdate2(absences_))
         return fail();
-    if (afterAbsences)
-        afterAbsences();
+    if (afterAbsences && !afterAbsences())
+        return fail();
 
     // Day rows take their absence's key, which a new absence has only now.
     Recordset& rows = *dailyRows_;

@@ -38,8 +38,9 @@ public:
 
     // Writes every change: absences, daily rows, plan years and the audit rows
     // given, in one transaction. False (and nothing written) on any failure.
-    // `afterAbsences` runs once the absences are written (new ones have their keys).
-    bool save(const RecordsetPtr& audit, const std::function<void()>& afterAbsences, QString* error);
+    // `afterAbsences` runs once the absences are written (new ones have their
+    // keys); its false fails the whole save.
+    bool save(const RecordsetPtr& audit, const std::function<bool()>& afterAbsences, QString* error);
     // Statements the last load and save ran.
     qint64 statementsUsed() const { return statements_; }
 

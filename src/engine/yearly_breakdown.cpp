@@ -18,8 +18,7 @@ QString RebuildYearlyBreakdown(const clsOSPPlan& assignment, qint32 year, OADate
     PlanCache plans;
     EmployeeCalculation calc(ws, host, plans);
     calc.rebuildYearlyBreakdown(std::make_shared<clsOSPPlan>(assignment), year, fromDate);
-    const QList<PlanTemplatePtr> templates = calc.templatesToSave();
-    if (!ws.save(nullptr, [&]() { for (const PlanTemplatePtr& plan : templates) plan->SavePlanToDB(); }, &error))
+    if (!calc.save(nullptr, {}, &error))
         return error;
     return QString();
 }

@@ -4,9 +4,9 @@
 
 namespace osp {
 
-BoundSql GetYearlyBreakdownSQL(qint32 MasterId, qint32 assignmentNdx, const QString& planTypes, OADate leaveDate)
+SqlSelection GetYearlyBreakdownSQL(qint32 MasterId, qint32 assignmentNdx, const QString& planTypes, OADate leaveDate)
 {
-    BoundSql out;
+    SqlSelection out;
     out.sql = QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? AND Parent_Id = ?");
     out.params << Value(int(MasterId)) << Value(int(assignmentNdx));
 

@@ -12,7 +12,7 @@ namespace osp {
 // `planTypes` is "ALL" for every type, one type ("Sick"), or several quoted
 // types separated by commas ("'Sick','Holiday'"); each type is bound on its own.
 // With a leave date above 0 only years starting on or before it are read.
-BoundSql GetYearlyBreakdownSQL(qint32 MasterId, qint32 assignmentNdx, const QString& planTypes,
+SqlSelection GetYearlyBreakdownSQL(qint32 MasterId, qint32 assignmentNdx, const QString& planTypes,
                                OADate leaveDate = OADate());
 
 } // namespace osp

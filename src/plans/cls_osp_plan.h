@@ -3,6 +3,8 @@
 #include "util/oadate.h"
 #include "util/value.h"
 
+#include "data/sql_selection.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
@@ -64,11 +66,6 @@ private:
 
 using OSPPlanPtr = std::shared_ptr<clsOSPPlan>;
 
-// A statement and the values bound to its placeholders, in order.
-struct SqlSelection {
-    QString sql;
-    QList<Value> params;
-};
 
 // The employee's assignment of the type in force on the date; none without one.
 // When assignments overlap the latest-starting one is taken.

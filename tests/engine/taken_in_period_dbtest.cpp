@@ -121,7 +121,7 @@ TEST_P(TakenInPeriodStored, CountOccurrencesMatchesTheInMemoryCount)
 
 TEST_P(TakenInPeriodStored, AbsenceRecordsSqlSelectsAndOrdersTheEmployeesAbsences)
 {
-    auto ndxOf = [](const BoundSql& query) {
+    auto ndxOf = [](const SqlSelection& query) {
         RecordsetPtr rs;
         QList<qint32> out;
         if (!FetchRecordsetForAdd(rs, query.sql, query.params) || !rs)

@@ -187,7 +187,7 @@ TEST(GetAbsenceRecordsSQL, TypesAndDatesAreBoundNeverPasted)
         {"x'); DROP TABLE DB_OSP_ABSENCE; --", {"x'); DROP TABLE DB_OSP_ABSENCE; --"}},
     };
     for (const Case& c : cases) {
-        const BoundSql q = GetAbsenceRecordsSQL(42, QString::fromUtf8(c.types));
+        const SqlSelection q = GetAbsenceRecordsSQL(42, QString::fromUtf8(c.types));
         SCOPED_TRACE(c.types);
         QString expectedSql = QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ?");
         if (!c.boundTypes.isEmpty()) {
@@ -204,7 +204,7 @@ TEST(GetAbsenceRecordsSQL, TypesAndDatesAreBoundNeverPasted)
             EXPECT_EQ(q.params[i + 1].toString().toStdString(), c.boundTypes[i].toStdString());
     }
 
-    const BoundSql from = GetAbsenceRecordsSQL(42, QStringLiteral("Sick"), OADate(43836.6));
+    const SqlSelection from = GetAbsenceRecordsSQL(42, QStringLiteral("Sick"), OADate(43836.6));
     EXPECT_EQ(from.sql.toStdString(),
               "SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Reason IN (?) AND Start_Date >= ? "
               "ORDER BY Start_Date ASC, Ndx DESC");

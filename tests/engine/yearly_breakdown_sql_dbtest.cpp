@@ -29,7 +29,7 @@ protected:
     }
 
     // The Ndx of every row the statement reads, in its order.
-    QList<qint32> rowsOf(const BoundSql& query)
+    QList<qint32> rowsOf(const SqlSelection& query)
     {
         QList<qint32> out;
         RecordsetPtr rs = server().FetchSQL(query.sql, query.params);
@@ -93,7 +93,7 @@ TEST_P(YearlyBreakdownSqlTest, TypesAreBoundNeverWrittenIntoTheStatement)
 {
     const QString hostile = QStringLiteral("Sick') OR 1=1 OR Plan_Type IN ('x");
     addYear(kAnn, kAssignment, QStringLiteral("Sick"), d(2020, 4, 1));
-    const BoundSql query = GetYearlyBreakdownSQL(kAnn, kAssignment, hostile, d(2021, 1, 1));
+    const SqlSelection query = GetYearlyBreakdownSQL(kAnn, kAssignment, hostile, d(2021, 1, 1));
     EXPECT_FALSE(query.sql.contains(QStringLiteral("1=1")));
     EXPECT_FALSE(query.sql.contains(QStringLiteral("2021")));
     EXPECT_EQ(query.sql.count(QLatin1Char('?')), query.params.size());
