@@ -152,6 +152,8 @@ public:
         EmployeeWorkspace ws;
         if (!ws.load(masterId, &error))
             return error;
+        if (args_.dropBreakdown)
+            ws.dropAllDays();
         Recordset& absences = ws.absences();
 
         // What was stored before, for the audit.
@@ -384,7 +386,7 @@ QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsence
 }
 
 QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment,
-                            bool rebuildEveryAssignment)
+                            bool rebuildEveryAssignment, bool dropBreakdown)
 {
     ClsServerExe* server = DataServer();
     if (!server)
@@ -394,6 +396,11 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
     if (!rs)
         return server->lastError();
     if (rs->EOF_()) {
+        if (dropBreakdown
+            && server->ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ?"),
+                                  {Value(int(masterId))})
+                   != QLatin1String("Success"))
+            return server->lastError();
         if (rebuildAssignment == 0 && !rebuildEveryAssignment)
             return QString();
         // No absences: only the assignment's plan years are built.
@@ -419,6 +426,7 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
     args.sharedPlans = sharedPlans;
     args.everyAbsence = true;
     args.RebuildHalfDays = rebuildHalfDays;
+    args.dropBreakdown = dropBreakdown;
     return ProcessAbsenceRecord(rs, args);
 }
 

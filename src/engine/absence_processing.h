@@ -32,6 +32,8 @@ struct ProcessAbsenceArgs {
     qint32 rebuildAssignment = 0;
     // Every assignment of the employee has all its plan years rebuilt.
     bool rebuildEveryAssignment = false;
+    // Every daily row of the employee is dropped first (hand-set overrides too).
+    bool dropBreakdown = false;
 };
 
 // Saves the pending changes of an employee's absence record set (its current
@@ -46,7 +48,9 @@ QString CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbse
 QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
 
 // Recalculates all of one employee's absences from scratch (bulk runs, checks).
+// With dropBreakdown every daily row is built afresh, hand-set ones included.
 QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans = nullptr, bool rebuildHalfDays = false,
-                            qint32 rebuildAssignment = 0, bool rebuildEveryAssignment = false);
+                            qint32 rebuildAssignment = 0, bool rebuildEveryAssignment = false,
+                            bool dropBreakdown = false);
 
 } // namespace osp

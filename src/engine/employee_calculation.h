@@ -57,6 +57,10 @@ public:
     // recomputes those of the date (and the year after), or of the whole
     // assignment when no date is given.
     void rebuildYearlyBreakdown(const OSPPlanPtr& assignment, qint32 year, OADate fromDate);
+    // The row of the assignment's plan year containing the date; -1 when none.
+    Recordset::Bookmark findYear(qint32 assignmentNdx, OADate date);
+    // Sets a plan year row's entitlement and taken figures under the plan.
+    void computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx);
 
 private:
     // CalculateAbsencePay: the context of the current absence; none without a plan.
@@ -71,9 +75,6 @@ private:
 
     std::vector<OSPPlanPtr> assignments() const;
     OSPPlanPtr assignmentAt(const QString& type, OADate date) const;
-    // The row of the assignment's plan year containing the date; -1 when none.
-    Recordset::Bookmark findYear(qint32 assignmentNdx, OADate date);
-    void computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx);
     Recordset::Bookmark previousOf(Recordset::Bookmark absence);
     std::optional<Recordset::Bookmark> chainStartBefore(OADate date);
     bool dayType(const EmployeeDataPtr& employee, OADate day);

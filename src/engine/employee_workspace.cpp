@@ -70,6 +70,15 @@ void EmployeeWorkspace::dropDaysOf(Recordset::Bookmark absence)
     days_.erase(it);
 }
 
+void EmployeeWorkspace::dropAllDays()
+{
+    days_.clear();
+    removedDayRows_.clear();
+    Recordset& rows = *dailyRows_;
+    for (int r = 0; r < rows.visibleRowCount(); ++r)
+        removedDayRows_.push_back(rows.bookmarkAt(r));
+}
+
 DayRow EmployeeWorkspace::dayRowFrom(const Recordset& rs)
 {
     DayRow row;

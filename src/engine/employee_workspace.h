@@ -31,6 +31,9 @@ public:
     // The working day rows of an absence (by its bookmark in absences()), in date order.
     std::vector<DayRow>& daysOf(Recordset::Bookmark absence) { return days_[absence]; }
     void dropDaysOf(Recordset::Bookmark absence);
+    // Every daily row of the employee goes, hand-set ones and those of no known
+    // absence included; the calculation then builds them afresh.
+    void dropAllDays();
 
     // Views for period totals, from what is in memory now.
     std::vector<AbsenceRowView> absenceViews() const;

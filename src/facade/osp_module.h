@@ -185,6 +185,21 @@ public:
     void UpdatePlanCalcs(qint32 PlanId);
     // ---- end of absence processing ---------------------------------------------
 
+    // ---- year figures, open absences, accrued entitlement (osp_module_year_end.cpp) ----
+    // Sets (force) or adds to a plan year's manual adjustment and brought-forward
+    // amount (0 = no change; force wins) and works the employee out again; "" on success.
+    QString AdjustYearlyBreakdown(qint32 Master_Id, const Value& Effective_Date, const QString& Plan_Type,
+                                  double ForceThisManualAdjust = 0, double AddThisToManualAdjust = 0,
+                                  double ForceThisBroughtForward = 0, double AddThisToBroughtForward = 0);
+    // Rolls open absences forward to today; one result row per absence handled.
+    RecordsetPtr RollOpenEndedAbsence();
+    // Entitlement accrued pro rata from each plan year's start to the report date.
+    RecordsetPtr GetAccruedRst(OADate ReportDate, const QString& PlanType = QStringLiteral("Holiday"),
+                               const QString& ListOfMasterIds = QString());
+    // The date a leaver's entitlement accrues to under the plan's leaver rounding.
+    OADate GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, const EmployeeDataPtr& EmpData);
+    // ---- end of year figures ---------------------------------------------------
+
 Q_SIGNALS:
     void Error(std::shared_ptr<osp::clsOSPError> cError);
     void RequestExternalData(std::shared_ptr<osp::clsEmployeeExternalData> cData);

@@ -1,0 +1,43 @@
+#include "engine/bulk_run.h"
+
+#include "engine/employee_calculation.h"
+#include "engine/employee_workspace.h"
+#include "engine/host_answers.h"
+#include "engine/progress_sink.h"
+#include "facade/module_state.h"
+
+#include <exception>
+
+namespace osp {
+
+QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& work)
+{
+    ProcessingScope busy;
+    try {
+        QString error;
+        EmployeeWorkspace ws;
+        if (!ws.load(masterId, &error))
+            return error;
+        HostAnswers host(masterId);
+        EmployeeCalculation calc(ws, host, plans);
+        const QString failure = work(ws, calc);
+        if (!failure.isEmpty())
+            return failure;
+        if (!calc.save(nullptr, {}, &error))
+            return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
+        return QString();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unexpected failure");
+    }
+}
+
+void reportEmployeeFailure(BulkRunResult& result, ProgressSink* progress, int percent, qint32 masterId,
+                           const QString& failure)
+{
+    result.failures << QStringLiteral("%1: %2").arg(masterId).arg(failure);
+    reportProgress(progress, percent, QStringLiteral("Failed for Master ID %1: %2").arg(masterId).arg(failure));
+}
+
+} // namespace osp

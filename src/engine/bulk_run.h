@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace osp {
+
+class EmployeeWorkspace;
+class EmployeeCalculation;
+class PlanCache;
+class ProgressSink;
+
+// What a run over many employees did. Each employee is committed on its own:
+// a failure leaves that employee as it was and the run goes on.
+struct BulkRunResult {
+    int employees = 0;        // employees worked on, failed ones included
+    QStringList failures;     // one line each: "<Master_Id>: <what failed>"
+    QString message;          // why nothing ran, when nothing did
+
+    bool ok() const { return failures.isEmpty() && message.isEmpty(); }
+};
+
+// Loads one employee, lets `work` change the rows in memory (its text is a
+// failure when not empty) and writes everything in one transaction. "" on
+// success, otherwise what failed; then nothing of the employee was written.
+using EmployeeWork = std::function<QString(EmployeeWorkspace&, EmployeeCalculation&)>;
+QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& work);
+
+// Records one employee's failure in the result and tells the progress sink.
+void reportEmployeeFailure(BulkRunResult& result, ProgressSink* progress, int percent, qint32 masterId,
+                           const QString& failure);
+
+} // namespace osp

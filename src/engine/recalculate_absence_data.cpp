@@ -1,0 +1,114 @@
+#include "engine/recalculate_absence_data.h"
+
+#include "data/cls_server_exe.h"
+#include "engine/absence_processing.h"
+#include "engine/plan_cache.h"
+#include "engine/progress_sink.h"
+#include "util/prompt_service.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace osp {
+namespace {
+
+std::optional<QList<qint32>> distinctIds(const QString& sql, QString* error)
+{
+    ClsServerExe* server = DataServer();
+    if (!server) {
+        *error = QStringLiteral("not logged on");
+        return std::nullopt;
+    }
+    const RecordsetPtr rows = server->FetchSQL(sql);
+    if (!rows) {
+        *error = server->lastError();
+        return std::nullopt;
+    }
+    QList<qint32> ids;
+    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+        ids << qint32(rows->value(QStringLiteral("Master_Id")).toLong());
+    return ids;
+}
+
+bool confirmed()
+{
+    const int answer = promptService().MsgBox(
+        QStringLiteral("WARNING!!! This admin function will make changes to your absence data.\n\nDo you want to continue?"),
+        vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("WARNING!"));
+    return answer == vbYes;
+}
+
+} // namespace
+
+std::optional<QList<qint32>> ParseEmployeeIdList(const QString& employeeIds)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    const QStringList parts = employeeIds.split(separators, Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return std::nullopt;
+    QList<qint32> ids;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const qint32 id = part.toInt(&ok);
+        if (!ok || id <= 0)
+            return std::nullopt;
+        ids << id;
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,
+                                     const QString& employeeIds, bool useBadIdList, bool askFirst,
+                                     ProgressSink* progress)
+{
+    BulkRunResult result;
+    if (askFirst && !confirmed()) {
+        result.message = QStringLiteral("The recalculation was not confirmed; nothing was changed.");
+        return result;
+    }
+    std::optional<QList<qint32>> ids;
+    if (allEmployees) {
+        ids = distinctIds(QStringLiteral("SELECT DISTINCT Master_Id FROM DB_OSP_ABSENCE ORDER BY Master_Id"), &result.message);
+    } else if (useBadIdList) {
+        ids = distinctIds(QStringLiteral("SELECT DISTINCT Master_Id FROM LOG_BAD_ABSENCE_MASTERIDS ORDER BY Master_Id"),
+                          &result.message);
+    } else {
+        ids = ParseEmployeeIdList(employeeIds);
+        if (!ids)
+            result.message = QStringLiteral("The list of employee ids is empty or not a list of whole numbers; "
+                                            "nothing was changed.");
+    }
+    if (!ids)
+        return result;
+    if (allEmployees && deleteBreakdown) {
+        // Rows of employees who no longer have any absence go too, as when the whole table is cleared.
+        ClsServerExe* server = DataServer();
+        if (server->ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id NOT IN "
+                                              "(SELECT Master_Id FROM DB_OSP_ABSENCE)"))
+            != QLatin1String("Success"))
+            result.failures << QStringLiteral("0: %1").arg(server->lastError());
+    }
+
+    PlanCache plans; // templates read once for the whole run
+    const qsizetype count = ids->size();
+    qsizetype position = 0;
+    for (const qint32 masterId : *ids) {
+        ++position;
+        const int percent = int(position * 100 / (count + 1));
+        reportProgress(progress, percent,
+                       QStringLiteral("Updating absence data for Master ID %1 - Employee %2 of %3.")
+                           .arg(masterId)
+                           .arg(position)
+                           .arg(count));
+        ++result.employees;
+        const QString failure = RecalculateEmployee(masterId, &plans, RebuildHalfDays, 0, false, deleteBreakdown);
+        if (!failure.isEmpty())
+            reportEmployeeFailure(result, progress, percent, masterId, failure);
+    }
+    reportProgress(progress, -1, QString());
+    return result;
+}
+
+} // namespace osp

@@ -1,0 +1,218 @@
+#include "engine/roll_open_ended_absence.h"
+
+#include "data/cls_server_exe.h"
+#include "data/fetch_helpers.h"
+#include "engine/absence_processing.h"
+#include "engine/absence_validation.h"
+#include "facade/module_state.h"
+#include "facade/osp_module.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace osp {
+namespace {
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+const QString kLaterAbsence = QStringLiteral("Absence set to complete by system, Later absence record of same type found.");
+const QString kYearEnd = QStringLiteral("Absence set to complete by system, New date would overlap the year end. A new open "
+                                        "record created starting on the first day of the new year.");
+
+RecordsetPtr emptyResult()
+{
+    auto rs = std::make_shared<Recordset>();
+    rs->appendField(F("Absence_Id"), ValueType::Long);
+    rs->appendField(F("Start_Date"), ValueType::Date);
+    rs->appendField(F("End_Date"), ValueType::Date);
+    rs->appendField(F("New_Absence_Id"), ValueType::Long);
+    rs->appendField(F("New_Start_Date"), ValueType::Date);
+    rs->appendField(F("New_End_Date"), ValueType::Date);
+    rs->appendField(F("Plan_Type"), ValueType::String);
+    rs->appendField(F("ErrNumber"), ValueType::String);
+    rs->appendField(F("ErrDesc"), ValueType::String);
+    return rs;
+}
+
+OADate today()
+{
+    OSPModule* module = CurrentModule();
+    return (module ? module->GetPointInTime()->PointDate() : OADate::today()).dateOnly();
+}
+
+// The date a validation failure ends in ("... Date = 05 Mar 2020").
+std::optional<OADate> trailingDate(const QString& failure)
+{
+    OADate date;
+    if (failure.size() < 11 || !parseDateText(failure.right(11), &date))
+        return std::nullopt;
+    return date.dateOnly();
+}
+
+// The remark follows what the notes already hold; empty notes become the remark alone.
+QString withRemark(const Value& notes, const QString& remark)
+{
+    const QString text = notes.isEmptyOrNull() ? QString() : notes.toString();
+    return text.isEmpty() ? QStringLiteral("-") + remark : text + QStringLiteral(" -") + remark;
+}
+
+bool findByNdx(Recordset& rs, qint32 ndx)
+{
+    const int field = rs.fieldIndex(F("Ndx"));
+    for (int r = 0; r < rs.visibleRowCount(); ++r)
+        if (rs.valueAt(r, field).toLong() == ndx)
+            return rs.setBookmark(rs.bookmarkAt(r));
+    return false;
+}
+
+struct OpenAbsence {
+    qint32 ndx = 0;
+    qint32 masterId = 0;
+};
+
+// Rolls one absence; false when the roll must stop (the row then says why).
+bool rollOne(const OpenAbsence& open, OADate now, Recordset& result)
+{
+    ClsServerExe* server = DataServer();
+    const RecordsetPtr absences = server->FetchSQL(
+        QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), {Value(int(open.masterId))});
+    if (!absences || !findByNdx(*absences, open.ndx)) {
+        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
+        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + server->lastError()));
+        return false;
+    }
+    Recordset& rs = *absences;
+    const OADate start = rs.value(F("Start_Date")).toDate().dateOnly();
+    const Value notes = rs.value(F("Notes"));
+    result.setValue(F("Absence_Id"), Value(int(open.ndx)));
+    result.setValue(F("Start_Date"), Value(start));
+    result.setValue(F("End_Date"), Value(rs.value(F("End_Date")).toDate().dateOnly()));
+    result.setValue(F("Plan_Type"), rs.value(F("Reason")));
+
+    rs.setValue(F("End_Date"), Value(now));
+    rs.Update();
+    const QString failure = ValidateAbsence(absences);
+    QString errDesc;
+    std::optional<OADate> closedOn;
+    std::optional<OADate> nextYearStart;
+    if (!failure.isEmpty()) {
+        const std::optional<OADate> date = trailingDate(failure);
+        if (date && failure.contains(QLatin1String("The absence dates entered overlap with an existing absence"))) {
+            closedOn = date->addDays(-1);
+            errDesc = kLaterAbsence;
+        } else if (date && failure.contains(QLatin1String("The absence dates specified overlap the plan year end"))) {
+            closedOn = date->addDays(-1);
+            nextYearStart = *date;
+            errDesc = kYearEnd;
+        } else {
+            result.setValue(F("ErrDesc"), Value(QStringLiteral("Record Failed validation - ") + failure));
+            return true;
+        }
+        rs.setValue(F("End_Date"), Value(*closedOn));
+        rs.setValue(F("Completed_Absence"), Value::integer(1));
+        rs.setValue(F("Notes"), Value(withRemark(notes, errDesc)));
+        rs.Update();
+    }
+    if (nextYearStart) {
+        CopyAbsenceRow(rs, *nextYearStart, std::max(*nextYearStart, now));
+        rs.setValue(F("Notes"), notes);
+        rs.setValue(F("Completed_Absence"), Value::integer(0));
+        rs.Update();
+    }
+
+    ProcessAbsenceArgs args;
+    args.bSilent = true;
+    args.everyAbsence = true;
+    const QString saveFailure = ProcessAbsenceRecord(absences, args);
+    if (!saveFailure.isEmpty()) {
+        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
+        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + saveFailure));
+        return false;
+    }
+    if (nextYearStart) {
+        result.setValue(F("New_Absence_Id"), rs.value(F("Ndx")));
+        result.setValue(F("New_Start_Date"), Value(rs.value(F("Start_Date")).toDate().dateOnly()));
+        result.setValue(F("New_End_Date"), Value(rs.value(F("End_Date")).toDate().dateOnly()));
+    } else {
+        result.setValue(F("New_Absence_Id"), Value(int(open.ndx)));
+        result.setValue(F("New_Start_Date"), Value(start));
+        result.setValue(F("New_End_Date"), Value(closedOn ? *closedOn : now));
+    }
+    if (errDesc.isEmpty())
+        errDesc = QStringLiteral("End date rolled forward.");
+    result.setValue(F("ErrDesc"), Value(QStringLiteral("Success - ") + errDesc));
+    return true;
+}
+
+} // namespace
+
+bool CopyAbsenceRow(Recordset& absences, OADate newStart, OADate newEnd)
+{
+    if (newStart.day() == 0 || newEnd.day() == 0)
+        return false;
+    std::vector<std::pair<int, Value>> values;
+    for (int f = 1; f < absences.FieldCount(); ++f) {
+        const FieldInfo& field = absences.field(f);
+        if (field.readOnly || field.name.startsWith(QLatin1String("Total"), Qt::CaseInsensitive))
+            continue;
+        values.emplace_back(f, absences.value(f));
+    }
+    absences.AddNew();
+    for (const auto& [field, value] : values)
+        absences.setValue(absences.field(field).name, value);
+    absences.setValue(F("Start_Date"), Value(newStart.dateOnly()));
+    absences.setValue(F("End_Date"), Value(newEnd.dateOnly()));
+    absences.Update();
+    return true;
+}
+
+RecordsetPtr RollOpenEndedAbsence()
+{
+    RecordsetPtr result = emptyResult();
+    OADate from;
+    const QString setting = GetOSPSetting(QStringLiteral("RollOEAbsenceDate")).trimmed();
+    if (setting.isEmpty() || !parseDateText(setting, &from)) {
+        result->AddNew();
+        result->setValue(F("ErrDesc"), Value(QStringLiteral("Roll Open ended absence not enabled.")));
+        result->Update();
+        result->MoveFirst();
+        return result;
+    }
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return result;
+    ProcessingScope busy;
+    const OADate now = today();
+    std::vector<OpenAbsence> open;
+    if (const RecordsetPtr rows = server->FetchSQL(
+            QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_ABSENCE WHERE Completed_Absence = 0 AND Start_Date >= ? "
+                           "AND End_Date <= ? ORDER BY Start_Date, Ndx"),
+            {Value(from.dateOnly()), Value(now)})) {
+        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+            open.push_back({qint32(rows->value(F("Ndx")).toLong()), qint32(rows->value(F("Master_Id")).toLong())});
+    }
+    for (const OpenAbsence& absence : open) {
+        result->AddNew();
+        bool goOn = false;
+        try {
+            goOn = rollOne(absence, now, *result);
+        } catch (const std::exception& e) {
+            result->setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
+            result->setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ")
+                                                  + QString::fromUtf8(e.what())));
+        } catch (...) {
+            result->setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
+            result->setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - unexpected failure")));
+        }
+        result->Update();
+        if (!goOn)
+            break;
+    }
+    if (result->RecordCount() > 0)
+        result->MoveFirst();
+    return result;
+}
+
+} // namespace osp

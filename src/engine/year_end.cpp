@@ -1,0 +1,208 @@
+#include "engine/year_end.h"
+
+#include "data/cls_server_exe.h"
+#include "engine/employee_calculation.h"
+#include "engine/employee_workspace.h"
+#include "engine/plan_cache.h"
+#include "engine/progress_sink.h"
+#include "engine/taken_in_period.h"
+#include "plans/cls_plan_template.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace osp {
+namespace {
+
+QString F(const char* name) { return QString::fromLatin1(name); }
+
+const QString kNotAssigned = QStringLiteral("This plan is not assigned to any employees.");
+
+struct Assignment {
+    qint32 ndx = 0;
+    qint32 masterId = 0;
+};
+
+// The plan's assignments in employee order; none with `message` set when they cannot be read.
+std::vector<Assignment> assignmentsOf(const clsPlanTemplate& plan, QString* message)
+{
+    std::vector<Assignment> result;
+    ClsServerExe* server = DataServer();
+    if (!server) {
+        *message = QStringLiteral("not logged on");
+        return result;
+    }
+    const RecordsetPtr rows = server->FetchSQL(
+        QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_PLANS WHERE Plan_Id = ? ORDER BY Master_Id, Ndx"),
+        {Value(int(plan.Plan_Id()))});
+    if (!rows) {
+        *message = server->lastError();
+        return result;
+    }
+    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+        result.push_back({qint32(rows->value(F("Ndx")).toLong()), qint32(rows->value(F("Master_Id")).toLong())});
+    if (result.empty())
+        *message = kNotAssigned;
+    return result;
+}
+
+bool findRow(Recordset& rs, qint32 ndx)
+{
+    const int field = rs.fieldIndex(F("Ndx"));
+    for (int r = 0; r < rs.visibleRowCount(); ++r)
+        if (rs.valueAt(r, field).toLong() == ndx)
+            return rs.setBookmark(rs.bookmarkAt(r));
+    return false;
+}
+
+int percentOf(std::size_t position, std::size_t count) { return int(position * 100 / std::max<std::size_t>(count, 1)); }
+
+// The shared frame of both year-end runs: checks, one employee at a time, the end of the progress.
+template <typename PerEmployee>
+BulkRunResult runOverAssignments(const std::shared_ptr<clsPlanTemplate>& plan, ProgressSink* progress,
+                                 PerEmployee&& perEmployee)
+{
+    BulkRunResult result;
+    if (!plan) {
+        result.message = QStringLiteral("No plan was given.");
+        return result;
+    }
+    if (plan->Current_Valid_Start().day() == 0 || plan->Current_Valid_End().day() == 0) {
+        result.message = kNotAssigned;
+        return result;
+    }
+    const std::vector<Assignment> assignments = assignmentsOf(*plan, &result.message);
+    if (assignments.empty())
+        return result;
+    PlanCache plans; // the template is read once for the whole run
+    const PlanTemplatePtr cached = plans.byId(plan->Plan_Id());
+    if (!cached) {
+        result.message = QStringLiteral("The plan could not be read.");
+        return result;
+    }
+    std::size_t position = 0;
+    for (const Assignment& assignment : assignments) {
+        ++position;
+        const int percent = percentOf(position, assignments.size());
+        reportProgress(progress, percent, QStringLiteral("Processing Year End...%1").arg(assignment.masterId));
+        ++result.employees;
+        const QString failure = perEmployee(plans, cached, assignment, percent);
+        if (!failure.isEmpty())
+            reportEmployeeFailure(result, progress, percent, assignment.masterId, failure);
+    }
+    return result;
+}
+
+} // namespace
+
+BulkRunResult CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& plan, ProgressSink* progress)
+{
+    if (!plan) {
+        BulkRunResult result;
+        result.message = QStringLiteral("No plan was given.");
+        return result;
+    }
+    const OADate oldStart = plan->Current_Valid_Start();
+    const OADate newStart = DateAdd(DateInterval::Year, 1, plan->Current_Valid_Start());
+    const OADate newEnd = DateAdd(DateInterval::Year, 1, plan->Current_Valid_End());
+    bool cacheMovedOn = false;
+
+    auto perEmployee = [&](PlanCache& plans, const PlanTemplatePtr& cached, const Assignment& assignment, int percent) {
+        // Absences are worked out under the new current year.
+        if (!cacheMovedOn) {
+            cached->setCurrent_Valid_Start(newStart);
+            cached->setCurrent_Valid_End(newEnd);
+            cacheMovedOn = true;
+        }
+        return RunOnEmployee(assignment.masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
+            Recordset& assignments = ws.plans();
+            if (!findRow(assignments, assignment.ndx))
+                return QStringLiteral("the plan assignment no longer exists");
+            const Value planType = assignments.value(F("Plan_Type"));
+            const Value reason = assignments.value(F("Reason"));
+
+            Recordset& years = ws.years();
+            float broughtForward = 0.0f;
+            const Recordset::Bookmark current = calc.findYear(assignment.ndx, oldStart);
+            if (current >= 0) {
+                years.setBookmark(current);
+                broughtForward = std::min(float(years.value(F("Full_Remaining")).toDouble()), cached->Max_Brought_Forward());
+            }
+            Recordset::Bookmark next = calc.findYear(assignment.ndx, newStart);
+            if (next < 0) {
+                years.AddNew();
+                years.setValue(F("Reason"), reason);
+                years.Update();
+                next = years.bookmark();
+            }
+            years.setBookmark(next);
+            years.setValue(F("Master_Id"), Value(int(assignment.masterId)));
+            years.setValue(F("Parent_Id"), Value(int(assignment.ndx)));
+            years.setValue(F("Plan_Type"), planType);
+            years.setValue(F("Start_Date"), Value(newStart));
+            years.setValue(F("End_Date"), Value(newEnd));
+            years.Update();
+            calc.computeYear(next, cached, assignment.ndx);
+            years.setBookmark(next);
+            years.setValue(F("Brought_Forward_Amount"), Value::single(broughtForward));
+            years.Update();
+
+            findRow(assignments, assignment.ndx);
+            assignments.setValue(F("Current_Valid_Start"), Value(newStart));
+            assignments.setValue(F("Current_Valid_End"), Value(newEnd));
+            assignments.Update();
+
+            reportProgress(progress, percent, QStringLiteral("Updating Absence Records...%1").arg(assignment.masterId));
+            calc.recalculateFrom(OADate(), {});
+            calc.rebuildTouchedYears();
+            return QString();
+        });
+    };
+    BulkRunResult result = runOverAssignments(plan, progress, perEmployee);
+    if (result.message.isEmpty()) {
+        plan->setCurrent_Valid_Start(newStart);
+        plan->setCurrent_Valid_End(newEnd);
+        if (!plan->SavePlanToDB())
+            result.message = QStringLiteral("The plan's new current year could not be saved.");
+    }
+    reportProgress(progress, -1, QString());
+    return result;
+}
+
+BulkRunResult EndBroughtForwardPeriod(const std::shared_ptr<clsPlanTemplate>& plan, OADate cutOff,
+                                      ProgressSink* progress)
+{
+    if (cutOff.day() == 0) {
+        BulkRunResult result;
+        result.message = QStringLiteral("No cut-off date was given.");
+        return result;
+    }
+    auto perEmployee = [&](PlanCache& plans, const PlanTemplatePtr& cached, const Assignment& assignment, int) {
+        return RunOnEmployee(assignment.masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
+            const Recordset::Bookmark year = calc.findYear(assignment.ndx, cached->Current_Valid_Start());
+            if (year < 0)
+                return QString();
+            const clsTakenDuringPeriod taken =
+                computeTakenInPeriod(ws.absenceViews(), ws.dailyViews(), TakenPlanFacts::of(*cached),
+                                     cached->Current_Valid_Start(), cutOff, false, false);
+            Recordset& years = ws.years();
+            years.setBookmark(year);
+            const double broughtForward = years.value(F("Brought_Forward_Amount")).toDouble();
+            const double fullTaken = taken.lCountDaysFullPay();
+            if (broughtForward > 0 && broughtForward > fullTaken) {
+                years.setValue(F("Brought_Forward_Amount"), Value::single(float(fullTaken)));
+                years.Update();
+                // Absences after the cut-off no longer have the forfeited days.
+                calc.recalculateFrom(OADate(), {});
+                calc.rebuildTouchedYears();
+            }
+            return QString();
+        });
+    };
+    BulkRunResult result = runOverAssignments(plan, progress, perEmployee);
+    reportProgress(progress, -1, QString());
+    return result;
+}
+
+} // namespace osp

@@ -1,0 +1,29 @@
+#include "facade/osp_module.h"
+
+#include "engine/accrued_entitlement.h"
+#include "engine/adjust_yearly_breakdown.h"
+#include "engine/roll_open_ended_absence.h"
+
+namespace osp {
+
+QString OSPModule::AdjustYearlyBreakdown(qint32 Master_Id, const Value& Effective_Date, const QString& Plan_Type,
+                                         double ForceThisManualAdjust, double AddThisToManualAdjust,
+                                         double ForceThisBroughtForward, double AddThisToBroughtForward)
+{
+    return osp::AdjustYearlyBreakdown(Master_Id, Effective_Date, Plan_Type, ForceThisManualAdjust,
+                                      AddThisToManualAdjust, ForceThisBroughtForward, AddThisToBroughtForward);
+}
+
+RecordsetPtr OSPModule::RollOpenEndedAbsence() { return osp::RollOpenEndedAbsence(); }
+
+RecordsetPtr OSPModule::GetAccruedRst(OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds)
+{
+    return osp::GetAccruedRst(ReportDate, PlanType, ListOfMasterIds);
+}
+
+OADate OSPModule::GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, const EmployeeDataPtr& EmpData)
+{
+    return osp::GetAccruedDate(PlanTemplate, EmpData);
+}
+
+} // namespace osp
