@@ -427,6 +427,8 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
     args.everyAbsence = true;
     args.RebuildHalfDays = rebuildHalfDays;
     args.dropBreakdown = dropBreakdown;
+    SilentProgress quiet; // callers report progress per employee
+    args.ProgressBar = &quiet;
     return ProcessAbsenceRecord(rs, args);
 }
 

@@ -13,6 +13,12 @@ public:
     virtual void ShowProgress(int percent, const QString& caption) = 0;
 };
 
+// Swallows progress: for the per-employee steps of a run that reports its own.
+class SilentProgress : public ProgressSink {
+public:
+    void ShowProgress(int, const QString&) override {}
+};
+
 // Reports to the given sink, or to the host's Progress event without one.
 void reportProgress(ProgressSink* sink, int percent, const QString& caption);
 
