@@ -1,59 +1,38 @@
-// The osp command: everyday work on a component database from the shell.
-#include "data/cls_server_exe.h"
-#include "data/schema_catalog.h"
-#include "facade/osp_module.h"
+// The osp command: runs scenarios and does everyday work on a component
+// database, with the reference host answering the component's events.
+#include "cli_output.h"
+#include "commands.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <QTextStream>
-
-#include <cstdio>
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-int fail(const QString& message)
-{
-    QTextStream(stderr) << "osp: " << message << Qt::endl;
-    return 2;
-}
-
-// Logs on to an SQLite file (created when missing) and creates or upgrades the schema.
-int createSchema(const QString& path)
-{
-    osp::OSPModule module;
-    QString message;
-    QObject::connect(&module, &osp::OSPModule::Error, &module,
-                     [&message](std::shared_ptr<osp::clsOSPError> error) { message = error->Description(); },
-                     Qt::DirectConnection);
-    QString source = QStringLiteral("sqlite");
-    QString database = path;
-    QString user = QStringLiteral("osp");
-    QString account;
-    QString password;
-    QString office;
-    if (!module.Initialise(source, database, user, account, password, office))
-        return fail(message.isEmpty() ? QStringLiteral("could not open %1").arg(path) : message + QLatin1Char(' ') + path);
-    out() << "QuorvelOSP " << module.AppVersion() << Qt::endl;
-    out() << "Database: " << QDir::toNativeSeparators(path) << Qt::endl;
-    out() << "Tables:" << Qt::endl;
-    for (const osp::SchemaComponent& component : osp::SchemaCatalog::instance().components())
-        for (const osp::TableDef& table : component.tables)
-            out() << "  " << table.name << " (" << table.columns.size() << " columns)" << Qt::endl;
-    return 0;
-}
-
 void usage()
 {
-    out() << "usage: osp schema --db PATH   create or upgrade the schema of an SQLite database\n"
-             "       osp demo               create the schema in a fresh temporary database\n";
-    out().flush();
+    osp::cli::out()
+        << "usage: osp COMMAND [options]\n"
+           "\n"
+           "  run FILE.json [--json]                     run a scenario (a fresh temporary SQLite database\n"
+           "                                             unless one is named) and print the breakdown\n"
+           "  schema                                     create or upgrade the schema\n"
+           "  demo                                       create the schema in a fresh temporary database\n"
+           "  absence add --employee ID --type T --from D --to D [--reason TEXT] [--certification TEXT]\n"
+           "              [--certificate-expiry D] [--unpaid] [--full-pay] [--exclude] [--notes TEXT]\n"
+           "  absence list --employee ID\n"
+           "  absence remove --employee ID --type T --from D --to D\n"
+           "  breakdown --employee ID --type T --from D  the day-by-day breakdown of an absence\n"
+           "  years --employee ID [--type T]             plan years\n"
+           "  audit [--type T]                           the audit log\n"
+           "  assign --employee ID --plan NAME --from D  put an employee on a plan\n"
+           "  import-overrides FILE [--employee ID] [--log]\n"
+           "  recalc --plan NAME | --employee ID [--from D] [--type T] | --all\n"
+           "  year-end --plan NAME [--end-brought-forward D]\n"
+           "  accrued --date D [--type T] [--employees IDS]\n"
+           "\n"
+           "Database options: --db PATH (an SQLite file), or --server HOST[:PORT] --database NAME --user USER\n"
+           "with the password in the environment variable OSP_DB_PASSWORD. --today D sets the host's today.\n"
+           "Dates are YYYY-MM-DD.\n";
+    osp::cli::out().flush();
 }
 
 } // namespace
@@ -66,19 +45,23 @@ int main(int argc, char** argv)
         usage();
         return args.isEmpty() ? 2 : 0;
     }
-    const QString command = args.first();
-    if (command == QLatin1String("schema")) {
-        const int at = args.indexOf(QStringLiteral("--db"));
-        if (at < 0 || at + 1 >= args.size())
-            return fail(QStringLiteral("schema needs --db PATH"));
-        return createSchema(args.at(at + 1));
-    }
-    if (command == QLatin1String("demo")) {
-        QTemporaryDir dir;
-        if (!dir.isValid())
-            return fail(QStringLiteral("no temporary directory"));
-        return createSchema(dir.filePath(QStringLiteral("demo.sqlite")));
-    }
-    usage();
-    return fail(QStringLiteral("unknown command: ") + command);
+    using Command = int (*)(const QStringList&);
+    const QList<QPair<QString, Command>> commands{
+        {QStringLiteral("run"), &osp::cli::cmdRun},
+        {QStringLiteral("schema"), &osp::cli::cmdSchema},
+        {QStringLiteral("demo"), &osp::cli::cmdDemo},
+        {QStringLiteral("absence"), &osp::cli::cmdAbsence},
+        {QStringLiteral("breakdown"), &osp::cli::cmdBreakdown},
+        {QStringLiteral("years"), &osp::cli::cmdYears},
+        {QStringLiteral("audit"), &osp::cli::cmdAudit},
+        {QStringLiteral("assign"), &osp::cli::cmdAssign},
+        {QStringLiteral("import-overrides"), &osp::cli::cmdImportOverrides},
+        {QStringLiteral("recalc"), &osp::cli::cmdRecalc},
+        {QStringLiteral("year-end"), &osp::cli::cmdYearEnd},
+        {QStringLiteral("accrued"), &osp::cli::cmdAccrued},
+    };
+    for (const auto& command : commands)
+        if (command.first == args.first())
+            return command.second(args.mid(1));
+    return osp::cli::fail(QStringLiteral("unknown command: %1 (osp --help lists the commands)").arg(args.first()));
 }
