@@ -107,11 +107,11 @@ QString publicHolidayPlanAt(ClsServerExe& server, qint32 masterId, OADate date)
 
 QString jobDatesSql(qint32 masterId, OADate startDate, OADate endDate)
 {
-    const QString id = QString::number(masterId);
+    // Only the jobs that start within the year: a job that began before it is
+    // no change of working week in the year.
     return QStringLiteral("SELECT Start_Date, Basic_Hours, Days_Per_Week FROM HOST_JOB WHERE Master_Id = %1 "
-                          "AND Start_Date <= %3 AND Start_Date >= COALESCE((SELECT MAX(Start_Date) FROM HOST_JOB "
-                          "WHERE Master_Id = %1 AND Start_Date <= %2), %2) ORDER BY Start_Date")
-        .arg(id, isoLiteral(startDate), isoLiteral(endDate));
+                          "AND Start_Date >= %2 AND Start_Date <= %3 ORDER BY Start_Date")
+        .arg(QString::number(masterId), isoLiteral(startDate), isoLiteral(endDate));
 }
 
 } // namespace osp::refhost

@@ -28,8 +28,8 @@ QString workingPatternAt(ClsServerExe& server, qint32 masterId, OADate date);
 // The public holiday plan of the career covering the date, else the employee's; "" when none.
 QString publicHolidayPlanAt(ClsServerExe& server, qint32 masterId, OADate date);
 
-// The job-history statement the component runs for a plan year: the job in
-// force at the start and every job starting in the year, by start date. The
+// The job-history statement the component runs for a plan year: the jobs that
+// start within the year, by start date (none: the working week did not change). The
 // employee id is written as a number and the dates as ISO literals made from
 // dates, never from text.
 QString jobDatesSql(qint32 masterId, OADate startDate, OADate endDate);
