@@ -1,0 +1,102 @@
+#include "bench_options.h"
+
+#include <QProcessEnvironment>
+
+namespace osp::bench {
+namespace {
+
+bool positive(const QString& text, int* out)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0)
+        return false;
+    *out = value;
+    return true;
+}
+
+} // namespace
+
+QString usageText()
+{
+    return QStringLiteral(
+        "usage: osp-bench recalc|save|scale [options]\n"
+        "  --backend sqlite|postgres   database (default sqlite: a temporary file)\n"
+        "  --employees N               population size (default 2000; scale runs N, 2N, 4N)\n"
+        "  --years Y                   years of absences per employee (default 3)\n"
+        "  --seed S                    generator seed (default 1)\n"
+        "  --saves K                   save: timed saves per absence (default 200)\n"
+        "  --pg-host H --pg-port P --pg-user U --pg-password W\n"
+        "                              PostgreSQL server (defaults from OSP_BENCH_PG_HOST, _PORT,\n"
+        "                              _USER, _PASSWORD; else 127.0.0.1:5432, postgres). Each run\n"
+        "                              creates a fresh database and drops it afterwards.\n"
+        "The last line printed is one line of key=value figures.\n");
+}
+
+bool parseOptions(const QStringList& arguments, BenchOptions* options, QString* why)
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.contains(QStringLiteral("OSP_BENCH_PG_HOST")))
+        options->pgHost = env.value(QStringLiteral("OSP_BENCH_PG_HOST"));
+    if (env.contains(QStringLiteral("OSP_BENCH_PG_PORT")) && !positive(env.value(QStringLiteral("OSP_BENCH_PG_PORT")), &options->pgPort)) {
+        *why = QStringLiteral("OSP_BENCH_PG_PORT is not a port number");
+        return false;
+    }
+    if (env.contains(QStringLiteral("OSP_BENCH_PG_USER")))
+        options->pgUser = env.value(QStringLiteral("OSP_BENCH_PG_USER"));
+    options->pgPassword = env.value(QStringLiteral("OSP_BENCH_PG_PASSWORD"));
+
+    if (arguments.isEmpty()) {
+        *why = QStringLiteral("no command given");
+        return false;
+    }
+    options->command = arguments.first();
+    if (options->command != QLatin1String("recalc") && options->command != QLatin1String("save")
+        && options->command != QLatin1String("scale")) {
+        *why = QStringLiteral("unknown command %1").arg(options->command);
+        return false;
+    }
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString name = arguments.at(i);
+        if (name == QLatin1String("--skip-limit")) {
+            options->skipLimit = true;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            *why = QStringLiteral("%1 needs a value").arg(name);
+            return false;
+        }
+        const QString value = arguments.at(++i);
+        bool ok = true;
+        if (name == QLatin1String("--backend")) {
+            ok = value == QLatin1String("sqlite") || value == QLatin1String("postgres");
+            options->backend = value;
+        } else if (name == QLatin1String("--employees")) {
+            ok = positive(value, &options->employees);
+        } else if (name == QLatin1String("--years")) {
+            ok = positive(value, &options->years) && options->years <= 30;
+        } else if (name == QLatin1String("--seed")) {
+            options->seed = value.toUInt(&ok);
+        } else if (name == QLatin1String("--saves")) {
+            ok = positive(value, &options->saves);
+        } else if (name == QLatin1String("--pg-host")) {
+            options->pgHost = value;
+        } else if (name == QLatin1String("--pg-port")) {
+            ok = positive(value, &options->pgPort);
+        } else if (name == QLatin1String("--pg-user")) {
+            options->pgUser = value;
+        } else if (name == QLatin1String("--pg-password")) {
+            options->pgPassword = value;
+        } else {
+            *why = QStringLiteral("unknown option %1").arg(name);
+            return false;
+        }
+        if (!ok) {
+            *why = QStringLiteral("bad value for %1").arg(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace osp::bench

@@ -1,0 +1,159 @@
+#include "bench_database.h"
+#include "bench_session.h"
+#include "commands.h"
+#include "figures.h"
+#include "population.h"
+#include "raw_limit.h"
+
+#include "data/cls_server_exe.h"
+#include "engine/recalculate_absence_data.h"
+
+#include <QElapsedTimer>
+
+namespace osp::bench {
+namespace {
+
+long countRows(ClsServerExe& server, const QString& sql)
+{
+    RecordsetPtr rs = server.FetchSQL(sql);
+    return rs && !rs->EOF_() ? rs->value(0).toLong() : -1;
+}
+
+double secondsOf(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
+
+void reportFailures(const BulkRunResult& result)
+{
+    if (!result.message.isEmpty())
+        say(QStringLiteral("  the run did not start: %1").arg(result.message));
+    for (int i = 0; i < result.failures.size() && i < 5; ++i)
+        say(QStringLiteral("  failed: %1").arg(result.failures.at(i)));
+    if (result.failures.size() > 5)
+        say(QStringLiteral("  ... and %1 more failures").arg(result.failures.size() - 5));
+}
+
+} // namespace
+
+int runRecalc(const BenchOptions& options)
+{
+    QString why;
+    std::unique_ptr<BenchDatabase> database = BenchDatabase::create(options, &why);
+    if (!database) {
+        say(QStringLiteral("osp-bench: ") + why);
+        return 1;
+    }
+    const int firstYear = kLastYear - options.years + 1;
+    BenchSession session;
+    if (!session.open(*database, OADate::fromQDate(QDate(kLastYear, 12, 31)), &why)) {
+        say(QStringLiteral("osp-bench: ") + why);
+        return 1;
+    }
+    ClsServerExe& server = session.server();
+    say(QStringLiteral("osp-bench recalc on %1: %2 employees, %3 to %4, seed %5")
+            .arg(database->description())
+            .arg(options.employees)
+            .arg(firstYear)
+            .arg(kLastYear)
+            .arg(options.seed));
+
+    QElapsedTimer timer;
+    timer.start();
+    BenchPlans plans;
+    PopulationSpec spec;
+    spec.employees = options.employees;
+    spec.firstYear = firstYear;
+    spec.lastYear = kLastYear;
+    spec.seed = options.seed;
+    PopulationCounts counts;
+    if (!setUpReferenceData(server, firstYear, kLastYear, &plans, &why) || !addEmployees(server, plans, spec, &counts, &why)) {
+        say(QStringLiteral("osp-bench: cannot generate the population: ") + why);
+        return 1;
+    }
+    const double loadSeconds = secondsOf(timer);
+    say(QStringLiteral("generated in %1: %2 absences (%3 half days, %4 linked sicknesses), %5 override days, "
+                       "%6 changes of pattern")
+            .arg(humanSeconds(loadSeconds))
+            .arg(counts.absences)
+            .arg(counts.halfDays)
+            .arg(counts.linkedSicknesses)
+            .arg(counts.overrideDays)
+            .arg(counts.careerChanges));
+
+    // The first calculation builds every daily row; clerks then hand-set some.
+    timer.restart();
+    const BulkRunResult first = RecalculateAbsenceData(true, false, true, QString(), false, false, nullptr);
+    const double firstSeconds = secondsOf(timer);
+    reportFailures(first);
+    const long handSet = handSetDailyRows(server, options.seed, 20, &why);
+    if (handSet < 0) {
+        say(QStringLiteral("osp-bench: ") + why);
+        return 1;
+    }
+    say(QStringLiteral("first calculation (no daily rows yet): %1; then %2 daily rows hand-set")
+            .arg(humanSeconds(firstSeconds))
+            .arg(handSet));
+
+    // (a) The full recalculation of every employee, hand-set rows kept.
+    const qint64 statementsBefore = server.statementCount();
+    timer.restart();
+    const BulkRunResult run = RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr);
+    const double recalcSeconds = secondsOf(timer);
+    const qint64 statements = server.statementCount() - statementsBefore;
+    reportFailures(run);
+    const long dayRows = countRows(server, QStringLiteral("SELECT COUNT(*) FROM DB_OSP_DAILY_BREAKDOWN"));
+    const long absences = countRows(server, QStringLiteral("SELECT COUNT(*) FROM DB_OSP_ABSENCE"));
+    const long kept = countRows(server, QStringLiteral("SELECT COUNT(*) FROM DB_OSP_DAILY_BREAKDOWN WHERE Hours_Overriden <> 0"));
+
+    Figures figures;
+    figures.add(QStringLiteral("bench"), QStringLiteral("recalc"));
+    figures.add(QStringLiteral("backend"), options.backend);
+    figures.add(QStringLiteral("employees"), run.employees);
+    figures.add(QStringLiteral("years"), options.years);
+    figures.add(QStringLiteral("seed"), QString::number(options.seed));
+    figures.add(QStringLiteral("absences"), absences);
+    figures.add(QStringLiteral("day_rows"), dayRows);
+    figures.add(QStringLiteral("hand_set"), handSet);
+    figures.add(QStringLiteral("hand_set_kept"), kept);
+    figures.add(QStringLiteral("failures"), int(first.failures.size() + run.failures.size()));
+    figures.add(QStringLiteral("load_s"), loadSeconds, 3);
+    figures.add(QStringLiteral("first_calc_s"), firstSeconds, 3);
+    figures.add(QStringLiteral("recalc_s"), recalcSeconds, 3);
+    figures.add(QStringLiteral("recalc_rows_per_s"), dayRows / recalcSeconds, 0);
+    figures.add(QStringLiteral("recalc_ms_per_employee"), recalcSeconds * 1000.0 / std::max(1, run.employees), 3);
+    figures.add(QStringLiteral("first_calc_ms_per_employee"), firstSeconds * 1000.0 / std::max(1, first.employees), 3);
+    figures.add(QStringLiteral("statements"), statements);
+    figures.add(QStringLiteral("statements_per_employee"), double(statements) / std::max(1, run.employees), 1);
+
+    say(QStringLiteral("employees %1, absences %2, day rows %3").arg(run.employees).arg(absences).arg(dayRows));
+    say(QStringLiteral("(a) recalculation: %1, %2 rows/s, %3 statements (%4 per employee), %5 of %6 hand-set rows kept")
+            .arg(humanSeconds(recalcSeconds))
+            .arg(qint64(dayRows / recalcSeconds))
+            .arg(statements)
+            .arg(double(statements) / std::max(1, run.employees), 0, 'f', 1)
+            .arg(kept)
+            .arg(handSet));
+
+    if (!options.skipLimit) {
+        const RawLimitResult limit = measureRawWriteLimit(server);
+        if (!limit.ok) {
+            say(QStringLiteral("osp-bench: the raw write limit failed: ") + limit.why);
+            return 1;
+        }
+        say(QStringLiteral("(b) raw write limit: %1 rows in %2, %3 rows/s")
+                .arg(limit.rows)
+                .arg(humanSeconds(limit.seconds))
+                .arg(qint64(limit.rows / limit.seconds)));
+        say(QStringLiteral("ratio (a)/(b): %1 (first calculation: %2)")
+                .arg(recalcSeconds / limit.seconds, 0, 'f', 2)
+                .arg(firstSeconds / limit.seconds, 0, 'f', 2));
+        figures.add(QStringLiteral("limit_rows"), limit.rows);
+        figures.add(QStringLiteral("limit_s"), limit.seconds, 3);
+        figures.add(QStringLiteral("limit_rows_per_s"), limit.rows / limit.seconds, 0);
+        figures.add(QStringLiteral("ratio"), recalcSeconds / limit.seconds, 2);
+        figures.add(QStringLiteral("first_calc_ratio"), firstSeconds / limit.seconds, 2);
+    }
+    figures.add(QStringLiteral("rss_peak_kb"), peakRssKb());
+    say(figures.line());
+    return first.ok() && run.ok() ? 0 : 1;
+}
+
+} // namespace osp::bench

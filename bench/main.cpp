@@ -1,0 +1,27 @@
+// osp-bench: how fast the component recalculates a population compared with
+// merely writing the same rows, how long saving one absence takes, and how
+// both scale. See the README's Benchmarks section.
+
+#include "bench_options.h"
+#include "commands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    osp::bench::BenchOptions options;
+    QString why;
+    if (!osp::bench::parseOptions(arguments, &options, &why)) {
+        QTextStream(stderr) << "osp-bench: " << why << "\n" << osp::bench::usageText();
+        return 2;
+    }
+    if (options.command == QLatin1String("recalc"))
+        return osp::bench::runRecalc(options);
+    if (options.command == QLatin1String("save"))
+        return osp::bench::runSave(options);
+    return osp::bench::runScale(options);
+}
