@@ -78,9 +78,10 @@ int runRecalc(const BenchOptions& options)
             .arg(counts.overrideDays)
             .arg(counts.careerChanges));
 
-    // The first calculation builds every daily row; clerks then hand-set some.
+    // The first calculation builds every daily row, half days from the absences;
+    // clerks then hand-set some rows.
     timer.restart();
-    const BulkRunResult first = RecalculateAbsenceData(true, false, true, QString(), false, false, nullptr);
+    const BulkRunResult first = RecalculateAbsenceData(true, true, true, QString(), false, false, nullptr);
     const double firstSeconds = secondsOf(timer);
     reportFailures(first);
     const long handSet = handSetDailyRows(server, options.seed, 20, &why);
@@ -124,6 +125,21 @@ int runRecalc(const BenchOptions& options)
     figures.add(QStringLiteral("statements_per_employee"), double(statements) / std::max(1, run.employees), 1);
 
     say(QStringLiteral("employees %1, absences %2, day rows %3").arg(run.employees).arg(absences).arg(dayRows));
+    // What the population made the engine do, so that a change of generator shows.
+    const auto count = [&](const char* table, const char* where) {
+        return countRows(server, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(table), QLatin1String(where)));
+    };
+    say(QStringLiteral("day rows by pay: full %1, reduced 1 %2, reduced 2 %3, none %4, not working %5; waiting days %6, "
+                       "half days %7; absences linked %8, long-term sick %9")
+            .arg(count("DB_OSP_DAILY_BREAKDOWN", "OSP_Pay_Type = 0"))
+            .arg(count("DB_OSP_DAILY_BREAKDOWN", "OSP_Pay_Type = 1"))
+            .arg(count("DB_OSP_DAILY_BREAKDOWN", "OSP_Pay_Type = 2"))
+            .arg(count("DB_OSP_DAILY_BREAKDOWN", "OSP_Pay_Type = 3"))
+            .arg(count("DB_OSP_DAILY_BREAKDOWN", "OSP_Pay_Type = 4"))
+            .arg(count("DB_OSP_DAILY_BREAKDOWN", "Waiting_Day <> 0"))
+            .arg(count("DB_OSP_DAILY_BREAKDOWN", "Half_Day <> 0"))
+            .arg(count("DB_OSP_ABSENCE", "Continuous_Period <> 0"))
+            .arg(count("DB_OSP_ABSENCE", "Is_Long_Term_Sick <> 0")));
     say(QStringLiteral("(a) recalculation: %1, %2 rows/s, %3 statements (%4 per employee), %5 of %6 hand-set rows kept")
             .arg(humanSeconds(recalcSeconds))
             .arg(qint64(dayRows / recalcSeconds))
