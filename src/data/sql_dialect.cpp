@@ -81,6 +81,9 @@ QVariant SqlDialect::toDb(const Value& value, ColumnKind kind) const
 {
     if (value.isEmptyOrNull())
         return QVariant(QMetaType(QMetaType::UnknownType));
+    // An empty text is text on both servers (the PostgreSQL driver would send a null QString as NULL).
+    if (value.type() == ValueType::String && value.toString().isNull())
+        return QVariant(QString::fromLatin1("", 0));
     const bool lite = isSQLite();
     // The column decides the stored form; without one, the value's own type does.
     ColumnKind effective = kind;
