@@ -39,6 +39,10 @@ void usage()
 
 int main(int argc, char** argv)
 {
+    // The server's notices (a table that already exists, say) are not the
+    // command's to print: standard error carries one line per failure only.
+    if (qEnvironmentVariableIsEmpty("PGOPTIONS"))
+        qputenv("PGOPTIONS", "-c client_min_messages=warning");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
