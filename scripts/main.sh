@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The main job: installs and builds, then runs the example scenario on an
-# embedded SQLite database and prints the breakdown.
+# The main job: installs and builds, then runs an example scenario (a sickness
+# running from full into half pay) on a fresh embedded SQLite database and
+# prints each absence's day-by-day breakdown.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${OSP_BUILD_DIR:-$here/build}
 "$here/scripts/setup.sh" "$build"
-exec "$build/apps/osp/osp" demo
+exec "$build/apps/osp/osp" run "$here/examples/sickness_full_to_half_pay.json"
