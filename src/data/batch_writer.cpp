@@ -2,17 +2,117 @@
 
 #include "data/cls_server_exe_impl.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 
 namespace osp {
 namespace {
 
 // Well inside SQLite's and PostgreSQL's limits on bound values per statement.
 constexpr int kMaxParameters = 30000;
+// Rows per statement when they travel as one JSON value (SQLite).
+constexpr int kMaxJsonRows = 5000;
 
 QString joined(const QStringList& parts, const char* separator) { return parts.join(QLatin1String(separator)); }
+
+void appendJsonString(QString& out, const QString& text)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QLatin1String("\\\""); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+// One value as JSON; false for what JSON cannot carry exactly (bytes, odd numbers).
+bool appendJsonValue(QString& out, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        out += QLatin1String("null");
+        return true;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        out += value.toBool() ? QLatin1Char('1') : QLatin1Char('0');
+        return true;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        out += QString::number(value.toLongLong());
+        return true;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        out += QString::number(value.toULongLong());
+        return true;
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        // Shortest text that reads back as the same double; a decimal point keeps it a REAL.
+        QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+            text += QLatin1String(".0");
+        out += text;
+        return true;
+    }
+    case QMetaType::QString:
+        appendJsonString(out, value.toString());
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every row as a JSON array of arrays; none when a value cannot be carried.
+std::optional<QString> jsonRows(const std::vector<QList<QVariant>>& rows)
+{
+    QString out;
+    out.reserve(int(rows.size()) * 64);
+    out += QLatin1Char('[');
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0)
+            out += QLatin1Char(',');
+        out += QLatin1Char('[');
+        for (qsizetype i = 0; i < rows[r].size(); ++i) {
+            if (i > 0)
+                out += QLatin1Char(',');
+            if (!appendJsonValue(out, rows[r][i]))
+                return std::nullopt;
+        }
+        out += QLatin1Char(']');
+    }
+    out += QLatin1Char(']');
+    return out;
+}
+
+// The columns of a JSON row source, as column1, column2, ... like a VALUES list's.
+QString jsonColumns(int count, bool named)
+{
+    QStringList columns;
+    for (int i = 0; i < count; ++i)
+        columns << QStringLiteral("json_extract(value, '$[%1]')").arg(i)
+                + (named ? QStringLiteral(" AS column%1").arg(i + 1) : QString());
+    return joined(columns, ", ");
+}
 
 } // namespace
 
@@ -29,7 +129,55 @@ BatchWriter::BatchWriter(ClsServerExe::Impl& server, Recordset& rs, const TableD
 
 int BatchWriter::rowsPerStatement(int parametersPerRow) const
 {
+    // SQLite looks each placeholder of a statement up by name among all the others
+    // (the Qt driver names them), so many values cost the square of their number:
+    // there the rows travel as one JSON value instead.
+    if (server_.dialect.isSQLite())
+        return kMaxJsonRows;
     return std::max(1, kMaxParameters / std::max(1, parametersPerRow));
+}
+
+BatchWriter::RowSource BatchWriter::rowSource(const std::vector<QList<QVariant>>& rows, const QStringList& marks,
+                                              SourceShape shape) const
+{
+    const int columns = int(marks.size());
+    if (server_.dialect.isSQLite()) {
+        if (std::optional<QString> json = jsonRows(rows)) {
+            QString sql;
+            switch (shape) {
+            case SourceShape::KeyList:
+                sql = QStringLiteral("(SELECT json_extract(value, '$[0]') FROM json_each(?))");
+                break;
+            case SourceShape::Table:
+                sql = QStringLiteral("(SELECT %1 FROM json_each(?))").arg(jsonColumns(columns, true));
+                break;
+            case SourceShape::Select:
+                sql = QStringLiteral("SELECT %1 FROM json_each(?) ORDER BY key").arg(jsonColumns(columns, false));
+                break;
+            }
+            return {sql, {QVariant(*json)}};
+        }
+    }
+    RowSource source;
+    QStringList tuples;
+    const QString tuple = shape == SourceShape::KeyList ? marks.value(0)
+                                                        : QLatin1Char('(') + joined(marks, ", ") + QLatin1Char(')');
+    for (const QList<QVariant>& row : rows) {
+        tuples << tuple;
+        source.bound += row;
+    }
+    switch (shape) {
+    case SourceShape::KeyList:
+        source.sql = QLatin1Char('(') + joined(tuples, ", ") + QLatin1Char(')');
+        break;
+    case SourceShape::Table:
+        source.sql = QStringLiteral("(VALUES %1)").arg(joined(tuples, ", "));
+        break;
+    case SourceShape::Select:
+        source.sql = QStringLiteral("VALUES %1").arg(joined(tuples, ", "));
+        break;
+    }
+    return source;
 }
 
 bool BatchWriter::write(const std::vector<Recordset::PendingRow>& pending)
@@ -52,16 +200,13 @@ bool BatchWriter::deleteRows(const std::vector<const Recordset::PendingRow*>& ro
     const int chunk = rowsPerStatement(1);
     for (std::size_t at = 0; at < rows.size(); at += std::size_t(chunk)) {
         const std::size_t end = std::min(rows.size(), at + std::size_t(chunk));
-        QStringList marks;
-        QList<QVariant> bound;
-        for (std::size_t i = at; i < end; ++i) {
-            marks << QStringLiteral("?");
-            bound << server_.dialect.toDb(rows[i]->original[std::size_t(keyIndex_)], ColumnKind::Integer);
-        }
+        std::vector<QList<QVariant>> keys;
+        for (std::size_t i = at; i < end; ++i)
+            keys.push_back({server_.dialect.toDb(rows[i]->original[std::size_t(keyIndex_)], ColumnKind::Integer)});
+        const RowSource source = rowSource(keys, {QStringLiteral("?")}, SourceShape::KeyList);
         QSqlQuery query(server_.db);
-        const QString sql =
-            QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table_.name, keyName_, joined(marks, ", "));
-        if (!server_.run(query, sql, bound))
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(table_.name, keyName_, source.sql);
+        if (!server_.run(query, sql, source.bound))
             return false;
         if (query.numRowsAffected() != int(end - at)) {
             server_.lastError = QStringLiteral("a row of %1 was removed by someone else").arg(table_.name);
@@ -85,11 +230,21 @@ bool BatchWriter::updateRows(const std::vector<const Recordset::PendingRow*>& ro
     }
     const SqlDialect& dialect = server_.dialect;
     for (const auto& [fields, group] : groups) {
-        // VALUES columns: key, the new values, then the values as read.
+        // Source columns: key, the new values, then the values as read.
         const int perRow = 1 + 2 * int(fields.size());
         const int chunk = rowsPerStatement(perRow);
         QStringList sets;
         QStringList checks;
+        QStringList marks;
+        marks << dialect.typedPlaceholder(ColumnKind::Integer, 0);
+        for (int f : fields) {
+            const ColumnDef* def = columnOf_[std::size_t(f)];
+            marks << dialect.typedPlaceholder(def->kind, def->length);
+        }
+        for (int f : fields) {
+            const ColumnDef* def = columnOf_[std::size_t(f)];
+            marks << dialect.typedPlaceholder(def->kind, def->length);
+        }
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const ColumnDef* def = columnOf_[std::size_t(fields[i])];
             const QString newValue = QStringLiteral("v.column%1").arg(2 + i);
@@ -107,34 +262,27 @@ bool BatchWriter::updateRows(const std::vector<const Recordset::PendingRow*>& ro
         }
         for (std::size_t at = 0; at < group.size(); at += std::size_t(chunk)) {
             const std::size_t end = std::min(group.size(), at + std::size_t(chunk));
-            QStringList tuples;
-            QList<QVariant> bound;
+            std::vector<QList<QVariant>> values;
             std::vector<Recordset::Bookmark> bookmarks;
             std::vector<Value> keys;
             for (std::size_t r = at; r < end; ++r) {
                 const Recordset::PendingRow& row = *group[r];
-                QStringList marks;
-                marks << dialect.typedPlaceholder(ColumnKind::Integer, 0);
+                QList<QVariant> bound;
                 bound << dialect.toDb(row.original[std::size_t(keyIndex_)], ColumnKind::Integer);
-                for (int f : fields) {
-                    const ColumnDef* def = columnOf_[std::size_t(f)];
-                    marks << dialect.typedPlaceholder(def->kind, def->length);
-                    bound << dialect.toDb(row.values[std::size_t(f)], def->kind);
-                }
-                for (int f : fields) {
-                    const ColumnDef* def = columnOf_[std::size_t(f)];
-                    marks << dialect.typedPlaceholder(def->kind, def->length);
-                    bound << dialect.toDb(row.original[std::size_t(f)], def->kind);
-                }
-                tuples << QLatin1Char('(') + joined(marks, ", ") + QLatin1Char(')');
+                for (int f : fields)
+                    bound << dialect.toDb(row.values[std::size_t(f)], columnOf_[std::size_t(f)]->kind);
+                for (int f : fields)
+                    bound << dialect.toDb(row.original[std::size_t(f)], columnOf_[std::size_t(f)]->kind);
+                values.push_back(std::move(bound));
                 bookmarks.push_back(row.bookmark);
                 keys.push_back(row.original[std::size_t(keyIndex_)]);
             }
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.%4 = v.column1 AND %5 RETURNING %6")
-                                    .arg(table_.name, joined(sets, ", "), joined(tuples, ", "), keyName_,
+            const RowSource source = rowSource(values, marks, SourceShape::Table);
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM %3 AS v WHERE %1.%4 = v.column1 AND %5 RETURNING %6")
+                                    .arg(table_.name, joined(sets, ", "), source.sql, keyName_,
                                          joined(checks, " AND "), dialect.returningRow(table_.name));
             QSqlQuery query(server_.db);
-            if (!server_.run(query, sql, bound))
+            if (!server_.run(query, sql, source.bound))
                 return false;
             if (!collectReturned(query, bookmarks, true, keys))
                 return false;
@@ -164,29 +312,33 @@ bool BatchWriter::insertRows(const std::vector<const Recordset::PendingRow*>& ro
     for (const std::vector<int>& fields : order) {
         const std::vector<const Recordset::PendingRow*>& group = groups[fields];
         QStringList names;
-        for (int f : fields)
+        QStringList marks;
+        for (int f : fields) {
             names << columnOf_[std::size_t(f)]->name;
+            marks << QStringLiteral("?");
+        }
         const int chunk = fields.empty() ? 1 : rowsPerStatement(int(fields.size()));
         for (std::size_t at = 0; at < group.size(); at += std::size_t(chunk)) {
             const std::size_t end = std::min(group.size(), at + std::size_t(chunk));
-            QStringList tuples;
-            QList<QVariant> bound;
+            std::vector<QList<QVariant>> values;
             std::vector<Recordset::Bookmark> bookmarks;
             for (std::size_t r = at; r < end; ++r) {
-                QStringList marks;
-                for (int f : fields) {
-                    marks << QStringLiteral("?");
+                QList<QVariant> bound;
+                for (int f : fields)
                     bound << dialect.toDb(group[r]->values[std::size_t(f)], columnOf_[std::size_t(f)]->kind);
-                }
-                tuples << QLatin1Char('(') + joined(marks, ", ") + QLatin1Char(')');
+                values.push_back(std::move(bound));
                 bookmarks.push_back(group[r]->bookmark);
             }
-            const QString sql = fields.empty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(table_.name)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING *")
-                      .arg(table_.name, joined(names, ", "), joined(tuples, ", "));
+            RowSource source;
+            QString sql;
+            if (fields.empty()) {
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(table_.name);
+            } else {
+                source = rowSource(values, marks, SourceShape::Select);
+                sql = QStringLiteral("INSERT INTO %1 (%2) %3 RETURNING *").arg(table_.name, joined(names, ", "), source.sql);
+            }
             QSqlQuery query(server_.db);
-            if (!server_.run(query, sql, bound))
+            if (!server_.run(query, sql, source.bound))
                 return false;
             if (!collectReturned(query, bookmarks, false, {}))
                 return false;

@@ -27,6 +27,14 @@ private:
     bool collectReturned(QSqlQuery& query, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,
                          const std::vector<Value>& keys);
     int rowsPerStatement(int parametersPerRow) const;
+    // The rows of one statement with their bound values: a key list, a derived
+    // table with columns column1.., or a row query for an INSERT.
+    enum class SourceShape { KeyList, Table, Select };
+    struct RowSource {
+        QString sql;
+        QList<QVariant> bound;
+    };
+    RowSource rowSource(const std::vector<QList<QVariant>>& rows, const QStringList& marks, SourceShape shape) const;
 
     ClsServerExe::Impl& server_;
     Recordset& rs_;

@@ -153,6 +153,8 @@ TEST_P(DataServerTest, BatchInsertReadsBackIdentitiesAndDatabaseKeptColumns)
 
 TEST_P(DataServerTest, ValuesRoundTripExactly)
 {
+    const QString kAwkwardText = QStringLiteral("€ and é, \"quoted\" and 'single', back\\slash, new\nline, tab\t, bell\x07, "
+                                                "emoji \U0001F600, [1,\"x\"] null");
     RecordsetPtr rs = fetch(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0"));
     ASSERT_TRUE(rs);
     Currency money;
@@ -165,11 +167,13 @@ TEST_P(DataServerTest, ValuesRoundTripExactly)
     rs->setValue(QStringLiteral("Start_Date"), Value::date(QDate(2020, 2, 29)));
     rs->setValue(QStringLiteral("Start_Time"), Value(nineThirty));
     rs->setValue(QStringLiteral("Absence_Cost_In_Period"), Value(money));
-    rs->setValue(QStringLiteral("Absence_Cost_To_Date"), Value(Currency::fromTicks(1)));
+    // Above 2^53 ticks: a value that would not survive a trip through a double.
+    const Currency large = Currency::fromTicks(9007199254740993LL);
+    rs->setValue(QStringLiteral("Absence_Cost_To_Date"), Value(large));
     rs->setValue(QStringLiteral("Working_Days_Lost"), Value(0.1 + 0.2));
     rs->setValue(QStringLiteral("Unpaid"), Value(-1));
     rs->setValue(QStringLiteral("Full_Pay"), Value(1));
-    rs->setValue(QStringLiteral("Notes"), Value(QStringLiteral("€ and é, \"quoted\" and 'single'")));
+    rs->setValue(QStringLiteral("Notes"), Value(kAwkwardText));
     rs->Update();
     ASSERT_TRUE(server().BatchUpdate2(rs)) << server().lastError().toStdString();
 
@@ -180,13 +184,25 @@ TEST_P(DataServerTest, ValuesRoundTripExactly)
     EXPECT_EQ(back->value(QStringLiteral("Start_Date")).toDate().toQDate(), QDate(2020, 2, 29));
     EXPECT_EQ(formatHoursMinutes(back->value(QStringLiteral("Start_Time")).toDate()), QStringLiteral("09:30"));
     EXPECT_EQ(back->value(QStringLiteral("Absence_Cost_In_Period")).toCurrency(), money);
-    EXPECT_EQ(back->value(QStringLiteral("Total_Absence_Cost")).toCurrency(), money + Currency::fromTicks(1));
+    EXPECT_EQ(back->value(QStringLiteral("Total_Absence_Cost")).toCurrency(), money + large);
     EXPECT_EQ(back->value(QStringLiteral("Working_Days_Lost")).toDouble(), 0.1 + 0.2);
     EXPECT_TRUE(back->value(QStringLiteral("Unpaid")).flag());
     EXPECT_TRUE(back->value(QStringLiteral("Full_Pay")).flag());
     EXPECT_FALSE(back->value(QStringLiteral("Is_Projected")).flag());
-    EXPECT_EQ(back->value(QStringLiteral("Notes")).toString(), QStringLiteral("€ and é, \"quoted\" and 'single'"));
+    EXPECT_EQ(back->value(QStringLiteral("Notes")).toString(), kAwkwardText);
     EXPECT_TRUE(back->value(QStringLiteral("End_Date")).isNull());
+
+    // Changed again from what was read back: the check against the stored values holds.
+    for (double days : {7.0, 0.1 + 0.2, -2.5}) {
+        back->setValue(QStringLiteral("Working_Days_Lost"), Value(days));
+        back->setValue(QStringLiteral("Notes"), Value(kAwkwardText + QString::number(days)));
+        back->Update();
+        ASSERT_TRUE(server().BatchUpdate2(back)) << server().lastError().toStdString();
+        RecordsetPtr again = fetch(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Reason = ?"), {Value(kOBrien)});
+        EXPECT_EQ(again->value(QStringLiteral("Working_Days_Lost")).toDouble(), days);
+        EXPECT_EQ(again->value(QStringLiteral("Notes")).toString(), kAwkwardText + QString::number(days));
+        EXPECT_EQ(again->value(QStringLiteral("Absence_Cost_To_Date")).toCurrency(), large);
+    }
 }
 
 TEST_P(DataServerTest, MasterIdAsTextOrNumberSelectsTheSameRows)
