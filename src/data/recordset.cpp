@@ -94,6 +94,9 @@ std::vector<Value> fittedValues(std::vector<Value> values, const std::vector<Fie
 struct Recordset::Shared {
     std::vector<FieldInfo> fields;
     QHash<QString, int> fieldByName; // case-folded name -> index
+    // Names as callers spell them -> index (or -1): most lookups repeat one
+    // spelling, and folding the case of each asked name costs an allocation.
+    mutable QHash<QString, int> fieldByAskedName;
     std::vector<std::unique_ptr<Row>> rows; // creation order, so ascending bookmarks
     Bookmark nextId = 1;
     // Bumped whenever rows are added, removed or deleted, so that every cursor
@@ -293,6 +296,7 @@ int Recordset::appendField(const QString& name, ValueType type, bool readOnly)
     shared_->fields.push_back(FieldInfo{name, type, readOnly});
     const int index = int(shared_->fields.size()) - 1;
     shared_->fieldByName.insert(name.toCaseFolded(), index);
+    shared_->fieldByAskedName.clear();
     return index;
 }
 
@@ -311,7 +315,12 @@ const FieldInfo& Recordset::field(int index) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    return shared_->fieldByName.value(name.trimmed().toCaseFolded(), -1);
+    const auto known = shared_->fieldByAskedName.constFind(name);
+    if (known != shared_->fieldByAskedName.constEnd())
+        return known.value();
+    const int index = shared_->fieldByName.value(name.trimmed().toCaseFolded(), -1);
+    shared_->fieldByAskedName.insert(name, index);
+    return index;
 }
 
 QStringList Recordset::fieldNames() const
