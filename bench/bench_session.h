@@ -24,7 +24,23 @@ public:
     refhost::ReferenceHost& host() { return *host_; }
     ClsServerExe& server();
 
+    // The host's share of the work: questions the component raised to it, and
+    // the statements the host ran on the shared connection to answer them (both
+    // counted since the log-on; the component's own statements are the rest).
+    qint64 hostQuestions() const { return hostQuestions_; }
+    qint64 hostStatements() const { return hostStatements_; }
+
 private:
+    void meterHost();
+    template <typename Signal>
+    void meter(Signal signal);
+    void meterDone();
+
+    qint64 hostQuestions_ = 0;
+    qint64 hostStatements_ = 0;
+    qint64 questionStart_ = -1;
+    std::unique_ptr<QObject> meterContext_;
+
     std::unique_ptr<OSPModule> module_;
     std::unique_ptr<refhost::ReferenceHost> host_;
 };

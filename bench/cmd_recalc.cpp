@@ -95,10 +95,13 @@ int runRecalc(const BenchOptions& options)
 
     // (a) The full recalculation of every employee, hand-set rows kept.
     const qint64 statementsBefore = server.statementCount();
+    const qint64 hostStatementsBefore = session.hostStatements(), questionsBefore = session.hostQuestions();
     timer.restart();
     const BulkRunResult run = RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr);
     const double recalcSeconds = secondsOf(timer);
     const qint64 statements = server.statementCount() - statementsBefore;
+    const qint64 hostStatements = session.hostStatements() - hostStatementsBefore;
+    const qint64 hostQuestions = session.hostQuestions() - questionsBefore;
     reportFailures(run);
     const long dayRows = countRows(server, QStringLiteral("SELECT COUNT(*) FROM DB_OSP_DAILY_BREAKDOWN"));
     const long absences = countRows(server, QStringLiteral("SELECT COUNT(*) FROM DB_OSP_ABSENCE"));
@@ -123,6 +126,8 @@ int runRecalc(const BenchOptions& options)
     figures.add(QStringLiteral("first_calc_ms_per_employee"), firstSeconds * 1000.0 / std::max(1, first.employees), 3);
     figures.add(QStringLiteral("statements"), statements);
     figures.add(QStringLiteral("statements_per_employee"), double(statements) / std::max(1, run.employees), 1);
+    figures.add(QStringLiteral("host_questions"), hostQuestions);
+    figures.add(QStringLiteral("host_statements"), hostStatements);
 
     say(QStringLiteral("employees %1, absences %2, day rows %3").arg(run.employees).arg(absences).arg(dayRows));
     // What the population made the engine do, so that a change of generator shows.
@@ -140,14 +145,19 @@ int runRecalc(const BenchOptions& options)
             .arg(count("DB_OSP_DAILY_BREAKDOWN", "Half_Day <> 0"))
             .arg(count("DB_OSP_ABSENCE", "Continuous_Period <> 0"))
             .arg(count("DB_OSP_ABSENCE", "Is_Long_Term_Sick <> 0")));
-    say(QStringLiteral("(a) recalculation: %1, %2 rows/s, %3 statements (%4 per employee), %5 of %6 hand-set rows kept")
+    say(QStringLiteral("(a) recalculation: %1, %2 rows/s, %3 statements (%4 per employee; %5 of them run by the host "
+                       "answering %6 questions), %7 of %8 hand-set rows kept")
             .arg(humanSeconds(recalcSeconds))
             .arg(qint64(dayRows / recalcSeconds))
             .arg(statements)
             .arg(double(statements) / std::max(1, run.employees), 0, 'f', 1)
+            .arg(hostStatements)
+            .arg(hostQuestions)
             .arg(kept)
             .arg(handSet));
 
+    // Before the raw limit, which holds every row in memory at once.
+    figures.add(QStringLiteral("rss_recalc_peak_kb"), peakRssKb());
     if (!options.skipLimit) {
         const RawLimitResult limit = measureRawWriteLimit(server);
         if (!limit.ok) {

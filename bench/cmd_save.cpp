@@ -70,46 +70,66 @@ bool pickAbsences(ClsServerExe& server, Candidate* shortOne, Candidate* longOne)
 struct SaveSeries {
     std::vector<double> seconds;
     std::vector<qint64> statements;
+    std::vector<qint64> hostStatements; // of those, run by the host answering questions
     QString failure;
 };
 
-// Saves the absence again and again as a host would: its end moved a day out,
-// then back, each time through UpdateAbsenceRecord on the employee's record set.
-// Only the call is timed; reading the record set before it is not.
+struct OneSave {
+    double seconds = 0;
+    qint64 statements = 0;
+    qint64 hostStatements = 0;
+    QString failure;
+};
+
+// One save as a host makes it: the absence's end changed in the employee's record
+// set and the set handed to UpdateAbsenceRecord. Only the call is timed; reading
+// the record set before it is not.
+OneSave saveWithEnd(BenchSession& session, qint32 ndx, OADate end)
+{
+    OneSave save;
+    ClsServerExe& server = session.server();
+    RecordsetPtr rs = subjectAbsences(server);
+    if (!rs) {
+        save.failure = QStringLiteral("cannot read the absences: ") + server.lastError();
+        return save;
+    }
+    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
+        if (rs->value(QStringLiteral("Ndx")).toLong() == ndx)
+            break;
+    if (rs->EOF_()) {
+        save.failure = QStringLiteral("the absence has gone");
+        return save;
+    }
+    rs->setValue(QStringLiteral("End_Date"), Value(end));
+    rs->Update();
+    const qint64 before = server.statementCount(), hostBefore = session.hostStatements();
+    QElapsedTimer timer;
+    timer.start();
+    const QString result = session.module().UpdateAbsenceRecord(rs);
+    save.seconds = double(timer.nsecsElapsed()) / 1e9;
+    save.statements = server.statementCount() - before;
+    save.hostStatements = session.hostStatements() - hostBefore;
+    session.host().clearEvents();
+    if (!result.isEmpty())
+        save.failure = QStringLiteral("UpdateAbsenceRecord: ") + result;
+    return save;
+}
+
+// Saves the absence again and again: its end a day out, then back.
 SaveSeries timeSaves(BenchSession& session, const Candidate& absence, int saves)
 {
     SaveSeries series;
-    ClsServerExe& server = session.server();
     constexpr int kWarmUp = 4;
     for (int i = 0; i < saves + kWarmUp; ++i) {
-        RecordsetPtr rs = subjectAbsences(server);
-        if (!rs) {
-            series.failure = QStringLiteral("cannot read the absences: ") + server.lastError();
-            return series;
-        }
-        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
-            if (rs->value(QStringLiteral("Ndx")).toLong() == absence.ndx)
-                break;
-        if (rs->EOF_()) {
-            series.failure = QStringLiteral("the absence has gone");
-            return series;
-        }
-        rs->setValue(QStringLiteral("End_Date"), Value(i % 2 == 0 ? absence.end.addDays(1) : absence.end));
-        rs->Update();
-        const qint64 before = server.statementCount();
-        QElapsedTimer timer;
-        timer.start();
-        const QString result = session.module().UpdateAbsenceRecord(rs);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        const qint64 statements = server.statementCount() - before;
-        session.host().clearEvents();
-        if (!result.isEmpty()) {
-            series.failure = QStringLiteral("UpdateAbsenceRecord: ") + result;
+        const OneSave save = saveWithEnd(session, absence.ndx, i % 2 == 0 ? absence.end.addDays(1) : absence.end);
+        if (!save.failure.isEmpty()) {
+            series.failure = save.failure;
             return series;
         }
         if (i >= kWarmUp) {
-            series.seconds.push_back(seconds);
-            series.statements.push_back(statements);
+            series.seconds.push_back(save.seconds);
+            series.statements.push_back(save.statements);
+            series.hostStatements.push_back(save.hostStatements);
         }
     }
     return series;
@@ -202,20 +222,50 @@ int runSave(const BenchOptions& options)
             return 1;
         }
         const auto [fewest, most] = std::minmax_element(series.statements.begin(), series.statements.end());
+        const auto [hostFewest, hostMost] = std::minmax_element(series.hostStatements.begin(), series.hostStatements.end());
         const double median = quantile(series.seconds, 0.5), p95 = quantile(series.seconds, 0.95);
-        say(QStringLiteral("%1 absence (%2 to %3, %4/%5 days): median %6, p95 %7, %8 to %9 statements per save")
+        say(QStringLiteral("%1 absence (%2 to %3, %4/%5 days): median %6, p95 %7, %8 to %9 statements per save "
+                           "(%10 to %11 of them run by the host)")
                 .arg(label, formatShortDate(absence.start), formatShortDate(absence.end))
                 .arg(absence.days())
                 .arg(absence.days() + 1)
                 .arg(humanSeconds(median), humanSeconds(p95))
                 .arg(*fewest)
-                .arg(*most));
+                .arg(*most)
+                .arg(*hostFewest)
+                .arg(*hostMost));
         figures.add(label + QStringLiteral("_days"), absence.days());
         figures.add(label + QStringLiteral("_median_ms"), median * 1000.0, 2);
         figures.add(label + QStringLiteral("_p95_ms"), p95 * 1000.0, 2);
         figures.add(label + QStringLiteral("_statements_min"), *fewest);
         figures.add(label + QStringLiteral("_statements_max"), *most);
+        figures.add(label + QStringLiteral("_host_statements_max"), *hostMost);
+        qint64 ownMost = 0;
+        for (std::size_t i = 0; i < series.statements.size(); ++i)
+            ownMost = std::max(ownMost, series.statements[i] - series.hostStatements[i]);
+        figures.add(label + QStringLiteral("_own_statements_max"), ownMost);
     }
+    // The same absence, same place in the history, at two days and at its full
+    // length: what a save runs must not depend on the length.
+    const OneSave shrunk = saveWithEnd(session, longOne.ndx, longOne.start.addDays(1));
+    const OneSave restored = saveWithEnd(session, longOne.ndx, longOne.end);
+    if (!shrunk.failure.isEmpty() || !restored.failure.isEmpty()) {
+        say(QStringLiteral("osp-bench: resizing the long absence failed: %1%2").arg(shrunk.failure, restored.failure));
+        return 1;
+    }
+    const auto resized = [&](const OneSave& save) {
+        return QStringLiteral("%1 statements (%2 of them the host's)").arg(save.statements).arg(save.hostStatements);
+    };
+    say(QStringLiteral("long absence cut to 2 days: %1; back to %2 days: %3")
+            .arg(resized(shrunk))
+            .arg(longOne.days())
+            .arg(resized(restored)));
+    figures.add(QStringLiteral("cut_to_2_days_own_statements"), shrunk.statements - shrunk.hostStatements);
+    figures.add(QStringLiteral("back_to_long_own_statements"), restored.statements - restored.hostStatements);
+    figures.add(QStringLiteral("cut_to_2_days_statements"), shrunk.statements);
+    figures.add(QStringLiteral("cut_to_2_days_host_statements"), shrunk.hostStatements);
+    figures.add(QStringLiteral("back_to_long_statements"), restored.statements);
+    figures.add(QStringLiteral("back_to_long_host_statements"), restored.hostStatements);
     figures.add(QStringLiteral("rss_peak_kb"), peakRssKb());
     say(figures.line());
     return 0;

@@ -80,7 +80,7 @@ int runScale(const BenchOptions& options)
         const QMap<QString, QString> run = parseFigures(last);
         const double perEmployee = run.value(QStringLiteral("recalc_ms_per_employee")).toDouble();
         const double firstCalc = run.value(QStringLiteral("first_calc_ms_per_employee")).toDouble();
-        const long rss = run.value(QStringLiteral("rss_peak_kb")).toLong();
+        const long rss = run.value(QStringLiteral("rss_peak_kb")).toLong(); // no raw limit in these runs
         say(QStringLiteral("%1 employees: %2 ms per employee (first calculation %3 ms), %4 day rows, peak RSS %5 MiB")
                 .arg(employees)
                 .arg(perEmployee, 0, 'f', 3)
