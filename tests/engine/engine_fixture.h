@@ -64,6 +64,20 @@ public:
         DbTest::TearDown();
     }
 
+    // Another employee on the Office pattern, from his service date on.
+    void addOfficeEmployee(qint32 masterId, OADate serviceDate, int rate, OADate leaveDate = OADate())
+    {
+        EmployeeFacts facts;
+        facts.Surname = QStringLiteral("Employee %1").arg(masterId);
+        facts.ServiceDate = serviceDate;
+        facts.StatusDate = serviceDate;
+        facts.LeaveDate = leaveDate;
+        facts.WorkingPattern = QStringLiteral("Office");
+        host_->addEmployee(masterId, OADate(), OADate(), facts);
+        host_->setHourlyRate(masterId, OADate(), Currency::fromUnits(rate));
+        host_->setWorkingPattern(masterId, OADate(), QStringLiteral("Office"));
+    }
+
     // A pattern working Monday to Friday between the dates.
     void addPattern(const QString& name, OADate from, OADate to)
     {

@@ -21,14 +21,7 @@ public:
         EngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        EmployeeFacts facts;
-        facts.Surname = QStringLiteral("Other");
-        facts.ServiceDate = D(2012, 5, 1);
-        facts.StatusDate = D(2012, 5, 1);
-        facts.WorkingPattern = QStringLiteral("Office");
-        host_->addEmployee(kOther, OADate(), OADate(), facts);
-        host_->setHourlyRate(kOther, OADate(), Currency::fromUnits(12));
-        host_->setWorkingPattern(kOther, OADate(), QStringLiteral("Office"));
+        addOfficeEmployee(kOther, D(2012, 5, 1), 12);
         auto plan = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 20, 10, 0}});
         assign(plan, D(2020, 1, 1));
         ASSERT_EQ(module_->AssignPlan(kOther, plan, D(2020, 1, 1)), CreateAbsencePlanSuccess);

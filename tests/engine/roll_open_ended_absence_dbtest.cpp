@@ -129,15 +129,7 @@ TEST_P(RollOpenEndedAbsenceTest, UnderANewYearPlanTheAbsenceSplitsAtTheYearEnd)
 
 TEST_P(RollOpenEndedAbsenceTest, AnAbsenceThatFailsItsChecksIsReportedAndLeftAlone)
 {
-    EmployeeFacts leaver;
-    leaver.Surname = QStringLiteral("Gone");
-    leaver.ServiceDate = D(2015, 1, 1);
-    leaver.StatusDate = D(2015, 1, 1);
-    leaver.LeaveDate = D(2020, 12, 15);
-    leaver.WorkingPattern = QStringLiteral("Office");
-    host_->addEmployee(102, OADate(), OADate(), leaver);
-    host_->setHourlyRate(102, OADate(), Currency::fromUnits(10));
-    host_->setWorkingPattern(102, OADate(), QStringLiteral("Office"));
+    addOfficeEmployee(102, D(2015, 1, 1), 10, D(2020, 12, 15));
     ASSERT_TRUE(SaveOSPSetting(QStringLiteral("RollOEAbsenceDate"), QStringLiteral("01/01/2020")));
     const qint32 id = open(D(2020, 12, 1), D(2020, 12, 4), Value::null(), 102);
     ASSERT_GT(id, 0);

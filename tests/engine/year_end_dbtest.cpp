@@ -37,18 +37,6 @@ public:
     {
         return server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ?"), {Value(int(masterId))});
     }
-
-    void addSecondEmployee(qint32 masterId)
-    {
-        EmployeeFacts facts;
-        facts.Surname = QStringLiteral("Second");
-        facts.ServiceDate = D(2012, 5, 1);
-        facts.StatusDate = D(2012, 5, 1);
-        facts.WorkingPattern = QStringLiteral("Office");
-        host_->addEmployee(masterId, OADate(), OADate(), facts);
-        host_->setHourlyRate(masterId, OADate(), Currency::fromUnits(12));
-        host_->setWorkingPattern(masterId, OADate(), QStringLiteral("Office"));
-    }
 };
 
 struct CarryCase {
@@ -114,7 +102,7 @@ TEST_P(YearEndTest, CommitYearEndBringsForwardWhatIsLeftUpToTheMaximum)
 
 TEST_P(YearEndTest, OneEmployeesFailureLeavesHimAsHeWasAndTheOthersMoveOn)
 {
-    addSecondEmployee(102);
+    addOfficeEmployee(102, D(2012, 5, 1), 12);
     auto plan = savePlan(QStringLiteral("Leave"), QStringLiteral("Holiday"), {{0, 0, 25, 0, 0}},
                          [](clsPlanTemplate& p) { p.setMax_Brought_Forward(5); });
     assign(plan, D(2020, 1, 1));
