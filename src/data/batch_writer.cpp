@@ -208,7 +208,9 @@ bool BatchWriter::deleteRows(const std::vector<const Recordset::PendingRow*>& ro
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(table_.name, keyName_, source.sql);
         if (!server_.run(query, sql, source.bound))
             return false;
-        if (query.numRowsAffected() != int(end - at)) {
+        const int removed = query.numRowsAffected();
+        query.finish();
+        if (removed != int(end - at)) {
             server_.lastError = QStringLiteral("a row of %1 was removed by someone else").arg(table_.name);
             return false;
         }
@@ -284,7 +286,9 @@ bool BatchWriter::updateRows(const std::vector<const Recordset::PendingRow*>& ro
             QSqlQuery query(server_.db);
             if (!server_.run(query, sql, source.bound))
                 return false;
-            if (!collectReturned(query, bookmarks, true, keys))
+            const bool collected = collectReturned(query, bookmarks, true, keys);
+            query.finish();
+            if (!collected)
                 return false;
         }
     }
@@ -340,7 +344,9 @@ bool BatchWriter::insertRows(const std::vector<const Recordset::PendingRow*>& ro
             QSqlQuery query(server_.db);
             if (!server_.run(query, sql, source.bound))
                 return false;
-            if (!collectReturned(query, bookmarks, false, {}))
+            const bool collected = collectReturned(query, bookmarks, false, {});
+            query.finish();
+            if (!collected)
                 return false;
         }
     }

@@ -32,6 +32,7 @@ ClsServerExe::ClsServerExe() : d(std::make_unique<Impl>()) {}
 ClsServerExe::~ClsServerExe()
 {
     if (!d->connectionName.isEmpty()) {
+        d->forgetPrepared();
         d->db.close();
         d->db = QSqlDatabase();
         QSqlDatabase::removeDatabase(d->connectionName);
@@ -95,6 +96,7 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
     }
     // The new connection works: only now let the old one go.
     if (!d->connectionName.isEmpty()) {
+        d->forgetPrepared();
         d->db.close();
         d->db = QSqlDatabase();
         QSqlDatabase::removeDatabase(d->connectionName);
@@ -152,6 +154,7 @@ RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& para
             values.push_back(d->dialect.fromDb(query.value(i), columns[std::size_t(i)].kind));
         rs->appendFetchedRow(std::move(values));
     }
+    query.finish();
     if (table && !table->identityColumn().isEmpty() && rs->hasField(table->identityColumn())) {
         rs->setSource(table->name, table->identityColumn());
         const QString tableName = table->name;
@@ -190,6 +193,7 @@ QString ClsServerExe::ExecuteSQL(const QString& sql, const QList<Value>& params)
         return QStringLiteral("Failure");
     }
     d->rowsAffected = query.numRowsAffected();
+    query.finish();
     return QStringLiteral("Success");
 }
 

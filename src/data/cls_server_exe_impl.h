@@ -6,6 +6,7 @@
 #include "data/cls_server_exe.h"
 #include "data/schema_catalog.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -55,23 +56,56 @@ struct ClsServerExe::Impl {
     qint64 statements = 0;
     int rowsAffected = 0;
 
+    // Prepared statements by their text, reused: parsing and preparing a statement
+    // again costs more than running it. The least recently used go first.
+    struct PreparedStatement {
+        QSqlQuery query;
+        quint64 lastUse = 0;
+    };
+    static constexpr int kPreparedLimit = 64;
+    QHash<QString, PreparedStatement> prepared;
+    quint64 useClock = 0;
+
+    // Drops every prepared statement (before the connection closes or changes).
+    void forgetPrepared() { prepared.clear(); }
+
+    // Runs the statement; `query` then holds its result. A caller that reads rows
+    // reads them all or calls finish(), so that no statement stays open.
     bool run(QSqlQuery& query, const QString& sql, const QList<QVariant>& bound)
     {
-        query.setForwardOnly(true);
-        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
         ++statements;
         // Statements without values run as they are (PostgreSQL cannot prepare DDL).
         if (bound.isEmpty()) {
+            query.setForwardOnly(true);
+            query.setNumericalPrecisionPolicy(QSql::HighPrecision);
             if (!query.exec(sql)) {
                 lastError = query.lastError().text();
                 return false;
             }
             return true;
         }
-        if (!query.prepare(sql)) {
-            lastError = query.lastError().text();
-            return false;
+        auto it = prepared.find(sql);
+        if (it == prepared.end()) {
+            if (prepared.size() >= kPreparedLimit) {
+                auto oldest = prepared.begin();
+                for (auto p = prepared.begin(); p != prepared.end(); ++p)
+                    if (p->lastUse < oldest->lastUse)
+                        oldest = p;
+                prepared.erase(oldest);
+            }
+            QSqlQuery fresh(db);
+            fresh.setForwardOnly(true);
+            fresh.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (!fresh.prepare(sql)) {
+                lastError = fresh.lastError().text();
+                return false;
+            }
+            it = prepared.insert(sql, PreparedStatement{fresh, 0});
+        } else {
+            it->query.finish();
         }
+        it->lastUse = ++useClock;
+        query = it->query; // shares the prepared statement
         for (int i = 0; i < bound.size(); ++i)
             query.bindValue(i, bound.at(i));
         if (!query.exec()) {
