@@ -5,6 +5,16 @@
 namespace osp {
 namespace {
 
+// The daily-row columns by position, looked up once per load: a recalculation
+// reads and writes every column of thousands of rows.
+const char* const kDayColumnNames[] = {
+    "Ndx", "Master_Id", "Absence_Id", "Start_Date", "Day_Of_Week", "Plan_Type", "Working_Day",
+    "WorkingDay_Overriden", "Hours", "Hours_Overriden", "Half_Day", "AM_PM_Marker", "Waiting_Day",
+    "WaitingDay_Overriden", "Excluded_Day", "ExcludedDay_Overriden", "OSP_Pay_Type", "Full_Pay_Ratio",
+    "Reduced_Pay1_Ratio", "Reduced_Pay2_Ratio", "No_Pay_Ratio", "Reduce_Entitlement", "Cost",
+    "Cost_Overriden"
+};
+
 std::optional<qint16> optionalFlag(const Value& v)
 {
     if (v.isEmptyOrNull())
@@ -40,6 +50,8 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error)
         return false;
     }
     absences_->setSort(QStringLiteral("Start_Date ASC, Ndx ASC"));
+    for (std::size_t i = 0; i < dayColumns_.size(); ++i)
+        dayColumns_[i] = dailyRows_->fieldIndex(QLatin1String(kDayColumnNames[i]));
 
     QHash<qint32, Recordset::Bookmark> absenceByNdx;
     const int ndxField = absences_->fieldIndex(QStringLiteral("Ndx"));
@@ -79,62 +91,76 @@ void EmployeeWorkspace::dropAllDays()
         removedDayRows_.push_back(rows.bookmarkAt(r));
 }
 
-DayRow EmployeeWorkspace::dayRowFrom(const Recordset& rs)
+enum class EmployeeWorkspace::DayColumn : int {
+    Ndx, Master_Id, Absence_Id, Start_Date, Day_Of_Week, Plan_Type, Working_Day, WorkingDay_Overriden, Hours,
+    Hours_Overriden, Half_Day, AM_PM_Marker, Waiting_Day, WaitingDay_Overriden, Excluded_Day,
+    ExcludedDay_Overriden, OSP_Pay_Type, Full_Pay_Ratio, Reduced_Pay1_Ratio, Reduced_Pay2_Ratio,
+    No_Pay_Ratio, Reduce_Entitlement, Cost, Cost_Overriden, Count
+};
+
+int EmployeeWorkspace::dayColumn(DayColumn which) const
+{
+    static_assert(std::size(kDayColumnNames) == std::size_t(DayColumn::Count));
+    static_assert(std::tuple_size_v<decltype(dayColumns_)> == std::size_t(DayColumn::Count));
+    return dayColumns_[std::size_t(which)];
+}
+
+DayRow EmployeeWorkspace::dayRowFrom(const Recordset& rs) const
 {
     DayRow row;
     row.isNew = false;
-    row.Ndx = rs.value(QStringLiteral("Ndx")).toLong();
-    row.Master_Id = rs.value(QStringLiteral("Master_Id")).toLong();
-    row.Absence_Id = rs.value(QStringLiteral("Absence_Id")).toLong();
-    row.Start_Date = rs.value(QStringLiteral("Start_Date")).toDate().dateOnly();
-    row.Day_Of_Week = qint16(rs.value(QStringLiteral("Day_Of_Week")).toLong());
-    row.Plan_Type = rs.value(QStringLiteral("Plan_Type")).toString();
-    row.Working_Day = optionalFlag(rs.value(QStringLiteral("Working_Day")));
-    row.WorkingDay_Overriden = optionalFlag(rs.value(QStringLiteral("WorkingDay_Overriden")));
-    row.Hours = rs.value(QStringLiteral("Hours")).toDouble();
-    row.Hours_Overriden = optionalFlag(rs.value(QStringLiteral("Hours_Overriden")));
-    row.Half_Day = qint16(rs.value(QStringLiteral("Half_Day")).toLong());
-    row.AM_PM_Marker = rs.value(QStringLiteral("AM_PM_Marker")).toString();
-    row.Waiting_Day = optionalFlag(rs.value(QStringLiteral("Waiting_Day")));
-    row.WaitingDay_Overriden = optionalFlag(rs.value(QStringLiteral("WaitingDay_Overriden")));
-    row.Excluded_Day = optionalFlag(rs.value(QStringLiteral("Excluded_Day")));
-    row.ExcludedDay_Overriden = optionalFlag(rs.value(QStringLiteral("ExcludedDay_Overriden")));
-    row.OSP_Pay_Type = qint16(rs.value(QStringLiteral("OSP_Pay_Type")).toLong());
-    row.Full_Pay_Ratio = rs.value(QStringLiteral("Full_Pay_Ratio")).toDouble();
-    row.Reduced_Pay1_Ratio = rs.value(QStringLiteral("Reduced_Pay1_Ratio")).toDouble();
-    row.Reduced_Pay2_Ratio = rs.value(QStringLiteral("Reduced_Pay2_Ratio")).toDouble();
-    row.No_Pay_Ratio = rs.value(QStringLiteral("No_Pay_Ratio")).toDouble();
-    row.Reduce_Entitlement = optionalFlag(rs.value(QStringLiteral("Reduce_Entitlement")));
-    row.Cost = rs.value(QStringLiteral("Cost")).toCurrency();
-    row.Cost_Overriden = optionalFlag(rs.value(QStringLiteral("Cost_Overriden")));
+    row.Ndx = rs.value(dayColumn(DayColumn::Ndx)).toLong();
+    row.Master_Id = rs.value(dayColumn(DayColumn::Master_Id)).toLong();
+    row.Absence_Id = rs.value(dayColumn(DayColumn::Absence_Id)).toLong();
+    row.Start_Date = rs.value(dayColumn(DayColumn::Start_Date)).toDate().dateOnly();
+    row.Day_Of_Week = qint16(rs.value(dayColumn(DayColumn::Day_Of_Week)).toLong());
+    row.Plan_Type = rs.value(dayColumn(DayColumn::Plan_Type)).toString();
+    row.Working_Day = optionalFlag(rs.value(dayColumn(DayColumn::Working_Day)));
+    row.WorkingDay_Overriden = optionalFlag(rs.value(dayColumn(DayColumn::WorkingDay_Overriden)));
+    row.Hours = rs.value(dayColumn(DayColumn::Hours)).toDouble();
+    row.Hours_Overriden = optionalFlag(rs.value(dayColumn(DayColumn::Hours_Overriden)));
+    row.Half_Day = qint16(rs.value(dayColumn(DayColumn::Half_Day)).toLong());
+    row.AM_PM_Marker = rs.value(dayColumn(DayColumn::AM_PM_Marker)).toString();
+    row.Waiting_Day = optionalFlag(rs.value(dayColumn(DayColumn::Waiting_Day)));
+    row.WaitingDay_Overriden = optionalFlag(rs.value(dayColumn(DayColumn::WaitingDay_Overriden)));
+    row.Excluded_Day = optionalFlag(rs.value(dayColumn(DayColumn::Excluded_Day)));
+    row.ExcludedDay_Overriden = optionalFlag(rs.value(dayColumn(DayColumn::ExcludedDay_Overriden)));
+    row.OSP_Pay_Type = qint16(rs.value(dayColumn(DayColumn::OSP_Pay_Type)).toLong());
+    row.Full_Pay_Ratio = rs.value(dayColumn(DayColumn::Full_Pay_Ratio)).toDouble();
+    row.Reduced_Pay1_Ratio = rs.value(dayColumn(DayColumn::Reduced_Pay1_Ratio)).toDouble();
+    row.Reduced_Pay2_Ratio = rs.value(dayColumn(DayColumn::Reduced_Pay2_Ratio)).toDouble();
+    row.No_Pay_Ratio = rs.value(dayColumn(DayColumn::No_Pay_Ratio)).toDouble();
+    row.Reduce_Entitlement = optionalFlag(rs.value(dayColumn(DayColumn::Reduce_Entitlement)));
+    row.Cost = rs.value(dayColumn(DayColumn::Cost)).toCurrency();
+    row.Cost_Overriden = optionalFlag(rs.value(dayColumn(DayColumn::Cost_Overriden)));
     return row;
 }
 
 void EmployeeWorkspace::writeDayRow(Recordset& rs, const DayRow& row) const
 {
-    rs.setValue(QStringLiteral("Master_Id"), Value(int(row.Master_Id)));
-    rs.setValue(QStringLiteral("Absence_Id"), Value(int(row.Absence_Id)));
-    rs.setValue(QStringLiteral("Start_Date"), Value(row.Start_Date));
-    rs.setValue(QStringLiteral("Day_Of_Week"), Value::integer(row.Day_Of_Week));
-    rs.setValue(QStringLiteral("Plan_Type"), Value(row.Plan_Type));
-    rs.setValue(QStringLiteral("Working_Day"), flagValue(row.Working_Day));
-    rs.setValue(QStringLiteral("WorkingDay_Overriden"), flagValue(row.WorkingDay_Overriden));
-    rs.setValue(QStringLiteral("Hours"), Value(row.Hours));
-    rs.setValue(QStringLiteral("Hours_Overriden"), flagValue(row.Hours_Overriden));
-    rs.setValue(QStringLiteral("Half_Day"), Value::integer(row.Half_Day));
-    rs.setValue(QStringLiteral("AM_PM_Marker"), Value(row.AM_PM_Marker));
-    rs.setValue(QStringLiteral("Waiting_Day"), flagValue(row.Waiting_Day));
-    rs.setValue(QStringLiteral("WaitingDay_Overriden"), flagValue(row.WaitingDay_Overriden));
-    rs.setValue(QStringLiteral("Excluded_Day"), flagValue(row.Excluded_Day));
-    rs.setValue(QStringLiteral("ExcludedDay_Overriden"), flagValue(row.ExcludedDay_Overriden));
-    rs.setValue(QStringLiteral("OSP_Pay_Type"), Value::integer(row.OSP_Pay_Type));
-    rs.setValue(QStringLiteral("Full_Pay_Ratio"), Value(row.Full_Pay_Ratio));
-    rs.setValue(QStringLiteral("Reduced_Pay1_Ratio"), Value(row.Reduced_Pay1_Ratio));
-    rs.setValue(QStringLiteral("Reduced_Pay2_Ratio"), Value(row.Reduced_Pay2_Ratio));
-    rs.setValue(QStringLiteral("No_Pay_Ratio"), Value(row.No_Pay_Ratio));
-    rs.setValue(QStringLiteral("Reduce_Entitlement"), flagValue(row.Reduce_Entitlement));
-    rs.setValue(QStringLiteral("Cost"), Value(row.Cost));
-    rs.setValue(QStringLiteral("Cost_Overriden"), flagValue(row.Cost_Overriden));
+    rs.setValue(dayColumn(DayColumn::Master_Id), Value(int(row.Master_Id)));
+    rs.setValue(dayColumn(DayColumn::Absence_Id), Value(int(row.Absence_Id)));
+    rs.setValue(dayColumn(DayColumn::Start_Date), Value(row.Start_Date));
+    rs.setValue(dayColumn(DayColumn::Day_Of_Week), Value::integer(row.Day_Of_Week));
+    rs.setValue(dayColumn(DayColumn::Plan_Type), Value(row.Plan_Type));
+    rs.setValue(dayColumn(DayColumn::Working_Day), flagValue(row.Working_Day));
+    rs.setValue(dayColumn(DayColumn::WorkingDay_Overriden), flagValue(row.WorkingDay_Overriden));
+    rs.setValue(dayColumn(DayColumn::Hours), Value(row.Hours));
+    rs.setValue(dayColumn(DayColumn::Hours_Overriden), flagValue(row.Hours_Overriden));
+    rs.setValue(dayColumn(DayColumn::Half_Day), Value::integer(row.Half_Day));
+    rs.setValue(dayColumn(DayColumn::AM_PM_Marker), Value(row.AM_PM_Marker));
+    rs.setValue(dayColumn(DayColumn::Waiting_Day), flagValue(row.Waiting_Day));
+    rs.setValue(dayColumn(DayColumn::WaitingDay_Overriden), flagValue(row.WaitingDay_Overriden));
+    rs.setValue(dayColumn(DayColumn::Excluded_Day), flagValue(row.Excluded_Day));
+    rs.setValue(dayColumn(DayColumn::ExcludedDay_Overriden), flagValue(row.ExcludedDay_Overriden));
+    rs.setValue(dayColumn(DayColumn::OSP_Pay_Type), Value::integer(row.OSP_Pay_Type));
+    rs.setValue(dayColumn(DayColumn::Full_Pay_Ratio), Value(row.Full_Pay_Ratio));
+    rs.setValue(dayColumn(DayColumn::Reduced_Pay1_Ratio), Value(row.Reduced_Pay1_Ratio));
+    rs.setValue(dayColumn(DayColumn::Reduced_Pay2_Ratio), Value(row.Reduced_Pay2_Ratio));
+    rs.setValue(dayColumn(DayColumn::No_Pay_Ratio), Value(row.No_Pay_Ratio));
+    rs.setValue(dayColumn(DayColumn::Reduce_Entitlement), flagValue(row.Reduce_Entitlement));
+    rs.setValue(dayColumn(DayColumn::Cost), Value(row.Cost));
+    rs.setValue(dayColumn(DayColumn::Cost_Overriden), flagValue(row.Cost_Overriden));
 }
 
 std::vector<AbsenceRowView> EmployeeWorkspace::absenceViews() const

@@ -5,6 +5,7 @@
 #include "engine/day_row.h"
 
 #include <QHash>
+#include <array>
 #include <QString>
 #include <functional>
 #include <map>
@@ -48,7 +49,9 @@ public:
     qint64 statementsUsed() const { return statements_; }
 
 private:
-    static DayRow dayRowFrom(const Recordset& rs);
+    DayRow dayRowFrom(const Recordset& rs) const;
+    enum class DayColumn : int;
+    int dayColumn(DayColumn which) const;
     void writeDayRow(Recordset& rs, const DayRow& row) const;
 
     qint32 masterId_ = 0;
@@ -60,6 +63,7 @@ private:
     std::map<Recordset::Bookmark, std::vector<DayRow>> days_;
     std::vector<Recordset::Bookmark> removedDayRows_;
     qint64 statements_ = 0;
+    std::array<int, 24> dayColumns_{}; // daily-row field positions, by DayColumn
 };
 
 } // namespace osp
