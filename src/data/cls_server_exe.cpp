@@ -85,6 +85,10 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
             QSqlQuery pragma(db);
             pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             pragma.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        } else if (opened) {
+            // The schema check's "already exists" notices would reach the host's stderr through the driver.
+            QSqlQuery quiet(db);
+            quiet.exec(QStringLiteral("SET client_min_messages TO warning"));
         }
         if (!opened)
             db.close();
