@@ -5,104 +5,144 @@
 namespace osp::refhost {
 namespace {
 
-RecordsetPtr employeeRow(ClsServerExe& server, qint32 masterId)
-{
-    RecordsetPtr rs = server.FetchSQL(QStringLiteral("SELECT * FROM HOST_EMPLOYEE WHERE Master_Id = ?"),
-                                      {Value(int(masterId))});
-    return rs && !rs->EOF_() ? rs : nullptr;
-}
+QString F(const char* name) { return QString::fromLatin1(name); }
 
-// The career row covering the date; none when there is none.
-RecordsetPtr careerAt(ClsServerExe& server, qint32 masterId, OADate date)
-{
-    RecordsetPtr rs = server.FetchSQL(
-        QStringLiteral("SELECT Public_Plan, Working_Pattern FROM DB_CAREER WHERE Master_Id = ? AND Start_Date <= ? "
-                       "AND (End_Date IS NULL OR End_Date >= ?) ORDER BY Start_Date DESC, Ndx DESC"),
-        {Value(int(masterId)), Value(date.dateOnly()), Value(date.dateOnly())});
-    return rs && !rs->EOF_() ? rs : nullptr;
-}
-
-RecordsetPtr latestOnOrBefore(ClsServerExe& server, const QString& columns, const QString& table, qint32 masterId,
-                              OADate date)
+// Rows newest first (Start_Date, then Ndx, descending), as the dated answers want them.
+RecordsetPtr historyRows(ClsServerExe& server, const QString& columns, const QString& table, qint32 masterId)
 {
     // Table and column names are fixed texts of this file; only values are bound.
-    RecordsetPtr rs = server.FetchSQL(QStringLiteral("SELECT %1 FROM %2 WHERE Master_Id = ? AND Start_Date <= ? "
-                                                     "ORDER BY Start_Date DESC, Ndx DESC")
-                                          .arg(columns, table),
-                                      {Value(int(masterId)), Value(date.dateOnly())});
-    return rs && !rs->EOF_() ? rs : nullptr;
+    return server.FetchSQL(QStringLiteral("SELECT Ndx, Start_Date, %1 FROM %2 WHERE Master_Id = ? "
+                                          "ORDER BY Start_Date DESC, Ndx DESC")
+                               .arg(columns, table),
+                           {Value(int(masterId))});
 }
 
 QString isoLiteral(OADate date) { return QLatin1Char('\'') + formatIsoDate(date.dateOnly()) + QLatin1Char('\''); }
 
+OADate dayOf(const Value& v) { return v.isEmptyOrNull() ? OADate() : v.toDate().dateOnly(); }
+
 } // namespace
+
+std::shared_ptr<const EmployeeHistory> loadEmployeeHistory(ClsServerExe& server, qint32 masterId)
+{
+    RecordsetPtr e = server.FetchSQL(QStringLiteral("SELECT * FROM HOST_EMPLOYEE WHERE Master_Id = ?"), {Value(int(masterId))});
+    if (!e || e->EOF_())
+        return nullptr;
+    auto history = std::make_shared<EmployeeHistory>();
+    history->masterId = masterId;
+    history->surname = e->value(F("Surname")).toString();
+    history->forenames = e->value(F("Forenames")).toString();
+    history->serviceDate = e->value(F("ServiceDate")).dateOr(OADate());
+    history->statusDate = e->value(F("StatusDate")).dateOr(OADate());
+    history->leaveDate = e->value(F("LeaveDate")).dateOr(OADate());
+    history->currencySymbol = e->value(F("CurrencySymbol")).toString();
+    history->daysPerWeek = float(e->value(F("DaysPerWeek")).toDouble());
+    history->basicHours = float(e->value(F("BasicHours")).toDouble());
+    history->hourlyRate = e->value(F("HourlyRate")).toCurrency();
+    history->workingPattern = e->value(F("WorkingPattern")).toString();
+    history->publicHolidayPlan = e->value(F("PublicHolidayPlan")).toString();
+
+    if (RecordsetPtr rows = historyRows(server, F("End_Date, Public_Plan, Working_Pattern"), F("DB_CAREER"), masterId))
+        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+            history->careers.push_back({dayOf(rows->value(F("Start_Date"))), dayOf(rows->value(F("End_Date"))),
+                                        rows->value(F("Public_Plan")), rows->value(F("Working_Pattern"))});
+    if (RecordsetPtr rows = historyRows(server, F("Hourly_Rate"), F("HOST_HOURLY_RATE"), masterId))
+        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+            history->rates.push_back({dayOf(rows->value(F("Start_Date"))), rows->value(F("Hourly_Rate")).toCurrency()});
+    if (RecordsetPtr rows = historyRows(server, F("Basic_Hours, Days_Per_Week"), F("HOST_JOB"), masterId))
+        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+            history->jobs.push_back({dayOf(rows->value(F("Start_Date"))), float(rows->value(F("Basic_Hours")).toDouble()),
+                                     float(rows->value(F("Days_Per_Week")).toDouble())});
+    return history;
+}
+
+const EmployeeHistory::Career* EmployeeHistory::careerAt(OADate date) const
+{
+    const long day = date.dateOnly().day();
+    for (const Career& career : careers)
+        if (career.start.day() <= day && (career.end.day() == 0 || career.end.day() >= day))
+            return &career;
+    return nullptr;
+}
+
+const EmployeeHistory::Rate* EmployeeHistory::rateAt(OADate date) const
+{
+    for (const Rate& rate : rates)
+        if (rate.start.day() <= date.dateOnly().day())
+            return &rate;
+    return nullptr;
+}
+
+const EmployeeHistory::Job* EmployeeHistory::jobAt(OADate date) const
+{
+    for (const Job& job : jobs)
+        if (job.start.day() <= date.dateOnly().day())
+            return &job;
+    return nullptr;
+}
+
+void fillEmployeeData(const EmployeeHistory& history, clsEmployeeExternalData& data)
+{
+    const OADate date = data.PointInTime();
+    data.setSurname(history.surname);
+    data.setForenames(history.forenames);
+    data.setServiceDate(history.serviceDate);
+    data.setStatusDate(history.statusDate);
+    data.setLeaveDate(history.leaveDate);
+    data.setCurrencySymbol(history.currencySymbol);
+    const EmployeeHistory::Job* job = history.jobAt(date);
+    data.setDaysPerWeek(job ? job->daysPerWeek : history.daysPerWeek);
+    data.setBasicHours(job ? job->basicHours : history.basicHours);
+    data.setHourlyRate(hourlyRateAt(history, date));
+    data.setWorkingPattern(workingPatternAt(history, date));
+    data.setPublicHolidayPlan(publicHolidayPlanAt(history, date));
+}
+
+Currency hourlyRateAt(const EmployeeHistory& history, OADate date)
+{
+    const EmployeeHistory::Rate* rate = history.rateAt(date);
+    return rate ? rate->rate : history.hourlyRate;
+}
+
+QString workingPatternAt(const EmployeeHistory& history, OADate date)
+{
+    const EmployeeHistory::Career* career = history.careerAt(date);
+    return career ? career->workingPattern.stringOr(history.workingPattern) : history.workingPattern;
+}
+
+QString publicHolidayPlanAt(const EmployeeHistory& history, OADate date)
+{
+    const EmployeeHistory::Career* career = history.careerAt(date);
+    return career ? career->publicPlan.stringOr(history.publicHolidayPlan) : history.publicHolidayPlan;
+}
 
 bool fillEmployeeData(ClsServerExe& server, clsEmployeeExternalData& data)
 {
-    const qint32 id = data.Master_Id();
-    const OADate date = data.PointInTime();
-    RecordsetPtr e = employeeRow(server, id);
-    if (!e)
+    const std::shared_ptr<const EmployeeHistory> history = loadEmployeeHistory(server, data.Master_Id());
+    if (!history)
         return false;
-    data.setSurname(e->value(QStringLiteral("Surname")).toString());
-    data.setForenames(e->value(QStringLiteral("Forenames")).toString());
-    data.setServiceDate(e->value(QStringLiteral("ServiceDate")).dateOr(OADate()));
-    data.setStatusDate(e->value(QStringLiteral("StatusDate")).dateOr(OADate()));
-    data.setLeaveDate(e->value(QStringLiteral("LeaveDate")).dateOr(OADate()));
-    data.setCurrencySymbol(e->value(QStringLiteral("CurrencySymbol")).toString());
-
-    float daysPerWeek = float(e->value(QStringLiteral("DaysPerWeek")).toDouble());
-    float basicHours = float(e->value(QStringLiteral("BasicHours")).toDouble());
-    if (RecordsetPtr job = latestOnOrBefore(server, QStringLiteral("Basic_Hours, Days_Per_Week"),
-                                            QStringLiteral("HOST_JOB"), id, date)) {
-        basicHours = float(job->value(QStringLiteral("Basic_Hours")).toDouble());
-        daysPerWeek = float(job->value(QStringLiteral("Days_Per_Week")).toDouble());
-    }
-    data.setDaysPerWeek(daysPerWeek);
-    data.setBasicHours(basicHours);
-
-    Currency rate = e->value(QStringLiteral("HourlyRate")).toCurrency();
-    if (RecordsetPtr r = latestOnOrBefore(server, QStringLiteral("Hourly_Rate"), QStringLiteral("HOST_HOURLY_RATE"), id, date))
-        rate = r->value(QStringLiteral("Hourly_Rate")).toCurrency();
-    data.setHourlyRate(rate);
-
-    QString pattern = e->value(QStringLiteral("WorkingPattern")).toString();
-    QString holidays = e->value(QStringLiteral("PublicHolidayPlan")).toString();
-    if (RecordsetPtr career = careerAt(server, id, date)) {
-        pattern = career->value(QStringLiteral("Working_Pattern")).stringOr(pattern);
-        holidays = career->value(QStringLiteral("Public_Plan")).stringOr(holidays);
-    }
-    data.setWorkingPattern(pattern);
-    data.setPublicHolidayPlan(holidays);
+    fillEmployeeData(*history, data);
     return true;
 }
 
 std::optional<Currency> hourlyRateAt(ClsServerExe& server, qint32 masterId, OADate date)
 {
-    if (RecordsetPtr r = latestOnOrBefore(server, QStringLiteral("Hourly_Rate"), QStringLiteral("HOST_HOURLY_RATE"),
-                                          masterId, date))
-        return r->value(QStringLiteral("Hourly_Rate")).toCurrency();
-    if (RecordsetPtr e = employeeRow(server, masterId))
-        return e->value(QStringLiteral("HourlyRate")).toCurrency();
-    return std::nullopt;
+    const std::shared_ptr<const EmployeeHistory> history = loadEmployeeHistory(server, masterId);
+    if (!history)
+        return std::nullopt;
+    return hourlyRateAt(*history, date);
 }
 
 QString workingPatternAt(ClsServerExe& server, qint32 masterId, OADate date)
 {
-    RecordsetPtr e = employeeRow(server, masterId);
-    const QString fallback = e ? e->value(QStringLiteral("WorkingPattern")).toString() : QString();
-    if (RecordsetPtr career = careerAt(server, masterId, date))
-        return career->value(QStringLiteral("Working_Pattern")).stringOr(fallback);
-    return fallback;
+    const std::shared_ptr<const EmployeeHistory> history = loadEmployeeHistory(server, masterId);
+    return history ? workingPatternAt(*history, date) : QString();
 }
 
 QString publicHolidayPlanAt(ClsServerExe& server, qint32 masterId, OADate date)
 {
-    RecordsetPtr e = employeeRow(server, masterId);
-    const QString fallback = e ? e->value(QStringLiteral("PublicHolidayPlan")).toString() : QString();
-    if (RecordsetPtr career = careerAt(server, masterId, date))
-        return career->value(QStringLiteral("Public_Plan")).stringOr(fallback);
-    return fallback;
+    const std::shared_ptr<const EmployeeHistory> history = loadEmployeeHistory(server, masterId);
+    return history ? publicHolidayPlanAt(*history, date) : QString();
 }
 
 QString jobDatesSql(qint32 masterId, OADate startDate, OADate endDate)

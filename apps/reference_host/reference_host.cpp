@@ -1,6 +1,7 @@
 #include "reference_host/reference_host.h"
 
 #include "data/cls_server_exe.h"
+#include "facade/module_state.h"
 #include "reference_host/host_facts.h"
 #include "reference_host/host_people.h"
 
@@ -18,16 +19,40 @@ ReferenceHost::ReferenceHost(OSPModule& module) : module_(module)
     connectNotifications(module);
 }
 
+std::shared_ptr<const EmployeeHistory> ReferenceHost::history(qint32 masterId)
+{
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return nullptr;
+    if (!ProcessingInProgress()) {
+        histories_.clear();
+        return loadEmployeeHistory(*server, masterId);
+    }
+    if (historiesGeneration_ != ProcessingGeneration()) {
+        histories_.clear();
+        historiesGeneration_ = ProcessingGeneration();
+    }
+    const auto known = histories_.find(masterId);
+    if (known != histories_.end())
+        return known->second;
+    if (histories_.size() >= 16) // bulk runs move from employee to employee
+        histories_.clear();
+    std::shared_ptr<const EmployeeHistory> loaded = loadEmployeeHistory(*server, masterId);
+    histories_.emplace(masterId, loaded);
+    return loaded;
+}
+
 // Events whose answer the component relies on: every one reads the host's tables
 // through the module's own connection, at the date asked.
 void ReferenceHost::connectQuestions(OSPModule& module)
 {
-    connect(&module, &OSPModule::RequestExternalData, this, [](std::shared_ptr<clsEmployeeExternalData> data) {
+    connect(&module, &OSPModule::RequestExternalData, this, [this](std::shared_ptr<clsEmployeeExternalData> data) {
         if (!data)
             return;
-        ClsServerExe* server = DataServer();
-        if (server && fillEmployeeData(*server, *data))
+        if (const std::shared_ptr<const EmployeeHistory> facts = history(data->Master_Id())) {
+            fillEmployeeData(*facts, *data);
             return;
+        }
         auto error = std::make_shared<clsOSPError>();
         error->setNumber(CouldNotObtainPERSONALInfo);
         error->setDescription(QStringLiteral("No personal details are held for employee %1.").arg(data->Master_Id()));
@@ -45,17 +70,16 @@ void ReferenceHost::connectQuestions(OSPModule& module)
     }, kDirect);
 
     connect(&module, &OSPModule::RequestHourlyRate, this,
-            [](Currency& rate, std::shared_ptr<PointInTime> point, qint32 masterId) {
-        ClsServerExe* server = DataServer();
-        if (!server || !point)
+            [this](Currency& rate, std::shared_ptr<PointInTime> point, qint32 masterId) {
+        if (!point)
             return;
-        if (const std::optional<Currency> answer = hourlyRateAt(*server, masterId, point->PointDate()))
-            rate = *answer;
+        if (const std::shared_ptr<const EmployeeHistory> facts = history(masterId))
+            rate = hourlyRateAt(*facts, point->PointDate());
     }, kDirect);
 
-    connect(&module, &OSPModule::RequestEmpWorkingPattern, this, [](OADate atDate, qint32 masterId, QString& pattern) {
-        if (ClsServerExe* server = DataServer())
-            pattern = workingPatternAt(*server, masterId, atDate);
+    connect(&module, &OSPModule::RequestEmpWorkingPattern, this, [this](OADate atDate, qint32 masterId, QString& pattern) {
+        const std::shared_ptr<const EmployeeHistory> facts = history(masterId);
+        pattern = facts ? workingPatternAt(*facts, atDate) : QString();
     }, kDirect);
 
     connect(&module, &OSPModule::RequestJobDatesSQL, this,

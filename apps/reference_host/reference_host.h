@@ -2,11 +2,14 @@
 
 #include "data/recordset.h"
 #include "facade/osp_module.h"
+#include "reference_host/host_facts.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace osp::refhost {
@@ -47,6 +50,11 @@ public:
     const QList<qint32>& formsShown() const { return formsShown_; }
 
 private:
+    // The employee's facts: read afresh for each question, except while the
+    // component is processing, when its answers are kept for that run (the
+    // host's tables cannot change meanwhile). None for an unknown employee.
+    std::shared_ptr<const EmployeeHistory> history(qint32 masterId);
+
     void connectQuestions(OSPModule& module);
     void connectScreens(OSPModule& module);
     void connectNotifications(OSPModule& module);
@@ -60,6 +68,8 @@ private:
     RecordsetPtr lastGrid_;
     QString lastGridCaption_;
     QList<qint32> formsShown_;
+    std::map<qint32, std::shared_ptr<const EmployeeHistory>> histories_;
+    quint64 historiesGeneration_ = 0;
 };
 
 } // namespace osp::refhost

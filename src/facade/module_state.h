@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace osp {
 
@@ -17,6 +18,10 @@ void setCurrentModule(OSPModule* module);
 // ignores its own record movements meanwhile.
 bool ProcessingInProgress();
 void setProcessingInProgress(bool busy);
+// Counts the times processing began. The host's data cannot change while the
+// component works on the host's thread, so a host may keep its answers for as
+// long as this stays the same and ProcessingInProgress is true.
+quint64 ProcessingGeneration();
 
 // Sets ProcessingInProgress for a scope and restores the previous value.
 class ProcessingScope {

@@ -2,6 +2,7 @@
 // its own tables, as the facts stood at the date asked.
 #include "host_world.h"
 
+#include "facade/module_state.h"
 #include "plans/job_change_dates.h"
 
 namespace osp::test {
@@ -48,6 +49,30 @@ TEST_P(HostFacts, EmployeeRateAndPatternAreThoseInForceAtTheDate)
         EXPECT_EQ(module_->GetEmployeeWorkingPattern(c.date, kChanging), QLatin1String(c.pattern));
     }
     EXPECT_TRUE(host_->events().isEmpty());
+}
+
+TEST_P(HostFacts, AnswersAreKeptForOneRunOfProcessingOnly)
+{
+    addChangingEmployee();
+    {
+        ProcessingScope busy;
+        EXPECT_EQ(module_->GetEmployeeWorkingPattern(D(2022, 3, 1), kChanging), QStringLiteral("Part"));
+        const qint64 before = server().statementCount();
+        EXPECT_EQ(module_->GetEmployeeWorkingPattern(D(2021, 3, 1), kChanging), QStringLiteral("Full"));
+        EXPECT_EQ(module_->GetHourlyRate(D(2023, 6, 1), kChanging), Currency::fromUnits(14));
+        EXPECT_EQ(module_->GetEmployeeData(D(2022, 7, 1), kChanging)->BasicHours(), 20);
+        EXPECT_EQ(server().statementCount(), before); // answered from what was read
+    }
+    QString why;
+    ASSERT_TRUE(refhost::addCareer(server(), kChanging, D(2022, 2, 1), OADate(), QStringLiteral("Scotland"),
+                                   QStringLiteral("Night"), &why));
+    {
+        ProcessingScope busy; // a new run reads again
+        EXPECT_EQ(module_->GetEmployeeWorkingPattern(D(2022, 3, 2), kChanging), QStringLiteral("Night"));
+    }
+    ASSERT_TRUE(refhost::addCareer(server(), kChanging, D(2022, 3, 1), OADate(), QStringLiteral("Scotland"),
+                                   QStringLiteral("Day"), &why));
+    EXPECT_EQ(module_->GetEmployeeWorkingPattern(D(2022, 3, 2), kChanging), QStringLiteral("Day")); // outside a run: always read
 }
 
 TEST_P(HostFacts, AnEmployeeTheHostDoesNotKnowIsReportedAndSkipped)
