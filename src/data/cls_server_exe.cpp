@@ -120,7 +120,10 @@ bool ClsServerExe::EnsureSchema()
 {
     if (!isOpen())
         return false;
-    return runMigrations(*this);
+    d->forgetPrepared();
+    const bool ok = runMigrations(*this);
+    d->forgetPrepared();
+    return ok;
 }
 
 RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& params)

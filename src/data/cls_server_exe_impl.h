@@ -66,8 +66,15 @@ struct ClsServerExe::Impl {
     QHash<QString, PreparedStatement> prepared;
     quint64 useClock = 0;
 
-    // Drops every prepared statement (before the connection closes or changes).
+    // Drops every prepared statement (before the connection closes or changes,
+    // and when a table changes).
     void forgetPrepared() { prepared.clear(); }
+    static bool changesSchema(const QString& sql)
+    {
+        const QString head = sql.trimmed().left(6).toUpper();
+        return head.startsWith(QLatin1String("ALTER")) || head.startsWith(QLatin1String("DROP"))
+            || head.startsWith(QLatin1String("CREATE"));
+    }
 
     // Runs the statement; `query` then holds its result. A caller that reads rows
     // reads them all or calls finish(), so that no statement stays open.
@@ -78,6 +85,9 @@ struct ClsServerExe::Impl {
         if (bound.isEmpty()) {
             query.setForwardOnly(true);
             query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            // A changed table may change what a kept statement returns (PostgreSQL refuses to run it then).
+            if (changesSchema(sql))
+                forgetPrepared();
             if (!query.exec(sql)) {
                 lastError = query.lastError().text();
                 return false;

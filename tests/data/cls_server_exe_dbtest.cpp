@@ -314,6 +314,25 @@ TEST_P(DataServerTest, BatchUpdatesAndDeletesOnlyWhatChanged)
     EXPECT_EQ(left->value(QStringLiteral("Ndx")).toLong(), a);
 }
 
+TEST_P(DataServerTest, AStatementRunAgainAfterItsTableChangedSeesTheNewColumns)
+{
+    const QString sql = QStringLiteral("SELECT * FROM LOG_BAD_ABSENCE_MASTERIDS WHERE Master_Id = ?");
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("INSERT INTO LOG_BAD_ABSENCE_MASTERIDS (Master_Id) VALUES (?)"), {Value(7)}),
+              QStringLiteral("Success"));
+    for (int round = 0; round < 2; ++round) { // the second run reuses the prepared statement
+        RecordsetPtr rs = fetch(sql, {Value(7)});
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->RecordCount(), 1);
+        EXPECT_FALSE(rs->hasField(QStringLiteral("Note_Added")));
+    }
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE LOG_BAD_ABSENCE_MASTERIDS ADD COLUMN Note_Added VARCHAR(20)")),
+              QStringLiteral("Success"));
+    RecordsetPtr rs = fetch(sql, {Value(7)});
+    ASSERT_TRUE(rs) << server().lastError().toStdString();
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_TRUE(rs->hasField(QStringLiteral("Note_Added")));
+}
+
 TEST_P(DataServerTest, InnerTransactionsRollBackAlone)
 {
     ASSERT_TRUE(server().BeginTrans());
