@@ -116,35 +116,6 @@ QString publicHolidayPlanAt(const EmployeeHistory& history, OADate date)
     return career ? career->publicPlan.stringOr(history.publicHolidayPlan) : history.publicHolidayPlan;
 }
 
-bool fillEmployeeData(ClsServerExe& server, clsEmployeeExternalData& data)
-{
-    const std::shared_ptr<const EmployeeHistory> history = loadEmployeeHistory(server, data.Master_Id());
-    if (!history)
-        return false;
-    fillEmployeeData(*history, data);
-    return true;
-}
-
-std::optional<Currency> hourlyRateAt(ClsServerExe& server, qint32 masterId, OADate date)
-{
-    const std::shared_ptr<const EmployeeHistory> history = loadEmployeeHistory(server, masterId);
-    if (!history)
-        return std::nullopt;
-    return hourlyRateAt(*history, date);
-}
-
-QString workingPatternAt(ClsServerExe& server, qint32 masterId, OADate date)
-{
-    const std::shared_ptr<const EmployeeHistory> history = loadEmployeeHistory(server, masterId);
-    return history ? workingPatternAt(*history, date) : QString();
-}
-
-QString publicHolidayPlanAt(ClsServerExe& server, qint32 masterId, OADate date)
-{
-    const std::shared_ptr<const EmployeeHistory> history = loadEmployeeHistory(server, masterId);
-    return history ? publicHolidayPlanAt(*history, date) : QString();
-}
-
 QString jobDatesSql(qint32 masterId, OADate startDate, OADate endDate)
 {
     // Only the jobs that start within the year: a job that began before it is

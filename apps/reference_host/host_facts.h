@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace osp {
@@ -52,22 +51,14 @@ struct EmployeeHistory {
 
 // None when the host has no record of the employee.
 std::shared_ptr<const EmployeeHistory> loadEmployeeHistory(ClsServerExe& server, qint32 masterId);
-// The answers below, from a history already read.
+// The answers, from a history already read, each as it stood at the date:
+// the employee fields of data at data.PointInTime; the rate of the latest rate
+// row on or before the date, else the employee's own; the working pattern and
+// the public holiday plan of the career covering the date, else the employee's.
 void fillEmployeeData(const EmployeeHistory& history, clsEmployeeExternalData& data);
 Currency hourlyRateAt(const EmployeeHistory& history, OADate date);
 QString workingPatternAt(const EmployeeHistory& history, OADate date);
 QString publicHolidayPlanAt(const EmployeeHistory& history, OADate date);
-
-// Fills the employee fields of data as at data.PointInTime. False when the host
-// has no record of the employee or its tables cannot be read.
-bool fillEmployeeData(ClsServerExe& server, clsEmployeeExternalData& data);
-// The rate of the latest rate row on or before the date, else the employee's
-// own rate; none when the employee is unknown.
-std::optional<Currency> hourlyRateAt(ClsServerExe& server, qint32 masterId, OADate date);
-// The working pattern of the career covering the date, else the employee's; "" when none.
-QString workingPatternAt(ClsServerExe& server, qint32 masterId, OADate date);
-// The public holiday plan of the career covering the date, else the employee's; "" when none.
-QString publicHolidayPlanAt(ClsServerExe& server, qint32 masterId, OADate date);
 
 // The job-history statement the component runs for a plan year: the jobs that
 // start within the year, by start date (none: the working week did not change). The

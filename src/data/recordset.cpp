@@ -313,6 +313,17 @@ const FieldInfo& Recordset::field(int index) const
     return shared_->fields[size_t(index)];
 }
 
+Recordset::Bookmark Recordset::findKey(const QString& field, qint64 key) const
+{
+    const int index = fieldIndex(field);
+    if (index < 0)
+        return -1;
+    for (int r = 0; r < visibleRowCount(); ++r)
+        if (valueAt(r, index).toDouble() == double(key))
+            return bookmarkAt(r);
+    return -1;
+}
+
 int Recordset::fieldIndex(const QString& name) const
 {
     const auto known = shared_->fieldByAskedName.constFind(name);

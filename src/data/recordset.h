@@ -121,6 +121,8 @@ public:
     int visibleRowCount() const;
     Value valueAt(int visibleRow, int fieldIndex) const;
     Bookmark bookmarkAt(int visibleRow) const;
+    // The first visible row whose field holds the whole number; -1 when none.
+    Bookmark findKey(const QString& field, qint64 key) const;
 
     // ---- batch support for the data layer ---------------------------------------
     struct PendingRow {

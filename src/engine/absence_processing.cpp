@@ -105,15 +105,6 @@ void copyRow(const Recordset& from, Recordset& to)
     }
 }
 
-Recordset::Bookmark findByNdx(Recordset& rs, qint32 ndx)
-{
-    const int field = rs.fieldIndex(F("Ndx"));
-    for (int r = 0; r < rs.visibleRowCount(); ++r)
-        if (rs.valueAt(r, field).toLong() == ndx)
-            return rs.bookmarkAt(r);
-    return -1;
-}
-
 std::vector<Value> rowValuesFor(const Recordset& caller, Recordset& source)
 {
     std::vector<Value> values;
@@ -186,7 +177,7 @@ public:
                 reach(dayOf(caller.value(F("Start_Date"))));
             } else {
                 const qint32 ndx = pending.original[std::size_t(caller.fieldIndex(F("Ndx")))].toLong();
-                target = findByNdx(absences, ndx);
+                target = absences.findKey(F("Ndx"), ndx);
                 if (target < 0)
                     continue; // removed meanwhile: the batch check would refuse it
                 absences.setBookmark(target);
@@ -207,7 +198,7 @@ public:
         }
         caller.setBookmark(callerSaved);
         if (saved < 0 && !isNew)
-            saved = findByNdx(absences, caller.value(F("Ndx")).toLong());
+            saved = absences.findKey(F("Ndx"), caller.value(F("Ndx")).toLong());
         if (args_.everyAbsence)
             fromDate = OADate();
 
@@ -302,7 +293,7 @@ public:
         caller.acceptChanges();
         for (int r = 0; r < caller.visibleRowCount(); ++r) {
             const Recordset::Bookmark row = caller.bookmarkAt(r);
-            const Recordset::Bookmark source = findByNdx(absences, caller.valueAt(r, caller.fieldIndex(F("Ndx"))).toLong());
+            const Recordset::Bookmark source = absences.findKey(F("Ndx"), caller.valueAt(r, caller.fieldIndex(F("Ndx"))).toLong());
             if (source < 0)
                 continue;
             absences.setBookmark(source);

@@ -57,6 +57,8 @@ public:
     // recomputes those of the date (and the year after), or of the whole
     // assignment when no date is given.
     void rebuildYearlyBreakdown(const OSPPlanPtr& assignment, qint32 year, OADate fromDate);
+    // The employee's assignment of the absence type at the date; none when none.
+    OSPPlanPtr assignmentAt(const QString& type, OADate date) const;
     // The row of the assignment's plan year containing the date; -1 when none.
     Recordset::Bookmark findYear(qint32 assignmentNdx, OADate date);
     // Sets a plan year row's entitlement and taken figures under the plan.
@@ -74,7 +76,6 @@ private:
     void dropDaysOutside(Recordset::Bookmark absence);
 
     std::vector<OSPPlanPtr> assignments() const;
-    OSPPlanPtr assignmentAt(const QString& type, OADate date) const;
     Recordset::Bookmark previousOf(Recordset::Bookmark absence);
     std::optional<Recordset::Bookmark> chainStartBefore(OADate date);
     bool dayType(const EmployeeDataPtr& employee, OADate day);

@@ -58,15 +58,6 @@ QString withRemark(const Value& notes, const QString& remark)
     return text.isEmpty() ? QStringLiteral("-") + remark : text + QStringLiteral(" -") + remark;
 }
 
-bool findByNdx(Recordset& rs, qint32 ndx)
-{
-    const int field = rs.fieldIndex(F("Ndx"));
-    for (int r = 0; r < rs.visibleRowCount(); ++r)
-        if (rs.valueAt(r, field).toLong() == ndx)
-            return rs.setBookmark(rs.bookmarkAt(r));
-    return false;
-}
-
 struct OpenAbsence {
     qint32 ndx = 0;
     qint32 masterId = 0;
@@ -78,7 +69,7 @@ bool rollOne(const OpenAbsence& open, OADate now, Recordset& result)
     ClsServerExe* server = DataServer();
     const RecordsetPtr absences = server->FetchSQL(
         QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), {Value(int(open.masterId))});
-    if (!absences || !findByNdx(*absences, open.ndx)) {
+    if (!absences || !absences->setBookmark(absences->findKey(F("Ndx"), open.ndx))) {
         result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
         result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + server->lastError()));
         return false;

@@ -47,15 +47,6 @@ std::vector<Assignment> assignmentsOf(const clsPlanTemplate& plan, QString* mess
     return result;
 }
 
-bool findRow(Recordset& rs, qint32 ndx)
-{
-    const int field = rs.fieldIndex(F("Ndx"));
-    for (int r = 0; r < rs.visibleRowCount(); ++r)
-        if (rs.valueAt(r, field).toLong() == ndx)
-            return rs.setBookmark(rs.bookmarkAt(r));
-    return false;
-}
-
 int percentOf(std::size_t position, std::size_t count) { return int(position * 100 / std::max<std::size_t>(count, 1)); }
 
 // The shared frame of both year-end runs: checks, one employee at a time, the end of the progress.
@@ -91,6 +82,7 @@ BulkRunResult runOverAssignments(const std::shared_ptr<clsPlanTemplate>& plan, P
         if (!failure.isEmpty())
             reportEmployeeFailure(result, progress, percent, assignment.masterId, failure);
     }
+    reportProgress(progress, -1, QString());
     return result;
 }
 
@@ -106,18 +98,15 @@ BulkRunResult CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& plan, Progre
     const OADate oldStart = plan->Current_Valid_Start();
     const OADate newStart = DateAdd(DateInterval::Year, 1, plan->Current_Valid_Start());
     const OADate newEnd = DateAdd(DateInterval::Year, 1, plan->Current_Valid_End());
-    bool cacheMovedOn = false;
 
     auto perEmployee = [&](PlanCache& plans, const PlanTemplatePtr& cached, const Assignment& assignment, int percent) {
         // Absences are worked out under the new current year.
-        if (!cacheMovedOn) {
-            cached->setCurrent_Valid_Start(newStart);
-            cached->setCurrent_Valid_End(newEnd);
-            cacheMovedOn = true;
-        }
+        cached->setCurrent_Valid_Start(newStart);
+        cached->setCurrent_Valid_End(newEnd);
         return RunOnEmployee(assignment.masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
             Recordset& assignments = ws.plans();
-            if (!findRow(assignments, assignment.ndx))
+            const Recordset::Bookmark assignmentRow = assignments.findKey(F("Ndx"), assignment.ndx);
+            if (!assignments.setBookmark(assignmentRow))
                 return QStringLiteral("the plan assignment no longer exists");
             const Value planType = assignments.value(F("Plan_Type"));
             const Value reason = assignments.value(F("Reason"));
@@ -148,7 +137,7 @@ BulkRunResult CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& plan, Progre
             years.setValue(F("Brought_Forward_Amount"), Value::single(broughtForward));
             years.Update();
 
-            findRow(assignments, assignment.ndx);
+            assignments.setBookmark(assignmentRow);
             assignments.setValue(F("Current_Valid_Start"), Value(newStart));
             assignments.setValue(F("Current_Valid_End"), Value(newEnd));
             assignments.Update();
@@ -166,7 +155,6 @@ BulkRunResult CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& plan, Progre
         if (!plan->SavePlanToDB())
             result.message = QStringLiteral("The plan's new current year could not be saved.");
     }
-    reportProgress(progress, -1, QString());
     return result;
 }
 
@@ -200,9 +188,7 @@ BulkRunResult EndBroughtForwardPeriod(const std::shared_ptr<clsPlanTemplate>& pl
             return QString();
         });
     };
-    BulkRunResult result = runOverAssignments(plan, progress, perEmployee);
-    reportProgress(progress, -1, QString());
-    return result;
+    return runOverAssignments(plan, progress, perEmployee);
 }
 
 } // namespace osp
