@@ -47,8 +47,9 @@ QString PadTimeDigits(const QString& digits)
     }
 }
 
-QString ValidateTimeText(QString& text)
+bool ReadTimeText(const QString& typed, QString* hhmm)
 {
+    QString text = typed;
     text.replace(QLatin1Char('.'), QLatin1Char(':'));
 
     QString candidate;
@@ -68,8 +69,22 @@ QString ValidateTimeText(QString& text)
         }
     }
 
-    if (text == QLatin1String("00:00") || isValidCandidate(candidate))
-        return text == QLatin1String("00:00") ? text : candidate;
+    if (text == QLatin1String("00:00")) {
+        *hhmm = text;
+        return true;
+    }
+    if (!isValidCandidate(candidate))
+        return false;
+    *hhmm = candidate;
+    return true;
+}
+
+QString ValidateTimeText(QString& text)
+{
+    text.replace(QLatin1Char('.'), QLatin1Char(':'));
+    QString hhmm;
+    if (ReadTimeText(text, &hhmm))
+        return hhmm;
 
     promptService().MsgBox(QStringLiteral("Please enter a valid time value.") + QLatin1Char('\r')
                                + QStringLiteral("Example: '09:00'"),
