@@ -1,6 +1,7 @@
 #include "ui/kit/date_field.h"
 
 #include "ui/kit/date_text.h"
+#include "ui/kit/focus_rules.h"
 #include "ui/kit/today_source.h"
 #include "util/prompt_service.h"
 
@@ -105,8 +106,7 @@ bool DateField::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (event->type() == QEvent::FocusOut) {
             auto* focus = static_cast<QFocusEvent*>(event);
-            // Opening the drop-down is not leaving the box.
-            if (focus->reason() != Qt::PopupFocusReason && !(popup_ && popup_->isVisible()))
+            if (leavesTheBox(focus->reason()) && !(popup_ && popup_->isVisible()))
                 commitText();
         }
     }

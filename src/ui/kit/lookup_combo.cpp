@@ -5,6 +5,8 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace osp::ui {
 
 LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent)
@@ -82,8 +84,9 @@ bool LookupCombo::setCurrentEntryText(const QString& text)
 void LookupCombo::showPopup()
 {
     // The list is at least as wide as both columns need.
+    view_->resizeColumnToContents(0);
     view_->resizeColumnToContents(1);
-    const int wanted = view_->sizeHintForColumn(0) + view_->sizeHintForColumn(1) + 32;
+    const int wanted = view_->columnWidth(0) + view_->columnWidth(1) + 32;
     view_->setMinimumWidth(std::max(width(), wanted));
     QComboBox::showPopup();
 }

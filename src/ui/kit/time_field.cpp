@@ -1,5 +1,6 @@
 #include "ui/kit/time_field.h"
 
+#include "ui/kit/focus_rules.h"
 #include "util/time_text.h"
 
 #include <QFocusEvent>
@@ -87,7 +88,7 @@ void TimeField::focusInEvent(QFocusEvent* event)
 void TimeField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
+    if (leavesTheBox(event->reason()))
         commitText();
 }
 
