@@ -15,7 +15,7 @@ DatePicker::DatePicker(QWidget* parent) : QDialog(parent)
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     label_ = new QLabel(this);
-    label_->setWordWrap(true);
+    label_->setMinimumWidth(240);
     field_ = new DateField(this);
     button_ = new QPushButton(this);
     button_->setDefault(true);
@@ -30,7 +30,6 @@ DatePicker::DatePicker(QWidget* parent) : QDialog(parent)
     layout->addWidget(field_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(280);
 
     connect(button_, &QPushButton::clicked, this, &DatePicker::choose);
 }

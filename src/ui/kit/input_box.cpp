@@ -25,6 +25,7 @@ InputBox::InputBox(QWidget* parent) : QDialog(parent)
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     icon_ = new QLabel(this);
+    icon_->hide();
     prompt_ = new QLabel(this);
     prompt_->setTextFormat(Qt::PlainText);
     prompt_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -81,7 +82,6 @@ void InputBox::setText(const QString& text)
 void InputBox::layoutToPrompt()
 {
     const QSize message = prompt_->sizeHint().expandedTo(QSize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12, 0));
-    const int width = message.width() + kExtraWidth;
     const int editHeight = edit_->sizeHint().height();
     const int buttonHeight = ok_->sizeHint().height();
     const int buttonWidth = std::max(ok_->sizeHint().width(), cancel_->sizeHint().width());
@@ -89,10 +89,15 @@ void InputBox::layoutToPrompt()
     const int height = std::max(message.height() + kExtraHeight,
                                 kMargin + message.height() + kTextBoxGap + editHeight + kMargin + buttonHeight + kMargin);
 
-    const int textLeft = kTextBoxNarrower / 2;
-    icon_->setGeometry(std::max(2, textLeft - kIconSize - 4), kMargin, kIconSize, kIconSize);
+    // With an icon the message and text box move right of it; the text box stays
+    // narrower than the window by the same amount.
+    const bool withIcon = !icon_->isHidden();
+    const int textLeft = withIcon ? kMargin + kIconSize + kMargin : kTextBoxNarrower / 2;
+    const int width = message.width() + kExtraWidth + (withIcon ? textLeft - kTextBoxNarrower / 2 : 0);
+    icon_->setGeometry(kMargin, kMargin, kIconSize, kIconSize);
     prompt_->setGeometry(textLeft, kMargin, message.width(), message.height());
-    edit_->setGeometry(textLeft, kMargin + message.height() + kTextBoxGap, width - kTextBoxNarrower, editHeight);
+    edit_->setGeometry(std::min(textLeft, width - kTextBoxNarrower - kMargin), kMargin + message.height() + kTextBoxGap,
+                       width - kTextBoxNarrower, editHeight);
     ok_->setGeometry(width - kMargin - buttonWidth, height - kMargin - buttonHeight, buttonWidth, buttonHeight);
     cancel_->setGeometry(width - 2 * kMargin - 2 * buttonWidth + 6, height - kMargin - buttonHeight, buttonWidth,
                          buttonHeight);

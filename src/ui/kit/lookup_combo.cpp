@@ -21,11 +21,12 @@ LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent)
     view_->setItemsExpandable(false);
     view_->setAllColumnsShowFocus(true);
     view_->setUniformRowHeights(true);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setView(view_); // gives the view the model, and so its columns
+    view_->header()->hide();
     view_->header()->setStretchLastSection(false);
     view_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     view_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setView(view_);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
 
@@ -84,9 +85,14 @@ bool LookupCombo::setCurrentEntryText(const QString& text)
 void LookupCombo::showPopup()
 {
     // The list is at least as wide as both columns need.
-    view_->resizeColumnToContents(0);
-    view_->resizeColumnToContents(1);
-    const int wanted = view_->columnWidth(0) + view_->columnWidth(1) + 32;
+    const QFontMetrics fm(view_->font());
+    int textWidth = 0;
+    int codeWidth = 0;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        textWidth = std::max(textWidth, fm.horizontalAdvance(model_->item(row, 0)->text()));
+        codeWidth = std::max(codeWidth, fm.horizontalAdvance(model_->item(row, 1)->text()));
+    }
+    const int wanted = textWidth + codeWidth + 48;
     view_->setMinimumWidth(std::max(width(), wanted));
     QComboBox::showPopup();
 }

@@ -11,15 +11,17 @@ namespace osp::ui {
 ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent)
 {
     caption_ = new QLabel(this);
-    caption_->setMinimumWidth(caption_->fontMetrics().horizontalAdvance(QStringLiteral("Processing day 000 of 000")));
+    caption_->setMinimumWidth(caption_->fontMetrics().horizontalAdvance(QStringLiteral("Processing day 00 of 00")));
+    caption_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
     bar_->setValue(0);
     bar_->setTextVisible(true);
+    bar_->setMinimumWidth(160);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(caption_, 2);
-    layout->addWidget(bar_, 3);
+    layout->addWidget(caption_);
+    layout->addWidget(bar_, 1);
 }
 
 int ProgressPanel::percent() const { return bar_->value(); }

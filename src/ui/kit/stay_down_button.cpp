@@ -62,8 +62,9 @@ StayDownButton::StayDownButton(const QString& caption, QWidget* parent) : QWidge
     face_->installEventFilter(this);
     caption_->installEventFilter(this);
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    backColor_ = QApplication::palette().color(QPalette::Button);
     face_->setPalette(QApplication::palette());
-    face_->setBackgroundRole(QPalette::Button);
+    face_->setBackgroundRole(QPalette::Window);
     caption_->setForegroundRole(QPalette::ButtonText);
 
     connect(checkBox_, &QCheckBox::clicked, this, [this](bool ticked) {
@@ -96,6 +97,11 @@ void StayDownButton::applyLook()
         face_->setFrameStyle(QFrame::NoFrame);
         break;
     }
+    // Latched, the face is a shade darker as well as inset; a flat swatch keeps its colour.
+    QPalette pal = face_->palette();
+    pal.setColor(QPalette::Window, appearance_ == Inset ? backColor_.darker(118) : backColor_);
+    pal.setColor(QPalette::Button, backColor_);
+    face_->setPalette(pal);
     const QSignalBlocker quiet(checkBox_);
     checkBox_->setChecked(value_);
 }
@@ -117,14 +123,12 @@ void StayDownButton::setCheckBoxVisible(bool visible)
     changed(QStringLiteral("CheckBoxVisible"));
 }
 
-QColor StayDownButton::BackColor() const { return face_->palette().color(QPalette::Button); }
+QColor StayDownButton::BackColor() const { return backColor_; }
 
 void StayDownButton::setBackColor(const QColor& colour)
 {
-    QPalette pal = face_->palette();
-    pal.setColor(QPalette::Button, colour);
-    pal.setColor(QPalette::Window, colour);
-    face_->setPalette(pal);
+    backColor_ = colour;
+    applyLook();
     changed(QStringLiteral("BackColor"));
 }
 

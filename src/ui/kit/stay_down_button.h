@@ -68,6 +68,7 @@ private:
     void changed(const QString& name);
 
     bool value_ = false;
+    QColor backColor_;
     bool checkBoxVisible_ = true;
     Appearance appearance_ = Raised;
     QFrame* face_ = nullptr;

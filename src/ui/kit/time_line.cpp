@@ -194,6 +194,16 @@ void TimeLine::paintEvent(QPaintEvent*)
         painter.setPen(frame);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(bar.adjusted(0, 0, -1, -1));
+        if (item.openEnded) {
+            // Still running: an arrow past the bar's end.
+            const int y = bar.center().y();
+            const int h = std::min(5, bar.height() / 2);
+            const QPolygon arrow({QPoint(bar.right() + 2, y - h), QPoint(bar.right() + 2 + h, y), QPoint(bar.right() + 2, y + h)});
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill.darker(140));
+            painter.drawPolygon(arrow);
+            painter.setBrush(Qt::NoBrush);
+        }
         if (bar.width() > fm.horizontalAdvance(item.label) + 6 && bar.height() >= fm.height() - 2) {
             QFont f = font();
             f.setBold(isCurrent);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -127,6 +128,7 @@ YearCalendar::YearCalendar(QWidget* parent) : QWidget(parent), year_(QDate::curr
     bold.setBold(true);
     yearLabel_->setFont(bold);
     yearLabel_->setAlignment(Qt::AlignCenter);
+    yearLabel_->setMinimumWidth(yearLabel_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 24);
     captionLabel_ = new QLabel(this);
     captionLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid_ = new YearCalendarGrid(this);
@@ -490,7 +492,8 @@ QSize YearCalendar::minimumSizeHint() const
     const int rows = (monthCount_ + cols - 1) / cols;
     const int monthW = cellW * 7;
     const int monthH = cellH * 8;
-    return QSize(cols * monthW + (cols + 1) * kMonthGap, rows * monthH + (rows + 1) * kMonthGap + fm.height() + 12);
+    const int header = layout() ? layout()->itemAt(0)->sizeHint().height() : fm.height() + 12;
+    return QSize(cols * monthW + (cols + 1) * kMonthGap, rows * monthH + (rows + 1) * kMonthGap + header);
 }
 
 QSize YearCalendar::sizeHint() const { return minimumSizeHint() + QSize(40, 30); }
