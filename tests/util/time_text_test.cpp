@@ -45,6 +45,12 @@ TEST(ValidateTimeText, ReadsTypedTimes)
         EXPECT_EQ(ValidateTimeText(text), QString::fromLatin1(c.expected)) << c.input;
         EXPECT_EQ(text, QString::fromLatin1(c.callerText)) << c.input;
         EXPECT_TRUE(prompts->shown().isEmpty()) << c.input;
+
+        // The silent reader agrees, and leaves the caller's text alone.
+        const QString typed = QString::fromLatin1(c.input);
+        QString read;
+        EXPECT_TRUE(ReadTimeText(typed, &read)) << c.input;
+        EXPECT_EQ(read, QString::fromLatin1(c.expected)) << c.input;
     }
 }
 
@@ -63,6 +69,12 @@ TEST(ValidateTimeText, RejectsBadTimesWithOneMessageAndMidnight)
         EXPECT_EQ(shown.text, QStringLiteral("Please enter a valid time value.\rExample: '09:00'"));
         EXPECT_EQ(shown.title, QStringLiteral("Validate Time Value"));
         EXPECT_EQ(shown.buttons, vbInformation);
+
+        // The silent reader refuses the same text without a message.
+        QString read = QStringLiteral("unchanged");
+        EXPECT_FALSE(ReadTimeText(QString::fromLatin1(input), &read)) << input;
+        EXPECT_EQ(read, QStringLiteral("unchanged")) << input;
+        EXPECT_EQ(prompts->shown().size(), 1) << input;
     }
 }
 
