@@ -225,6 +225,15 @@ void StayDownButton::keyPressEvent(QKeyEvent* event)
 
 void StayDownButton::keyReleaseEvent(QKeyEvent* event) { Q_EMIT keyUp(event->key(), shiftCode(event->modifiers())); }
 
+void StayDownButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        changed(QStringLiteral("Enabled"));
+    else if (event->type() == QEvent::FontChange)
+        changed(QStringLiteral("Font"));
+}
+
 QSize StayDownButton::sizeHint() const
 {
     const QFontMetrics fm(font());

@@ -107,9 +107,18 @@ TEST(StayDownButton, DisabledFaceDoesNotToggleAndMouseEventsPassOn)
 TEST(StayDownButton, PropertiesRoundTripButTheValueStartsUp)
 {
     StayDownButton button(QStringLiteral("Show No Pay Days"));
+    QSignalSpy changes(&button, &StayDownButton::propertyChanged);
     button.setCheckBoxVisible(false);
     button.setForeColor(QColor(Qt::darkBlue));
     button.setValue(true);
+    button.setEnabled(false);
+    button.setEnabled(true);
+    QStringList changed;
+    for (const auto& args : changes)
+        changed << args.at(0).toString();
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("CheckBoxVisible"), QStringLiteral("ForeColor"), QStringLiteral("Value"),
+                                    QStringLiteral("Enabled"), QStringLiteral("Enabled")}))
+        << "every change is reported for the form to keep";
     const QVariantMap saved = button.saveProperties();
     EXPECT_EQ(saved.value(QStringLiteral("Caption")).toString(), QStringLiteral("Show No Pay Days"));
     EXPECT_EQ(saved.value(QStringLiteral("CheckBoxVisible")).toInt(), 0);

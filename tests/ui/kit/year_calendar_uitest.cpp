@@ -1,6 +1,9 @@
 #include "ui/kit/year_calendar.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,6 +100,16 @@ TEST_F(YearCalendarTest, CaptionsToolTipsAndCaptionStylesPerDay)
             sawRed = cell.pixelColor(x, y).red() > 200 && cell.pixelColor(x, y).green() < 80;
     EXPECT_TRUE(sawRed);
 
+    // Hovering the day shows its tip; a day without one shows none.
+    const Hit over = hit(half);
+    QHelpEvent help(QEvent::ToolTip, over.pos, over.widget->mapToGlobal(over.pos));
+    QApplication::sendEvent(over.widget, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Sick at full pay"));
+    const Hit plain = hit(QDate(2024, 5, 28));
+    QHelpEvent none(QEvent::ToolTip, plain.pos, plain.widget->mapToGlobal(plain.pos));
+    QApplication::sendEvent(plain.widget, &none);
+    EXPECT_FALSE(none.isAccepted()) << "no tip to show for a plain day";
+
     // Clearing a day drops caption, caption style and tool tip together.
     calendar.clearDay(half);
     EXPECT_EQ(calendar.displayText(half), QStringLiteral("12"));
@@ -160,6 +173,25 @@ TEST_F(YearCalendarTest, YearChangesByButtonsAndBySelectingAnotherYear)
     // A first month that is no month (a plan not found) shows January.
     calendar.setFirstMonth(0);
     EXPECT_EQ(calendar.firstMonth(), 1);
+}
+
+TEST_F(YearCalendarTest, ArrowKeysMoveTheSelectionAcrossTheYearEnd)
+{
+    QSignalSpy years(&calendar, &YearCalendar::yearChanged);
+    QSignalSpy clicked(&calendar, &YearCalendar::dayClicked);
+    calendar.setSelectedDate(QDate(2024, 12, 30));
+    QWidget* grid = calendar.focusProxy();
+    ASSERT_NE(grid, nullptr);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2024, 12, 31));
+    EXPECT_EQ(years.count(), 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2025, 1, 7));
+    EXPECT_EQ(calendar.year(), 2025);
+    EXPECT_EQ(years.count(), 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toDate(), QDate(2025, 1, 7));
 }
 
 TEST_F(YearCalendarTest, ChosenNumberOfMonthsAndPrinting)
