@@ -57,8 +57,10 @@ RecordsetPtr employeeAbsences(qint32 masterId)
         return nullptr;
     RecordsetPtr rows = server->FetchSQL(
         QStringLiteral("SELECT Reason, Start_Date, End_Date, Reason_For_Absence, Certification, Plan_Name, "
-                       "Working_Days_Lost, Taken_At_Full_Pay, Taken_At_ReducedPay1, Taken_At_ReducedPay2, "
-                       "Taken_At_No_Pay, Absence_Cost_To_Date, Is_Long_Term_Sick, Completed_Absence "
+                       "Working_Days_Lost AS Lost, Full_Pay_Days_In_Period AS Full_Pay_Days, "
+                       "ReducedPay1_Pay_Days_In_Period AS RP1_Days, ReducedPay2_Pay_Days_In_Period AS RP2_Days, "
+                       "No_Pay_Days_In_Period AS No_Pay_Days, Absence_Cost_In_Period AS Cost, "
+                       "Is_Long_Term_Sick "
                        "FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date DESC"),
         {Value(masterId)});
     if (rows)

@@ -26,8 +26,10 @@ struct EmployeeRow {
 // the module's assignments. Empty when the database cannot be read.
 QList<EmployeeRow> loadEmployees(OSPModule& module, OADate at);
 
-// The employee's absences, newest first, with their totals: what "Absences"
-// shows in a read-only grid. None when they cannot be read.
+// The employee's absences, newest first, with what each took in each pay band
+// (working days lost, full pay, reduced pay 1 and 2, no pay), its cost and
+// whether it made the employee long-term sick: what "Absences" shows in a
+// read-only grid. None when they cannot be read.
 RecordsetPtr employeeAbsences(qint32 masterId);
 
 } // namespace osp::desktop

@@ -1,6 +1,7 @@
 #include "employee_form_dialog.h"
 
 #include "data/cls_server_exe.h"
+#include "facade/osp_module.h"
 #include "ui/kit/recordset_table_model.h"
 
 #include <QDialogButtonBox>
@@ -10,14 +11,15 @@
 
 namespace osp::desktop {
 
-EmployeeFormDialog::EmployeeFormDialog(qint32 masterId, QWidget* parent) : QDialog(parent)
+EmployeeFormDialog::EmployeeFormDialog(OSPModule& module, qint32 masterId, OADate at, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgEmployeeForm"));
     auto* form = new QFormLayout;
     ClsServerExe* server = DataServer();
     RecordsetPtr row = server ? server->FetchSQL(
                                     QStringLiteral("SELECT e.Master_Id, e.Surname, e.Forenames, e.ServiceDate, "
-                                                   "e.LeaveDate, e.DaysPerWeek, e.BasicHours, e.HourlyRate, "
+                                                   "e.LeaveDate, e.DaysPerWeek, e.BasicHours, e.CurrencySymbol, "
                                                    "e.WorkingPattern, e.PublicHolidayPlan, u.Location_Name "
                                                    "FROM HOST_EMPLOYEE e LEFT JOIN HOST_UNIT u "
                                                    "ON u.Location_Id = e.Location_Id WHERE e.Master_Id = ?"),
@@ -33,7 +35,7 @@ EmployeeFormDialog::EmployeeFormDialog(qint32 masterId, QWidget* parent) : QDial
             {"Forenames", "Forenames"},          {"Unit", "Location_Name"},
             {"Service date", "ServiceDate"},     {"Leave date", "LeaveDate"},
             {"Days per week", "DaysPerWeek"},    {"Basic hours", "BasicHours"},
-            {"Hourly rate", "HourlyRate"},       {"Working pattern", "WorkingPattern"},
+            {"Working pattern", "WorkingPattern"},
             {"Public holidays", "PublicHolidayPlan"}};
         for (const auto& [label, column] : shown) {
             const int field = row->fieldIndex(QString::fromLatin1(column));
@@ -51,6 +53,9 @@ EmployeeFormDialog::EmployeeFormDialog(qint32 masterId, QWidget* parent) : QDial
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             form->addRow(QString::fromLatin1(label) + QLatin1Char(':'), value);
         }
+        const QString rate = row->value(QStringLiteral("CurrencySymbol")).toString()
+            + ui::moneyText(module.GetHourlyRate(at, masterId));
+        form->addRow(QStringLiteral("Hourly rate on %1:").arg(formatShortDate(at)), new QLabel(rate, this));
     } else {
         setWindowTitle(QStringLiteral("Employee %1").arg(masterId));
         form->addRow(new QLabel(QStringLiteral("The employee %1 is not on file.").arg(masterId), this));
@@ -61,7 +66,7 @@ EmployeeFormDialog::EmployeeFormDialog(qint32 masterId, QWidget* parent) : QDial
     layout->addLayout(form);
     layout->addStretch();
     layout->addWidget(buttons);
-    resize(420, 380);
+    resize(420, 340);
 }
 
 } // namespace osp::desktop

@@ -38,6 +38,7 @@ EmployeeTable::EmployeeTable(QWidget* parent) : QWidget(parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setAlternatingRowColors(true);
     view_->setSortingEnabled(true);
+    view_->sortByColumn(1, Qt::AscendingOrder);
     view_->verticalHeader()->setVisible(false);
     view_->horizontalHeader()->setStretchLastSection(true);
 

@@ -4,6 +4,7 @@
 
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QWidget>
 
 class QLineEdit;
 class QTableView;

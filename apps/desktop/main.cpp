@@ -6,8 +6,11 @@
 #include "ui/services/gui_prompt_service.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -46,9 +49,17 @@ int main(int argc, char** argv)
         return 0;
     }
     const bool pictures = !options.screenshotsDir.isEmpty();
+    // A picture run needs no display; it gets a private runtime folder where
+    // the session has none (a shell without a desktop login).
+    std::unique_ptr<QTemporaryDir> runtimeDir;
     if (pictures) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtimeDir = std::make_unique<QTemporaryDir>();
+            if (runtimeDir->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+        }
         qInstallMessageHandler(quietPlatform);
     }
 

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace osp::desktop {
@@ -134,9 +135,15 @@ void MainWindow::buildMenus()
         if (!available)
             action->setToolTip(QStringLiteral("%1: this screen is not built yet").arg(ui::screenTitle(kind)));
         screenActions_[kind] = action;
-        if (available)
-            bar->addAction(action);
     }
+    // Every screen from the tool bar too: the menu behind one button.
+    auto* screensButton = new QToolButton(bar);
+    screensButton->setText(QStringLiteral("Screens"));
+    screensButton->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+    screensButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    screensButton->setPopupMode(QToolButton::InstantPopup);
+    screensButton->setMenu(screens);
+    bar->addWidget(screensButton);
 
     QMenu* lookups = menuBar()->addMenu(QStringLiteral("&Lookups"));
     for (const char* list : kLookupLists) {
@@ -240,7 +247,7 @@ void MainWindow::connectHostScreens()
             dialog.exec();
     }, kDirect);
     connect(&module, &OSPModule::ShowChooseForm, this, [this](qint32 masterId) {
-        auto* form = new EmployeeFormDialog(masterId, this);
+        auto* form = new EmployeeFormDialog(session_.module(), masterId, session_.today(), this);
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
     }, kDirect);

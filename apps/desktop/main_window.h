@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop_session.h"
+#include "ui/kit/read_only_grid_window.h"
 #include "ui/services/screen_host.h"
 
 #include <QMainWindow>
@@ -11,10 +12,6 @@
 class QAction;
 class QLabel;
 class QProgressBar;
-
-namespace osp::ui {
-class ReadOnlyGridWindow;
-}
 
 namespace osp::desktop {
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace osp::ui {
 
@@ -52,7 +53,11 @@ ReadOnlyGridWindow::ReadOnlyGridWindow(RecordsetPtr recordset, const QString& ca
     layout->addWidget(heading_);
     layout->addWidget(table_, 1);
     layout->addLayout(buttons);
-    resize(900, 500);
+    // Wide enough for every column where the screen allows.
+    int width = table_->verticalHeader()->width() + 2 * table_->frameWidth() + 40;
+    for (int column = 0; column < model_->columnCount(); ++column)
+        width += table_->columnWidth(column);
+    resize(std::clamp(width, 600, 1220), 500);
 }
 
 QString ReadOnlyGridWindow::caption() const { return heading_->text(); }

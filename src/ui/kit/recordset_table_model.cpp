@@ -217,7 +217,7 @@ QVariant RecordsetTableModel::headerData(int section, Qt::Orientation orientatio
     const int field = fieldAt(section);
     if (field < 0)
         return QVariant();
-    return recordset_->field(field).name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return QString(recordset_->field(field).name).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
 Qt::ItemFlags RecordsetTableModel::flags(const QModelIndex& index) const

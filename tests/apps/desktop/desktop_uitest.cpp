@@ -1,11 +1,11 @@
-#include "choose_employee_dialog.h"
-#include "demo_database.h"
-#include "desktop_options.h"
-#include "desktop_session.h"
-#include "employee_form_dialog.h"
-#include "employee_table.h"
-#include "lookup_list_dialog.h"
-#include "main_window.h"
+#include "desktop/choose_employee_dialog.h"
+#include "desktop/demo_database.h"
+#include "desktop/desktop_options.h"
+#include "desktop/desktop_session.h"
+#include "desktop/employee_form_dialog.h"
+#include "desktop/employee_table.h"
+#include "desktop/lookup_list_dialog.h"
+#include "desktop/main_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/recordset_table_model.h"
 
@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,12 +26,12 @@
 namespace osp::desktop {
 namespace {
 
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     QString out, err;
 };
 
-Run runDesktop(const QStringList& args, const QString& dataHome)
+ProgramRun runDesktop(const QStringList& args, const QString& dataHome)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -38,7 +39,7 @@ Run runDesktop(const QStringList& args, const QString& dataHome)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(OSP_DESKTOP_BINARY), args);
-    Run run;
+    ProgramRun run;
     if (!process.waitForStarted(10000) || !process.waitForFinished(300000))
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -92,7 +93,7 @@ TEST(DesktopProgram, ScreenshotsOfEveryWindowOnTheDemoMadeOnceAndReused)
     const QString pictures = scratch.filePath(QStringLiteral("screens"));
     const QString dataHome = scratch.filePath(QStringLiteral("data"));
 
-    Run first = runDesktop({QStringLiteral("--screenshots"), pictures}, dataHome);
+    ProgramRun first = runDesktop({QStringLiteral("--screenshots"), pictures}, dataHome);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(first.err, QString()) << "nothing on standard error";
     for (const char* name : {"main_window", "choose_employee", "absences_grid", "lookup_list", "employee_form"}) {
@@ -106,7 +107,7 @@ TEST(DesktopProgram, ScreenshotsOfEveryWindowOnTheDemoMadeOnceAndReused)
     EXPECT_FALSE(QFileInfo::exists(demo + QStringLiteral(".partial")));
     ASSERT_TRUE(renameEmployee(demo, 1001, QStringLiteral("Marker")));
 
-    Run second = runDesktop({QStringLiteral("--screenshots"), pictures}, dataHome);
+    ProgramRun second = runDesktop({QStringLiteral("--screenshots"), pictures}, dataHome);
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_EQ(surnameCount(demo, QStringLiteral("Marker")), 1) << "the second start reuses the database";
     EXPECT_EQ(surnameCount(demo, QStringLiteral("Shah")), 0);
@@ -115,13 +116,13 @@ TEST(DesktopProgram, ScreenshotsOfEveryWindowOnTheDemoMadeOnceAndReused)
 TEST(DesktopProgram, HelpAndBadArguments)
 {
     QTemporaryDir scratch;
-    Run help = runDesktop({QStringLiteral("--help")}, scratch.path());
+    ProgramRun help = runDesktop({QStringLiteral("--help")}, scratch.path());
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: osp-desktop"))) << help.out.toStdString();
     EXPECT_EQ(help.err, QString());
     EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("QuorvelOSP")))) << "--help opens nothing";
 
-    Run bad = runDesktop({QStringLiteral("--nonsense")}, scratch.path());
+    ProgramRun bad = runDesktop({QStringLiteral("--nonsense")}, scratch.path());
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("unknown argument --nonsense")));
 }
@@ -270,12 +271,16 @@ TEST_F(MainWindowTest, AnswersTheEventsThatAskTheHostToShowSomething)
     EXPECT_EQ(descriptions, (QStringList{QStringLiteral("Self certified"), QStringLiteral("Fit note"),
                                          QStringLiteral("Jury service")}));
 
-    // ShowChooseForm: the host's own form for the employee.
-    module.ShowChooseFormFor(2002);
+    // ShowChooseForm: the host's own form for the employee, the rate as at today (after a rise in April).
+    module.ShowChooseFormFor(1001);
     const auto forms = window->findChildren<EmployeeFormDialog*>();
     ASSERT_EQ(forms.size(), 1);
     EXPECT_TRUE(forms.first()->found());
-    EXPECT_EQ(forms.first()->windowTitle(), QStringLiteral("Employee - Grace Okafor"));
+    EXPECT_EQ(forms.first()->windowTitle(), QStringLiteral("Employee - Priya Shah"));
+    QStringList texts;
+    for (QLabel* label : forms.first()->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("£22.00"))) << texts.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

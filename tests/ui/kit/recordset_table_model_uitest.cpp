@@ -119,11 +119,20 @@ TEST(RecordsetTableModel, FollowsTheRecordSetsOrderAndChosenColumns)
     ASSERT_EQ(model.columnCount(), 2);
     EXPECT_EQ(shown(model, 0, 1), QStringLiteral("25 Mar 2024"));
 
-    // Moving the later absence before the other re-sorts the rows.
+    // An edited row stays where it is, as in the record set, until the set is sorted again.
     EXPECT_TRUE(model.setData(model.index(0, 1), QDate(2024, 3, 1)));
+    EXPECT_EQ(shown(model, 0, 1), QStringLiteral("01 Mar 2024"));
+    ASSERT_TRUE(rs->setSort(QStringLiteral("Start_Date DESC")));
+    model.refresh();
     EXPECT_EQ(shown(model, 0, 1), QStringLiteral("18 Mar 2024"));
     EXPECT_EQ(shown(model, 1, 1), QStringLiteral("01 Mar 2024"));
     EXPECT_EQ(shown(model, 0, 0), QStringLiteral("Influenza"));
+
+    // Rows that leave the filter leave the table.
+    ASSERT_TRUE(rs->setFilter(QStringLiteral("Unpaid = 0")));
+    model.refresh();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(shown(model, 0, 1), QStringLiteral("01 Mar 2024"));
 }
 
 } // namespace
