@@ -49,6 +49,8 @@ struct ScreenRequest {
 // parent and does not show it. `show` (optional) shows it — ShowMe — each time
 // the screen is asked for, the shared window included; without it the window is
 // shown, raised and activated (a modal kind's QDialog is run with exec()).
+// What a screen does each time it is asked for belongs in `show`: the summary
+// screen, for one, forgets its remembered filter and dates there.
 struct ScreenFactory {
     std::function<QWidget*(const ScreenRequest&)> create;
     std::function<void(QWidget* window, const ScreenRequest&)> show;
