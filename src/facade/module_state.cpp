@@ -5,7 +5,8 @@ namespace {
 
 OSPModule* g_currentModule = nullptr;
 quint64 g_processingGeneration = 0;
-bool g_processingInProgress = false;
+bool g_processingSwitch = false;
+int g_processingHolds = 0;
 
 QString& officeType()
 {
@@ -18,13 +19,36 @@ QString& officeType()
 OSPModule* CurrentModule() { return g_currentModule; }
 void setCurrentModule(OSPModule* module) { g_currentModule = module; }
 
-bool ProcessingInProgress() { return g_processingInProgress; }
+bool ProcessingInProgress() { return g_processingSwitch || g_processingHolds > 0; }
+
+namespace {
+void noteBusy(bool wasBusy)
+{
+    if (!wasBusy && ProcessingInProgress())
+        ++g_processingGeneration;
+}
+} // namespace
+
 void setProcessingInProgress(bool busy)
 {
-    if (busy && !g_processingInProgress)
-        ++g_processingGeneration;
-    g_processingInProgress = busy;
+    const bool wasBusy = ProcessingInProgress();
+    g_processingSwitch = busy;
+    noteBusy(wasBusy);
 }
+
+void acquireProcessingHold()
+{
+    const bool wasBusy = ProcessingInProgress();
+    ++g_processingHolds;
+    noteBusy(wasBusy);
+}
+
+void releaseProcessingHold()
+{
+    if (g_processingHolds > 0)
+        --g_processingHolds;
+}
+
 quint64 ProcessingGeneration() { return g_processingGeneration; }
 
 QString OfficeType() { return officeType(); }

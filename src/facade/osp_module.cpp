@@ -13,6 +13,36 @@ namespace {
 // The instance whose log-on installed the module-wide data server.
 const OSPModule* g_serverOwner = nullptr;
 
+// The pointer shows the hourglass while the module logs on.
+class Hourglass {
+public:
+    explicit Hourglass(ScreenService* screens) : screens_(screens)
+    {
+        try {
+            if (screens_)
+                screens_->ShowHourglass(true);
+        } catch (...) {
+            screens_ = nullptr;
+        }
+    }
+    ~Hourglass() { restore(); }
+    void restore() noexcept
+    {
+        if (screens_) {
+            try {
+                screens_->ShowHourglass(false);
+            } catch (...) {
+            }
+            screens_ = nullptr;
+        }
+    }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    ScreenService* screens_;
+};
+
 } // namespace
 
 OSPModule::OSPModule(QObject* parent)
@@ -53,6 +83,7 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
     // The new server replaces the module-wide one only once it is logged on, so
     // a failed log-on leaves a working earlier connection usable.
     bool loggedOn = false;
+    Hourglass hourglass(screens_.get());
     try {
         std::unique_ptr<ClsServerExe> server = CreateDataServer();
         if (server
@@ -66,6 +97,7 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
     } catch (...) {
         loggedOn = false;
     }
+    hourglass.restore();
 
     if (loggedOn) {
         setCurrentModule(this);
@@ -81,49 +113,49 @@ QString OSPModule::AppVersion() const { return ComponentVersion(); }
 
 void OSPModule::ShowScreenPlanSetup()
 {
-    if (ScreenService* screens = screenService())
+    if (ScreenService* screens = screens_.get())
         raiseToHost([&] { screens->ShowScreenPlanSetup(); });
 }
 
 void OSPModule::ShowScreenPublicHolidaySetup()
 {
-    if (ScreenService* screens = screenService())
+    if (ScreenService* screens = screens_.get())
         raiseToHost([&] { screens->ShowScreenPublicHolidaySetup(); });
 }
 
 void OSPModule::ShowScreenWorkingPatternSetup()
 {
-    if (ScreenService* screens = screenService())
+    if (ScreenService* screens = screens_.get())
         raiseToHost([&] { screens->ShowScreenWorkingPatternSetup(); });
 }
 
 void OSPModule::ShowScreenPersonWorkingPattern()
 {
-    if (ScreenService* screens = screenService())
+    if (ScreenService* screens = screens_.get())
         raiseToHost([&] { screens->ShowScreenPersonWorkingPattern(); });
 }
 
 void OSPModule::ShowScreenAbsenceSummary()
 {
-    if (ScreenService* screens = screenService())
+    if (ScreenService* screens = screens_.get())
         raiseToHost([&] { screens->ShowScreenAbsenceSummary(); });
 }
 
 void OSPModule::ShowScreenAbsenceEntry(qint32 lMasterId, std::shared_ptr<clsAbsenceEntryOptions> Settings)
 {
-    if (ScreenService* screens = screenService())
+    if (ScreenService* screens = screens_.get())
         raiseToHost([&] { screens->ShowScreenAbsenceEntry(lMasterId, Settings); });
 }
 
 void OSPModule::ShowScreenYearEnd()
 {
-    if (ScreenService* screens = screenService())
+    if (ScreenService* screens = screens_.get())
         raiseToHost([&] { screens->ShowScreenYearEnd(); });
 }
 
 Value OSPModule::CloseAllForms()
 {
-    if (ScreenService* screens = screenService())
+    if (ScreenService* screens = screens_.get())
         raiseToHost([&] { screens->CloseAllForms(); });
     return Value();
 }

@@ -21,6 +21,7 @@
 namespace osp {
 
 class ClsServerExe;
+class ScreenService;
 class clsPlanTemplate;  // plans block below
 class clsPlanTemplates; // plans block below
 class clsTakenDuringPeriod; // override days and taken-in-period block below
@@ -64,6 +65,10 @@ public:
     QString AppVersion() const;
 
     // ---- screens (opened through the installed screen service) --------------
+    // The widget library's screens for this instance; none (the default) keeps
+    // the module headless and the screen methods do nothing.
+    void setScreenService(std::shared_ptr<ScreenService> screens) { screens_ = std::move(screens); }
+    ScreenService* screenService() const { return screens_.get(); }
     void ShowScreenPlanSetup();
     void ShowScreenPublicHolidaySetup();
     void ShowScreenWorkingPatternSetup();
@@ -244,6 +249,7 @@ private:
     QString absenceSummarySQL_;
     std::shared_ptr<clsOSPPermissions> permissions_;
     EmployeeDataPtr employeeCache_;
+    std::shared_ptr<ScreenService> screens_;
 };
 
 } // namespace osp

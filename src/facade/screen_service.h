@@ -7,9 +7,10 @@
 
 namespace osp {
 
-// The screens live in the widget library, which the core does not link; it
-// installs this service so that OSPModule can open and close them. Without one
-// the screen methods do nothing.
+// The screens live in the widget library, which the core does not link; a host
+// that shows them installs this service on its OSPModule so that the module can
+// open and close them. Without one the screen methods do nothing and the module
+// runs headless.
 class ScreenService {
 public:
     virtual ~ScreenService() = default;
@@ -22,10 +23,9 @@ public:
     virtual void ShowScreenYearEnd() = 0;
     // Unloads every open screen.
     virtual void CloseAllForms() = 0;
+    // The mouse pointer as the hourglass (true) or back to normal (false), as
+    // Initialise asks while it logs on. Calls nest.
+    virtual void ShowHourglass(bool /*busy*/) {}
 };
-
-void setScreenService(std::shared_ptr<ScreenService> service);
-// None while no widget library has installed one.
-ScreenService* screenService();
 
 } // namespace osp

@@ -398,11 +398,24 @@ public:
     }
     void ShowScreenYearEnd() override { calls << QStringLiteral("YearEnd"); }
     void CloseAllForms() override { calls << QStringLiteral("CloseAll"); }
+    void ShowHourglass(bool busy) override { calls << (busy ? QStringLiteral("Hourglass") : QStringLiteral("Pointer")); }
 };
+
+TEST_F(OSPModuleTest, InitialiseShowsTheHourglassOnlyWhileItLogsOn)
+{
+    auto screens = std::make_shared<RecordingScreens>();
+    module.setScreenService(screens);
+    QStringList seen;
+    QObject::connect(&module, &OSPModule::Error, [&](std::shared_ptr<clsOSPError>) { seen = screens->calls; });
+    QString source, database = QStringLiteral("/no/such/folder/osp.sqlite"), user, account, password, office;
+    EXPECT_FALSE(module.Initialise(source, database, user, account, password, office));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Hourglass"), QStringLiteral("Pointer")}))
+        << "the pointer is back before the host hears of the failure";
+    EXPECT_EQ(screens->calls, seen);
+}
 
 TEST_F(OSPModuleTest, ScreenMethodsDoNothingWithoutScreens)
 {
-    setScreenService(nullptr);
     module.ShowScreenPlanSetup();
     module.ShowScreenPublicHolidaySetup();
     module.ShowScreenWorkingPatternSetup();
@@ -417,7 +430,7 @@ TEST_F(OSPModuleTest, ScreenMethodsDoNothingWithoutScreens)
 TEST_F(OSPModuleTest, ScreenMethodsGoToTheInstalledScreens)
 {
     auto screens = std::make_shared<RecordingScreens>();
-    setScreenService(screens);
+    module.setScreenService(screens);
     module.ShowScreenAbsenceEntry(5, std::make_shared<clsAbsenceEntryOptions>());
     module.ShowScreenAbsenceEntry(6);
     module.ShowScreenPlanSetup();
@@ -426,15 +439,17 @@ TEST_F(OSPModuleTest, ScreenMethodsGoToTheInstalledScreens)
     EXPECT_EQ(screens->calls, (QStringList{QStringLiteral("AbsenceEntry 5"), QStringLiteral("AbsenceEntry 6"),
                                            QStringLiteral("PlanSetup"), QStringLiteral("YearEnd"),
                                            QStringLiteral("CloseAll")}));
-    setScreenService(nullptr);
+    OSPModule other;
+    other.ShowScreenPlanSetup();
+    EXPECT_EQ(screens->calls.size(), 5) << "the screens belong to the module that installed them";
 }
 
 TEST(OSPModuleLifetime, DestroyingTheCurrentModuleClearsItAndUnloadsScreens)
 {
     auto screens = std::make_shared<RecordingScreens>();
-    setScreenService(screens);
     {
         OSPModule module;
+        module.setScreenService(screens);
         setCurrentModule(&module);
     }
     EXPECT_EQ(CurrentModule(), nullptr);
@@ -447,7 +462,6 @@ TEST(OSPModuleLifetime, DestroyingTheCurrentModuleClearsItAndUnloadsScreens)
     }
     EXPECT_EQ(CurrentModule(), &kept) << "another instance's end leaves the current one alone";
     setCurrentModule(nullptr);
-    setScreenService(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,257 @@
+#include "demo_database.h"
+
+#include "data/cls_server_exe.h"
+#include "facade/osp_module.h"
+#include "reference_host/host_schema.h"
+#include "reference_host/scenario/scenario_runner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+namespace osp::desktop {
+namespace {
+
+using refhost::scenario::DatabaseTarget;
+
+const char* const kScenarios[] = {":/demo/sickness_full_to_half_pay.json", ":/demo/part_time_holiday_year.json"};
+
+bool readResource(const QString& name, QJsonObject* scenario, QString* why)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("the demo scenario %1 is missing").arg(name);
+        return false;
+    }
+    *scenario = QJsonDocument::fromJson(file.readAll()).object();
+    return true;
+}
+
+// The examples each stand alone: the same holiday plan and a default working
+// pattern in each. Together, the holiday plan is written once with the days of
+// both, and only the first default pattern stays the default.
+void mergeShared(QList<QJsonObject>& scenarios)
+{
+    QMap<QString, QJsonArray> holidayDays;
+    QStringList holidayOrder;
+    for (const QJsonObject& s : scenarios)
+        for (const QJsonValue& plan : s.value(QStringLiteral("holiday_plans")).toArray()) {
+            const QString name = plan.toObject().value(QStringLiteral("Plan_Name")).toString();
+            if (!holidayOrder.contains(name))
+                holidayOrder << name;
+            QJsonArray& days = holidayDays[name];
+            for (const QJsonValue& day : plan.toObject().value(QStringLiteral("days")).toArray())
+                if (!days.contains(day))
+                    days.append(day);
+        }
+    QStringList written;
+    bool defaultPattern = false;
+    for (QJsonObject& s : scenarios) {
+        QJsonArray plans;
+        for (const QJsonValue& value : s.value(QStringLiteral("holiday_plans")).toArray()) {
+            QJsonObject plan = value.toObject();
+            const QString name = plan.value(QStringLiteral("Plan_Name")).toString();
+            if (written.contains(name))
+                continue;
+            written << name;
+            plan.insert(QStringLiteral("days"), holidayDays.value(name));
+            plans.append(plan);
+        }
+        s.insert(QStringLiteral("holiday_plans"), plans);
+        QJsonArray patterns;
+        for (const QJsonValue& value : s.value(QStringLiteral("working_patterns")).toArray()) {
+            QJsonObject pattern = value.toObject();
+            if (pattern.value(QStringLiteral("default")).toBool()) {
+                if (defaultPattern)
+                    pattern.insert(QStringLiteral("default"), false);
+                defaultPattern = true;
+            }
+            patterns.append(pattern);
+        }
+        s.insert(QStringLiteral("working_patterns"), patterns);
+    }
+}
+
+QJsonObject object(std::initializer_list<QPair<QString, QJsonValue>> members)
+{
+    QJsonObject o;
+    for (const auto& m : members)
+        o.insert(m.first, m.second);
+    return o;
+}
+
+// Colleagues of the examples' two employees, on the plans the examples made.
+QJsonObject colleagues()
+{
+    struct Person {
+        int id;
+        const char* surname;
+        const char* forenames;
+        const char* service;
+        double rate;
+        const char* sickFrom;
+        const char* sickTo;
+        const char* sickReason;
+        const char* holidayFrom;
+        const char* holidayTo;
+    };
+    const Person people[] = {
+        {1002, "Novak", "Tomas", "2019-09-02", 24.5, "2024-02-05", "2024-02-07", "Back pain", "2024-05-13", "2024-05-17"},
+        {1003, "Reyes", "Lucia", "2022-01-10", 19.0, "2024-04-15", "2024-04-26", "Surgery", "2024-03-04", "2024-03-08"},
+        {1004, "Fischer", "Jonas", "2016-05-23", 28.75, "2024-01-22", "2024-01-22", "Migraine", "2024-06-03", "2024-06-14"},
+        {1005, "Mbeki", "Amara", "2023-11-01", 18.25, "2024-05-20", "2024-05-24", "Influenza", "2024-02-19", "2024-02-20"},
+        {1006, "Lindqvist", "Elin", "2021-03-15", 22.0, "2024-03-11", "2024-03-13", "Dental", "2024-04-22", "2024-04-26"},
+    };
+    QJsonArray employees, steps;
+    for (const Person& p : people) {
+        employees.append(object({{QStringLiteral("Master_Id"), p.id},
+                                  {QStringLiteral("Surname"), QString::fromUtf8(p.surname)},
+                                  {QStringLiteral("Forenames"), QString::fromUtf8(p.forenames)},
+                                  {QStringLiteral("ServiceDate"), QString::fromLatin1(p.service)},
+                                  {QStringLiteral("DaysPerWeek"), 5},
+                                  {QStringLiteral("BasicHours"), 37.5},
+                                  {QStringLiteral("HourlyRate"), p.rate},
+                                  {QStringLiteral("CurrencySymbol"), QStringLiteral("£")},
+                                  {QStringLiteral("WorkingPattern"), QStringLiteral("Office Mon-Fri")},
+                                  {QStringLiteral("PublicHolidayPlan"), QStringLiteral("England")}}));
+        for (const char* plan : {"Company Sick Pay", "Annual Leave"})
+            steps.append(object({{QStringLiteral("op"), QStringLiteral("AssignPlan")},
+                                 {QStringLiteral("lMasterId"), p.id},
+                                 {QStringLiteral("Plan_Name"), QString::fromLatin1(plan)},
+                                 {QStringLiteral("dtAssignmentDate"), QStringLiteral("2024-01-01")}}));
+        steps.append(object({{QStringLiteral("op"), QStringLiteral("CreateNewAbsenceRecord")},
+                             {QStringLiteral("absence"),
+                              object({{QStringLiteral("Master_Id"), p.id},
+                                      {QStringLiteral("Reason"), QStringLiteral("Sick")},
+                                      {QStringLiteral("Start_Date"), QString::fromLatin1(p.sickFrom)},
+                                      {QStringLiteral("End_Date"), QString::fromLatin1(p.sickTo)},
+                                      {QStringLiteral("Reason_For_Absence"), QString::fromLatin1(p.sickReason)},
+                                      {QStringLiteral("Certification"), QStringLiteral("Self certified")}})}}));
+        steps.append(object({{QStringLiteral("op"), QStringLiteral("CreateNewAbsenceRecord")},
+                             {QStringLiteral("absence"),
+                              object({{QStringLiteral("Master_Id"), p.id},
+                                      {QStringLiteral("Reason"), QStringLiteral("Holiday")},
+                                      {QStringLiteral("Start_Date"), QString::fromLatin1(p.holidayFrom)},
+                                      {QStringLiteral("End_Date"), QString::fromLatin1(p.holidayTo)},
+                                      {QStringLiteral("Reason_For_Absence"), QStringLiteral("Annual leave")}})}}));
+    }
+    return object({{QStringLiteral("today"), QStringLiteral("2024-06-28")},
+                   {QStringLiteral("employees"), employees},
+                   {QStringLiteral("steps"), steps}});
+}
+
+// Units and who belongs to them, written through the module's connection.
+bool writeUnits(const DatabaseTarget& target, QString* why)
+{
+    refhost::registerHostSchema();
+    OSPModule module;
+    QString source = target.dataSource, database = target.databaseName, user = QStringLiteral("demo");
+    QString account, password, office;
+    if (!module.Initialise(source, database, user, account, password, office)) {
+        *why = QStringLiteral("could not open the demo database %1").arg(target.databaseName);
+        return false;
+    }
+    ClsServerExe* server = DataServer();
+    const QString ok = QStringLiteral("Success");
+    struct Unit {
+        int id;
+        const char* name;
+        int parent;
+    };
+    const Unit units[] = {{1, "Head Office", 0}, {2, "Finance", 1}, {3, "Operations", 1}};
+    const QPair<int, int> members[] = {{1001, 2}, {1002, 2}, {1003, 2}, {2002, 3}, {1004, 3}, {1005, 3}, {1006, 1}};
+    bool written = server->BeginTrans();
+    for (const Unit& u : units)
+        written = written
+            && server->ExecuteSQL(QStringLiteral("INSERT INTO HOST_UNIT (Location_Id, Location_Name, Parent_Location_Id) "
+                                                 "VALUES (?, ?, ?)"),
+                                  {Value(u.id), Value(QString::fromLatin1(u.name)),
+                                   u.parent ? Value(u.parent) : Value::null()})
+                == ok;
+    for (const auto& [employee, unit] : members)
+        written = written
+            && server->ExecuteSQL(QStringLiteral("INSERT INTO HOST_UNIT_MEMBER (Master_Id, Location_Id, Start_Date) "
+                                                 "VALUES (?, ?, ?)"),
+                                  {Value(employee), Value(unit), Value::date(QDate(2016, 1, 1))})
+                == ok
+            && server->ExecuteSQL(QStringLiteral("UPDATE HOST_EMPLOYEE SET Location_Id = ? WHERE Master_Id = ?"),
+                                  {Value(unit), Value(employee)})
+                == ok;
+    const QPair<const char*, QStringList> lookups[] = {
+        {"LKP_REASON_FOR_ABSENCE", {"Influenza", "Back pain", "Surgery", "Migraine", "Dental", "Annual leave"}},
+        {"LKP_SICK_REASON", {"Illness", "Injury", "Operation"}},
+        {"LKP_CERTIFICATION", {"Self certified", "Fit note"}},
+    };
+    for (const auto& [table, entries] : lookups)
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            written = written
+                && server->ExecuteSQL(QStringLiteral("INSERT INTO HOST_LOOKUP (Lookup_Table, Code, Description) "
+                                                     "VALUES (?, ?, ?)"),
+                                      {Value(QString::fromLatin1(table)), Value(QString::number(i + 1)),
+                                       Value(entries.at(i))})
+                    == ok;
+    if (written && server->CommitTrans())
+        return true;
+    server->RollbackTrans();
+    *why = QStringLiteral("could not write the demo units");
+    return false;
+}
+
+} // namespace
+
+QString demoDatabasePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("demo.sqlite"));
+}
+
+DemoOutcome ensureDemoDatabase(const QString& path, QString* why)
+{
+    if (QFileInfo(path).isFile())
+        return DemoOutcome::Reused;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *why = QStringLiteral("cannot create the folder of %1").arg(path);
+        return DemoOutcome::Failed;
+    }
+    // Written beside the real name and moved there once complete.
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    QList<QJsonObject> scenarios;
+    for (const char* name : kScenarios) {
+        QJsonObject scenario;
+        if (!readResource(QString::fromLatin1(name), &scenario, why))
+            return DemoOutcome::Failed;
+        scenarios << scenario;
+    }
+    mergeShared(scenarios);
+    scenarios << colleagues();
+
+    DatabaseTarget target;
+    target.dataSource = QStringLiteral("sqlite");
+    target.databaseName = partial;
+    bool ok = true;
+    for (const QJsonObject& scenario : scenarios) {
+        const refhost::scenario::RunResult result = refhost::scenario::runScenario(scenario, target, QString());
+        if (!result.ok) {
+            *why = QStringLiteral("the demo data could not be written: %1").arg(result.error);
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && writeUnits(target, why);
+    if (ok && !QFile::rename(partial, path)) {
+        *why = QStringLiteral("cannot move the demo database to %1").arg(path);
+        ok = false;
+    }
+    if (!ok) {
+        QFile::remove(partial);
+        return DemoOutcome::Failed;
+    }
+    return DemoOutcome::Created;
+}
+
+} // namespace osp::desktop

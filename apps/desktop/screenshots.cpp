@@ -1,0 +1,162 @@
+#include "screenshots.h"
+
+#include "choose_employee_dialog.h"
+#include "desktop_session.h"
+#include "employee_directory.h"
+#include "employee_form_dialog.h"
+#include "employee_table.h"
+#include "lookup_list_dialog.h"
+#include "main_window.h"
+#include "ui/kit/read_only_grid_window.h"
+#include "ui/kit/screen_printer.h"
+#include "ui/services/screen_registry.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTableView>
+#include <memory>
+
+namespace osp::desktop {
+namespace {
+
+const QSize kSize(1280, 800);
+constexpr int kTitleHeight = 28;
+
+// The demo's employee whose story has the most to show.
+constexpr qint32 kShownEmployee = 1001;
+
+// A window as the window system shows it: a title bar with its caption above
+// what the window draws (the offscreen platform draws no frames of its own).
+void drawFramed(QPainter& painter, const QPoint& at, QWidget* window, const QImage& content)
+{
+    const QRect frame(at, QSize(content.width() / content.devicePixelRatio() + 2,
+                                content.height() / content.devicePixelRatio() + kTitleHeight + 2));
+    const QPalette palette = window->palette();
+    painter.fillRect(frame, palette.color(QPalette::Dark));
+    const QRect title(frame.left() + 1, frame.top() + 1, frame.width() - 2, kTitleHeight);
+    painter.fillRect(title, palette.color(QPalette::Highlight));
+    QFont font = window->font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(palette.color(QPalette::HighlightedText));
+    painter.drawText(title.adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
+    painter.drawImage(QPoint(frame.left() + 1, title.bottom() + 1), content);
+}
+
+class Writer {
+public:
+    Writer(QWidget* mainWindow, const QString& dir, QStringList* written, QString* why)
+        : main_(mainWindow), dir_(dir), written_(written), why_(why)
+    {
+    }
+
+    // The main window filling the screen.
+    void saveMain(const QString& name)
+    {
+        QImage screen = blankScreen();
+        const QImage content = ui::renderWindow(main_, kSize - QSize(2, kTitleHeight + 2));
+        QPainter painter(&screen);
+        drawFramed(painter, QPoint(0, 0), main_, content);
+        painter.end();
+        background_ = screen;
+        write(name, screen);
+    }
+
+    // A window of the host or the component over the main window, at its own size.
+    void saveOver(const QString& name, QWidget* window)
+    {
+        if (!window) {
+            fail(name);
+            return;
+        }
+        QImage screen = background_.isNull() ? blankScreen() : background_;
+        QSize size = window->size().boundedTo(kSize - QSize(40, kTitleHeight + 40));
+        const QImage content = ui::renderWindow(window, size);
+        QPainter painter(&screen);
+        painter.fillRect(screen.rect(), QColor(0, 0, 0, 60)); // the window behind, out of focus
+        const QSize framed(content.width() / content.devicePixelRatio() + 2,
+                           content.height() / content.devicePixelRatio() + kTitleHeight + 2);
+        drawFramed(painter, QPoint((kSize.width() - framed.width()) / 2, (kSize.height() - framed.height()) / 2),
+                   window, content);
+        painter.end();
+        write(name, screen);
+    }
+
+private:
+    QImage blankScreen() const
+    {
+        QImage screen(kSize, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(main_->palette().color(QPalette::Window));
+        return screen;
+    }
+    void write(const QString& name, const QImage& image)
+    {
+        const QString path = dir_.filePath(name + QStringLiteral(".png"));
+        if (image.save(path, "PNG"))
+            written_->append(path);
+        else
+            fail(name);
+    }
+    void fail(const QString& name)
+    {
+        if (why_->isEmpty())
+            *why_ = QStringLiteral("could not draw %1").arg(dir_.filePath(name + QStringLiteral(".png")));
+    }
+
+    QWidget* main_;
+    QDir dir_;
+    QStringList* written_;
+    QString* why_;
+    QImage background_;
+};
+
+} // namespace
+
+QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const QString& dir, QString* why)
+{
+    QStringList written;
+    if (!QDir().mkpath(dir)) {
+        *why = QStringLiteral("cannot create the folder %1").arg(dir);
+        return written;
+    }
+    Writer writer(&window, dir, &written, why);
+
+    if (!window.employees()->selectMasterId(kShownEmployee))
+        window.employees()->view()->selectRow(0);
+    const qint32 shown = window.employees()->currentMasterId();
+    writer.saveMain(QStringLiteral("main_window"));
+
+    {
+        ChooseEmployeeDialog dialog(loadEmployees(session.module(), session.today()), &window);
+        dialog.table()->selectMasterId(shown);
+        writer.saveOver(QStringLiteral("choose_employee"), &dialog);
+    }
+
+    window.showAbsencesOfChosen();
+    writer.saveOver(QStringLiteral("absences_grid"), window.lastGridWindow());
+    if (window.lastGridWindow())
+        delete window.lastGridWindow();
+
+    {
+        LookupListDialog dialog(QStringLiteral("LKP_REASON_FOR_ABSENCE"), &window);
+        writer.saveOver(QStringLiteral("lookup_list"), &dialog);
+    }
+    {
+        EmployeeFormDialog dialog(session.module(), shown, session.today(), &window);
+        writer.saveOver(QStringLiteral("employee_form"), &dialog);
+    }
+
+    // The component's screens, made as the screen service makes them (a modal
+    // one is drawn without being run).
+    for (ui::ScreenKind kind : ui::kAllScreenKinds) {
+        const ui::ScreenFactory* factory = ui::screenFactory(kind);
+        if (!factory)
+            continue;
+        const ui::ScreenRequest request{&session.module(), &window, shown, nullptr};
+        std::unique_ptr<QWidget> screen(factory->create(request));
+        writer.saveOver(ui::screenSlug(kind), screen.get());
+    }
+    return written;
+}
+
+} // namespace osp::desktop
