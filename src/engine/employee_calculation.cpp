@@ -674,10 +674,10 @@ void EmployeeCalculation::prepareAllocation(const PlanTemplatePtr& plan, const E
     state.entitlementExclusion = rs.value(F("Exclude_From_Entitlement")).flag();
 }
 
-void EmployeeCalculation::buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state)
+DayAbsence EmployeeCalculation::dayAbsenceOf(Recordset::Bookmark current)
 {
     Recordset& rs = ws_.absences();
-    const Recordset::Bookmark current = rs.bookmark();
+    rs.setBookmark(current);
     DayAbsence absence;
     absence.Master_Id = ws_.masterId();
     absence.Ndx = rs.value(F("Ndx")).toLong();
@@ -692,11 +692,40 @@ void EmployeeCalculation::buildDays(const PlanTemplatePtr& plan, const EmployeeD
     absence.Half_Day_Start = qint16(rs.value(F("Half_Day_Start")).toLong());
     absence.Half_Day_End = qint16(rs.value(F("Half_Day_End")).toLong());
     absence.isSavedAbsence = current == saved_;
+    return absence;
+}
 
+HalfDaySettings EmployeeCalculation::halfDaySettingsFor(const DayAbsence& absence) const
+{
     HalfDaySettings settings = savedSettings_;
     settings.RebuildHalfDays = rebuildHalfDays_;
     if (!absence.isSavedAbsence)
         settings.AbsenceType.clear();
+    return settings;
+}
+
+void EmployeeCalculation::settleHalfDays(Recordset::Bookmark current)
+{
+    DayAbsence absence = dayAbsenceOf(current);
+    if (absence.Start_Date.day() == 0 || absence.End_Date.day() < absence.Start_Date.day())
+        return;
+    const qint16 start = absence.Half_Day_Start, end = absence.Half_Day_End;
+    settleHalfDayMarks(absence, ws_.daysOf(current), halfDaySettingsFor(absence));
+    if (absence.Half_Day_Start == start && absence.Half_Day_End == end)
+        return;
+    Recordset& rs = ws_.absences();
+    rs.setBookmark(current);
+    rs.setValue(F("Half_Day_Start"), Value::integer(absence.Half_Day_Start));
+    rs.setValue(F("Half_Day_End"), Value::integer(absence.Half_Day_End));
+    rs.Update();
+}
+
+void EmployeeCalculation::buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state)
+{
+    Recordset& rs = ws_.absences();
+    const Recordset::Bookmark current = rs.bookmark();
+    DayAbsence absence = dayAbsenceOf(current);
+    const HalfDaySettings settings = halfDaySettingsFor(absence);
 
     AllocationRules rules;
     rules.entitlementInHours = plan->Entitlement_Units() == OSPHours;
@@ -851,6 +880,8 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
             // Rows left outside the absence's dates go first, so that nothing
             // taken before it is read from its own old days.
             dropDaysOutside(absence);
+            // Linking reads the half-day marks the days will give the absence.
+            settleHalfDays(absence);
             rs.setBookmark(absence);
             PlanTemplatePtr plan = calculateAbsencePay(employee);
             rs.setBookmark(absence);

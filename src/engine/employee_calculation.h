@@ -75,6 +75,9 @@ private:
     void prepareAllocation(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
     bool returnToWorkExclusion(Recordset::Bookmark absence, const PlanTemplatePtr& plan);
     void buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
+    DayAbsence dayAbsenceOf(Recordset::Bookmark absence);
+    HalfDaySettings halfDaySettingsFor(const DayAbsence& absence) const;
+    void settleHalfDays(Recordset::Bookmark absence);
     void applyLongTermSick(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee);
     void clearAbsenceCalculation();
     void dropDaysOutside(Recordset::Bookmark absence);
