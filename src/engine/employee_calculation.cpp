@@ -11,6 +11,7 @@
 #include "facade/osp_module.h"
 #include "util/generic_functions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace osp {
@@ -968,16 +969,28 @@ void EmployeeCalculation::rebuildTouchedYears()
     const std::vector<OSPPlanPtr> all = assignments();
     // Dates of one plan year rebuild the same years: the first does it for all.
     std::set<std::pair<qint32, Recordset::Bookmark>> rebuilt;
-    for (const auto& [assignmentNdx, day] : touchedYears_) {
-        const Recordset::Bookmark year = findYear(assignmentNdx, OADate(double(day)));
-        if (year >= 0 && rebuilt.count({assignmentNdx, year}))
-            continue;
-        for (const OSPPlanPtr& assignment : all)
-            if (assignment->Ndx() == assignmentNdx)
-                rebuildYearlyBreakdown(assignment, 0, OADate(double(day)));
-        const Recordset::Bookmark built = findYear(assignmentNdx, OADate(double(day)));
+    auto rebuild = [&](const OSPPlanPtr& assignment, OADate day) {
+        const Recordset::Bookmark year = findYear(assignment->Ndx(), day);
+        if (year >= 0 && rebuilt.count({assignment->Ndx(), year}))
+            return;
+        rebuildYearlyBreakdown(assignment, 0, day);
+        const Recordset::Bookmark built = findYear(assignment->Ndx(), day);
         if (built >= 0)
-            rebuilt.insert({assignmentNdx, built});
+            rebuilt.insert({assignment->Ndx(), built});
+    };
+    for (const auto& [assignmentNdx, day] : touchedYears_) {
+        const OADate date{double(day)};
+        const auto touched = std::find_if(all.begin(), all.end(),
+                                          [&](const OSPPlanPtr& a) { return a->Ndx() == assignmentNdx; });
+        if (touched == all.end())
+            continue;
+        rebuild(*touched, date);
+        // A plan year counts every absence of its type that starts in it, under
+        // whichever assignment: the year of an ended assignment that holds the
+        // date counts the absence too.
+        for (const OSPPlanPtr& other : all)
+            if (other != *touched && other->Plan_Type() == (*touched)->Plan_Type() && findYear(other->Ndx(), date) >= 0)
+                rebuild(other, date);
     }
     touchedYears_.clear();
     computePendingTaken();
