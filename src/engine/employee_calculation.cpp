@@ -828,11 +828,15 @@ std::optional<Recordset::Bookmark> EmployeeCalculation::chainStartBefore(OADate 
     if (order_.empty())
         indexAbsences();
     int index = date.day() == 0 ? 0 : startingBetween(date.day(), date.day()).first;
-    // The absence before the date starts the run too, with its whole chain: a
-    // change at the date (a removal above all) can end that chain, and its
-    // long-term flag is judged on the chain as it now is.
-    if (index > 0 && date.day() != 0)
-        --index;
+    // A long-term-sick absence before the date starts the run too, with its
+    // whole chain: a change at the date (a removal above all) can cut that chain
+    // short, and the flag is judged again on the chain as it now is. Nothing
+    // else of an earlier absence depends on those after it.
+    if (index > 0 && date.day() != 0) {
+        rs.setBookmark(rs.bookmarkAt(index - 1));
+        if (rs.value(F("Is_Long_Term_Sick")).flag())
+            --index;
+    }
     if (index >= rs.visibleRowCount())
         return std::nullopt;
     while (index > 0) {
