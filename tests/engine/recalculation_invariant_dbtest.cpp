@@ -439,6 +439,49 @@ TEST_P(RecalculationInvariantTest, GeneratedHistoriesMatchAFreshCalculation)
     }
 }
 
+// A long history (an absence a week for three years, chains among them) worked
+// out once, then an absence added before all the others: what every later
+// absence, daily row and plan year becomes equals a fresh calculation.
+TEST_P(RecalculationInvariantTest, AnAbsenceAddedBeforeALongHistory)
+{
+    auto sick = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 20, 10, 5}},
+                         [](clsPlanTemplate& p) {
+                             p.setWaiting_Days(1);
+                             p.setLong_Term_Sick_Threshold(6);
+                             p.setReducedPay1_Percentage(50);
+                             p.setFixed_Year_Overlap_Behaviour(OldYear);
+                         });
+    auto holiday = savePlan(QStringLiteral("Leave"), QStringLiteral("Holiday"), {{0, 0, 25, 0, 0}},
+                            [](clsPlanTemplate& p) { p.setYear_Type_Flag(RollingYear); });
+    assign(sick, D(2019, 1, 1));
+    assign(holiday, D(2019, 1, 1));
+    RecordsetPtr rs = server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0"));
+    ASSERT_TRUE(rs);
+    QRandomGenerator random(31u + (isPostgres() ? 1u : 0u));
+    for (OADate monday = D(2020, 1, 13); monday.day() < D(2022, 12, 1).day(); monday = monday.addDays(7)) {
+        const bool isSick = random.bounded(5) < 3;
+        // Wednesday to Friday, now and then continued on the Monday after (a chain).
+        const OADate start = isSick && random.bounded(4) == 0 ? monday : monday.addDays(2);
+        rs->AddNew();
+        rs->setValue(QStringLiteral("Master_Id"), Value(int(kEmployee)));
+        rs->setValue(QStringLiteral("Reason"), Value(isSick ? QStringLiteral("Sick") : QStringLiteral("Holiday")));
+        rs->setValue(QStringLiteral("Start_Date"), Value(start));
+        rs->setValue(QStringLiteral("End_Date"), Value(start.addDays(random.bounded(3))));
+        rs->Update();
+    }
+    ASSERT_TRUE(server().BatchUpdate2(rs)) << server().lastError().toStdString();
+    ASSERT_EQ(RecalculateEmployee(kEmployee), QString());
+
+    create(QStringLiteral("Sick"), D(2020, 1, 6), D(2020, 1, 8));
+    const Tables incremental = snapshot(server());
+    ASSERT_GT(incremental.absences.size(), 140);
+    ASSERT_EQ(RecalculateEmployee(kEmployee), QString());
+    const Tables scratch = snapshot(server());
+    expectSameRows(incremental.absences, scratch.absences, "DB_OSP_ABSENCE");
+    expectSameRows(incremental.days, scratch.days, "DB_OSP_DAILY_BREAKDOWN");
+    expectSameRows(incremental.years, scratch.years, "DB_OSP_YEARLY_BREAKDOWN");
+}
+
 // Saving one absence of an employee with years of history runs a fixed number
 // of statements, however long the absence.
 TEST_P(RecalculationInvariantTest, ASaveRunsAFixedNumberOfStatements)
