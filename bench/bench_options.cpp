@@ -20,12 +20,13 @@ bool positive(const QString& text, int* out)
 QString usageText()
 {
     return QStringLiteral(
-        "usage: osp-bench recalc|save|scale [options]\n"
+        "usage: osp-bench recalc|save|scale|history [options]\n"
         "  --backend sqlite|postgres   database (default sqlite: a temporary file)\n"
         "  --employees N               population size (default 2000; scale runs N, 2N, 4N)\n"
         "  --years Y                   years of absences per employee (default 3)\n"
         "  --seed S                    generator seed (default 1)\n"
         "  --saves K                   save: timed saves per absence (default 200)\n"
+        "  --absences A                history: one employee with A and 4A absences (default 500)\n"
         "  --pg-host H --pg-port P --pg-user U --pg-password W\n"
         "                              PostgreSQL server (defaults from OSP_BENCH_PG_HOST, _PORT,\n"
         "                              _USER, _PASSWORD; else 127.0.0.1:5432, postgres). Each run\n"
@@ -52,7 +53,7 @@ bool parseOptions(const QStringList& arguments, BenchOptions* options, QString* 
     }
     options->command = arguments.first();
     if (options->command != QLatin1String("recalc") && options->command != QLatin1String("save")
-        && options->command != QLatin1String("scale")) {
+        && options->command != QLatin1String("scale") && options->command != QLatin1String("history")) {
         *why = QStringLiteral("unknown command %1").arg(options->command);
         return false;
     }
@@ -79,6 +80,8 @@ bool parseOptions(const QStringList& arguments, BenchOptions* options, QString* 
             options->seed = value.toUInt(&ok);
         } else if (name == QLatin1String("--saves")) {
             ok = positive(value, &options->saves);
+        } else if (name == QLatin1String("--absences")) {
+            ok = positive(value, &options->absences);
         } else if (name == QLatin1String("--pg-host")) {
             options->pgHost = value;
         } else if (name == QLatin1String("--pg-port")) {

@@ -7,12 +7,13 @@ namespace osp::bench {
 
 // What one run of osp-bench was asked to do.
 struct BenchOptions {
-    QString command;                        // recalc, save or scale
+    QString command;                        // recalc, save, scale or history
     QString backend = QStringLiteral("sqlite"); // sqlite or postgres
     int employees = 2000;
     int years = 3;
     quint32 seed = 1;
     int saves = 200;                        // save: timed saves per absence
+    int absences = 500;                     // history: absences of the one employee (also 4x)
     QString pgHost = QStringLiteral("127.0.0.1");
     int pgPort = 5432;
     QString pgUser = QStringLiteral("postgres");

@@ -2,6 +2,7 @@
 
 #include "engine/absence_processing.h"
 #include "engine/absence_validation.h"
+#include "engine/audit_trail.h"
 #include "engine/progress_sink.h"
 
 #include "data/cls_server_exe.h"
@@ -20,15 +21,6 @@ QString F(const char* name) { return QString::fromLatin1(name); }
 
 const QString kNotFound = QStringLiteral("Fail - A matching absence could not be found.");
 const QString kFailed = QStringLiteral("Fail - Remove absence record failed.");
-
-const char* const kAudited[][2] = {{"Start_Date", "Prev_Start_Date"},
-                                   {"End_Date", "Prev_End_Date"},
-                                   {"Reason_For_Absence", "Prev_Reason_For_Absence"},
-                                   {"Certification", "Prev_Certification"},
-                                   {"Full_Pay_Days_In_Period", "Prev_Taken_At_Full_Pay"},
-                                   {"ReducedPay1_Pay_Days_In_Period", "Prev_Taken_At_ReducedPay1"},
-                                   {"ReducedPay2_Pay_Days_In_Period", "Prev_Taken_At_ReducedPay2"},
-                                   {"No_Pay_Days_In_Period", "Prev_Taken_At_No_Pay"}};
 
 RecordsetPtr readOnly(RecordsetPtr rs)
 {
@@ -59,18 +51,11 @@ QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
     if (target < 0)
         return kNotFound;
 
-    RecordsetPtr audit;
-    if (FetchRecordsetForAdd(audit, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Ndx = 0"))) {
-        audit->AddNew();
-        audit->setValue(F("Master_Id"), Value(int(MasterId)));
-        audit->setValue(F("Absence_Id"), absences.value(F("Ndx")));
-        audit->setValue(F("Absence_Type"), absences.value(F("Reason")));
-        if (OSPModule* module = CurrentModule())
-            audit->setValue(F("UserName"), Value(module->UserName()));
-        for (const auto& pair : kAudited)
-            audit->setValue(F(pair[1]), absences.value(F(pair[0])));
-        audit->Update();
-    }
+    // The audit table is optional here: without it the removal goes ahead unrecorded.
+    AuditTrail audit(MasterId);
+    audit.open();
+    audit.remember(absences);
+    audit.addRemoval(absences, target);
 
     HostAnswers host(MasterId);
     PlanCache plans;
@@ -83,7 +68,8 @@ QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
     absences.Delete();
     calc.recalculateFrom(StartDate, {});
     calc.rebuildTouchedYears();
-    if (!calc.save(audit, {}, &error))
+    audit.addChanged(absences, calc.recalculated());
+    if (!calc.save(audit.rows(), {}, &error))
         return kFailed;
 
     RecordsetPtr check;

@@ -1,5 +1,7 @@
 #include "engine/absence_processing.h"
 
+#include "engine/audit_trail.h"
+
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
 #include "engine/employee_calculation.h"
@@ -20,37 +22,6 @@ namespace osp {
 namespace {
 
 QString F(const char* name) { return QString::fromLatin1(name); }
-
-const char* const kAuditedFields[] = {"Start_Date", "End_Date", "Reason_For_Absence", "Certification",
-                                      "Full_Pay_Days_In_Period", "ReducedPay1_Pay_Days_In_Period",
-                                      "ReducedPay2_Pay_Days_In_Period", "No_Pay_Days_In_Period"};
-const char* const kAuditPrev[] = {"Prev_Start_Date", "Prev_End_Date", "Prev_Reason_For_Absence", "Prev_Certification",
-                                  "Prev_Taken_At_Full_Pay", "Prev_Taken_At_ReducedPay1", "Prev_Taken_At_ReducedPay2",
-                                  "Prev_Taken_At_No_Pay"};
-const char* const kAuditNew[] = {"New_Start_Date", "New_End_Date", "New_Reason_For_Absence", "New_Certification",
-                                 "New_Taken_At_Full_Pay", "New_Taken_At_ReducedPay1", "New_Taken_At_ReducedPay2",
-                                 "New_Taken_At_No_Pay"};
-
-using AuditValues = std::array<Value, 8>;
-
-AuditValues auditValues(const Recordset& rs, bool original)
-{
-    AuditValues values;
-    for (std::size_t i = 0; i < 8; ++i)
-        values[i] = original ? rs.OriginalValue(F(kAuditedFields[i])) : rs.value(F(kAuditedFields[i]));
-    return values;
-}
-
-bool sameAudited(const AuditValues& a, const AuditValues& b)
-{
-    for (std::size_t i = 0; i < 8; ++i) {
-        if (a[i].isEmptyOrNull() != b[i].isEmptyOrNull())
-            return false;
-        if (!a[i].isEmptyOrNull() && Value::compare(a[i], b[i], Qt::CaseSensitive) != 0)
-            return false;
-    }
-    return true;
-}
 
 bool isUnsaved(const Value& ndx) { return ndx.isEmptyOrNull() || ndx.toLong() == 0; }
 
@@ -132,8 +103,8 @@ public:
         const qint32 masterId = caller.value(F("Master_Id")).toLong();
         const bool isNew = isUnsaved(caller.value(F("Ndx")));
 
-        RecordsetPtr audit;
-        if (!FetchRecordsetForAdd(audit, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Ndx = 0"))) {
+        AuditTrail audit(masterId);
+        if (!audit.open()) {
             if (OSPModule* module = CurrentModule())
                 module->RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
             return QStringLiteral("Could not open the LOG_OSP_AUDIT Table.");
@@ -148,9 +119,14 @@ public:
         Recordset& absences = ws.absences();
 
         // What was stored before, for the audit.
-        QHash<qint32, AuditValues> before;
-        for (absences.MoveFirst(); !absences.EOF_(); absences.MoveNext())
-            before.insert(absences.value(F("Ndx")).toLong(), auditValues(absences, false));
+        audit.remember(absences);
+        QHash<qint32, Recordset::Bookmark> byKey;
+        {
+            const int ndxField = absences.fieldIndex(F("Ndx"));
+            for (int r = 0; r < absences.visibleRowCount(); ++r)
+                byKey.insert(absences.valueAt(r, ndxField).toLong(), absences.bookmarkAt(r));
+        }
+        auto keyed = [&](qint32 ndx) { return byKey.value(ndx, Recordset::Bookmark(-1)); };
 
         // The caller's pending changes go into the employee's absences.
         HostAnswers host(masterId);
@@ -177,7 +153,7 @@ public:
                 reach(dayOf(caller.value(F("Start_Date"))));
             } else {
                 const qint32 ndx = pending.original[std::size_t(caller.fieldIndex(F("Ndx")))].toLong();
-                target = absences.findKey(F("Ndx"), ndx);
+                target = keyed(ndx);
                 if (target < 0)
                     continue; // removed meanwhile: the batch check would refuse it
                 absences.setBookmark(target);
@@ -198,7 +174,7 @@ public:
         }
         caller.setBookmark(callerSaved);
         if (saved < 0 && !isNew)
-            saved = absences.findKey(F("Ndx"), caller.value(F("Ndx")).toLong());
+            saved = keyed(caller.value(F("Ndx")).toLong());
         if (args_.everyAbsence)
             fromDate = OADate();
 
@@ -225,60 +201,21 @@ public:
         calc.rebuildTouchedYears();
         args_.bSilent = true;
 
-        // Audit rows: the saved absence always when new, otherwise when its audited
-        // values changed; later sickness absences when theirs changed.
-        std::vector<std::pair<Recordset::Bookmark, Recordset::Bookmark>> auditFor; // audit row, absence
-        auto addAudit = [&](Recordset::Bookmark absence, const AuditValues* previous) {
-            absences.setBookmark(absence);
-            const AuditValues now = auditValues(absences, false);
-            if (previous && sameAudited(*previous, now))
-                return;
-            audit->AddNew();
-            audit->setValue(F("Master_Id"), Value(int(masterId)));
-            audit->setValue(F("Absence_Id"), absences.value(F("Ndx")));
-            audit->setValue(F("Absence_Type"), absences.value(F("Reason")));
-            if (OSPModule* module = CurrentModule())
-                audit->setValue(F("UserName"), Value(module->UserName()));
-            for (std::size_t i = 0; i < 8; ++i) {
-                if (previous)
-                    audit->setValue(F(kAuditPrev[i]), (*previous)[i]);
-                audit->setValue(F(kAuditNew[i]), now[i]);
-            }
-            audit->Update();
-            auditFor.emplace_back(audit->bookmark(), absence);
-        };
+        // Audit rows: the saved absence against what the caller read (always when
+        // new), then every other absence worked out whose audited values changed.
+        std::vector<Recordset::Bookmark> worked;
         if (saved >= 0) {
-            if (isNew) {
-                addAudit(saved, nullptr);
-            } else {
+            if (!isNew) {
                 caller.setBookmark(callerSaved);
-                const AuditValues previous = auditValues(caller, true);
-                addAudit(saved, &previous);
+                audit.rememberAs(saved, AuditTrail::originalValuesOf(caller));
             }
+            worked.push_back(saved);
         }
-        for (Recordset::Bookmark absence : calc.recalculated()) {
-            if (absence == saved)
-                continue;
-            absences.setBookmark(absence);
-            if (absences.value(F("Reason")).toString() != QLatin1String("Sick"))
-                continue;
-            const auto it = before.constFind(absences.value(F("Ndx")).toLong());
-            if (it != before.constEnd())
-                addAudit(absence, &it.value());
-        }
+        worked.insert(worked.end(), calc.recalculated().begin(), calc.recalculated().end());
+        audit.addChanged(absences, worked);
 
         // Audit rows take the key a new absence has only once it is written.
-        const bool ok = calc.save(audit,
-                                  [&]() {
-                                      for (const auto& [row, absence] : auditFor) {
-                                          absences.setBookmark(absence);
-                                          const Value ndx = absences.value(F("Ndx"));
-                                          audit->setBookmark(row);
-                                          audit->setValue(F("Absence_Id"), ndx);
-                                          audit->Update();
-                                      }
-                                  },
-                                  &error);
+        const bool ok = calc.save(audit.rows(), [&]() { audit.takeKeys(absences); }, &error);
         reportProgress(args_.ProgressBar, -1, QString());
         if (!ok)
             return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
@@ -291,9 +228,16 @@ public:
                     caller.setValueByBookmark(callerRow, f, absences.value(caller.field(f).name));
         }
         caller.acceptChanges();
+        byKey.clear();
+        {
+            const int ndxField = absences.fieldIndex(F("Ndx"));
+            for (int r = 0; r < absences.visibleRowCount(); ++r)
+                byKey.insert(absences.valueAt(r, ndxField).toLong(), absences.bookmarkAt(r));
+        }
+        const int callerNdx = caller.fieldIndex(F("Ndx"));
         for (int r = 0; r < caller.visibleRowCount(); ++r) {
             const Recordset::Bookmark row = caller.bookmarkAt(r);
-            const Recordset::Bookmark source = absences.findKey(F("Ndx"), caller.valueAt(r, caller.fieldIndex(F("Ndx"))).toLong());
+            const Recordset::Bookmark source = keyed(caller.valueAt(r, callerNdx).toLong());
             if (source < 0)
                 continue;
             absences.setBookmark(source);

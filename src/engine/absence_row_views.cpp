@@ -14,7 +14,7 @@ OADate dayOf(const Value& v) { return v.isEmptyOrNull() ? OADate() : v.toDate().
 
 } // namespace
 
-std::vector<AbsenceRowView> absenceRowViews(const Recordset& absences)
+AbsenceRowView absenceRowViewAt(const Recordset& absences, int row)
 {
     const int ndx = absences.fieldIndex(QStringLiteral("Ndx"));
     const int reason = absences.fieldIndex(QStringLiteral("Reason"));
@@ -24,23 +24,26 @@ std::vector<AbsenceRowView> absenceRowViews(const Recordset& absences)
     const int linked = absences.fieldIndex(QStringLiteral("Continuous_Period"));
     const int excluded = absences.fieldIndex(QStringLiteral("Exclude_From_Entitlement"));
     const int longTerm = absences.fieldIndex(QStringLiteral("Is_Long_Term_Sick"));
+    AbsenceRowView view;
+    view.Ndx = at(absences, row, ndx).toLong();
+    view.Reason = at(absences, row, reason).stringOr(QString());
+    view.Start_Date = dayOf(at(absences, row, start));
+    view.End_Date = dayOf(at(absences, row, end));
+    const Value sick = at(absences, row, sickStart);
+    if (!sick.isEmptyOrNull())
+        view.OSP_Sick_Start_Date = dayOf(sick);
+    view.Continuous_Period = at(absences, row, linked).flag();
+    view.Exclude_From_Entitlement = at(absences, row, excluded).flag();
+    view.Is_Long_Term_Sick = at(absences, row, longTerm).flag();
+    return view;
+}
 
+std::vector<AbsenceRowView> absenceRowViews(const Recordset& absences)
+{
     std::vector<AbsenceRowView> out;
     out.reserve(std::size_t(absences.visibleRowCount()));
-    for (int row = 0; row < absences.visibleRowCount(); ++row) {
-        AbsenceRowView view;
-        view.Ndx = at(absences, row, ndx).toLong();
-        view.Reason = at(absences, row, reason).stringOr(QString());
-        view.Start_Date = dayOf(at(absences, row, start));
-        view.End_Date = dayOf(at(absences, row, end));
-        const Value sick = at(absences, row, sickStart);
-        if (!sick.isEmptyOrNull())
-            view.OSP_Sick_Start_Date = dayOf(sick);
-        view.Continuous_Period = at(absences, row, linked).flag();
-        view.Exclude_From_Entitlement = at(absences, row, excluded).flag();
-        view.Is_Long_Term_Sick = at(absences, row, longTerm).flag();
-        out.push_back(std::move(view));
-    }
+    for (int row = 0; row < absences.visibleRowCount(); ++row)
+        out.push_back(absenceRowViewAt(absences, row));
     return out;
 }
 

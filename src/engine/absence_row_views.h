@@ -43,6 +43,8 @@ struct DailyRowView {
 // The visible rows of a record set holding at least the fields above (missing
 // fields read as Null). Dates lose any time of day.
 std::vector<AbsenceRowView> absenceRowViews(const Recordset& absences);
+// The view of one visible row.
+AbsenceRowView absenceRowViewAt(const Recordset& absences, int visibleRow);
 std::vector<DailyRowView> dailyRowViews(const Recordset& dailyRows);
 
 } // namespace osp

@@ -1,5 +1,6 @@
 #include "engine/bulk_run.h"
 
+#include "engine/audit_trail.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
@@ -20,10 +21,17 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
             return error;
         HostAnswers host(masterId);
         EmployeeCalculation calc(ws, host, plans);
+        // Absences the work changes are audited; without the audit table the work goes on unrecorded.
+        AuditTrail audit(masterId);
+        const bool audited = audit.open();
+        if (audited)
+            audit.remember(ws.absences());
         const QString failure = work(ws, calc);
         if (!failure.isEmpty())
             return failure;
-        if (!calc.save(nullptr, {}, &error))
+        if (audited)
+            audit.addChanged(ws.absences(), calc.recalculated());
+        if (!calc.save(audit.rows(), {}, &error))
             return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
         return QString();
     } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 
 #include "util/currency.h"
 
+#include <map>
+
 namespace osp {
 namespace {
 
@@ -178,6 +180,19 @@ double TextToHours(const QString& raw)
     const double hours = (colon < 0 ? text : text.left(colon)).toDouble();
     const double minutes = colon < 0 ? 0.0 : text.mid(colon + 1).toDouble();
     return roundTo(hours + minutes / 60.0, 4, Rounding::HalfAwayFromZero);
+}
+
+void settleHalfDayMarks(DayAbsence& absence, const std::vector<DayRow>& rows, const HalfDaySettings& settings)
+{
+    std::map<long, const DayRow*> byDay;
+    for (const DayRow& row : rows)
+        byDay.emplace(row.Start_Date.day(), &row);
+    for (OADate d = absence.Start_Date; d.day() <= absence.End_Date.day(); d = d.addDays(1)) {
+        const auto it = byDay.find(d.day());
+        DayRow row = it != byDay.end() ? *it->second : DayRow();
+        BasicHours unused(row, false, 0.0);
+        applyHalfDayMarks(row, d, absence, settings, unused);
+    }
 }
 
 void buildDayRow(DayRow& row, OADate day, DayAbsence& absence, const HalfDaySettings& settings, double dailyBasicHours,

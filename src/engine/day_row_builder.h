@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace osp {
 
@@ -45,6 +46,10 @@ struct DayServices {
     std::function<QString(OADate day, const QString& start, const QString& end, AMorPM half)> dayHoursText;
     std::function<Currency(OADate)> hourlyRate;
 };
+
+// The half-day marks (Half_Day_Start, Half_Day_End) the absence has once its
+// days are built from these rows: linking reads them before the days are built.
+void settleHalfDayMarks(DayAbsence& absence, const std::vector<DayRow>& rows, const HalfDaySettings& settings);
 
 // Builds or brings up to date the row of day `day` of the absence: working
 // day, hours, half-day marks, pay bands and cost. Values set by hand survive.

@@ -11,6 +11,7 @@
 #include "facade/osp_module.h"
 #include "util/generic_functions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace osp {
@@ -92,13 +93,82 @@ OSPPlanPtr EmployeeCalculation::assignmentAt(const QString& type, OADate date) c
     return SelectPersonPlanAtDate(assignments(), type, date);
 }
 
-Recordset::Bookmark EmployeeCalculation::previousOf(Recordset::Bookmark absence)
+void EmployeeCalculation::indexAbsences()
 {
     Recordset& rs = ws_.absences();
-    for (int r = 0; r < rs.visibleRowCount(); ++r)
-        if (rs.bookmarkAt(r) == absence)
-            return r > 0 ? rs.bookmarkAt(r - 1) : -1;
-    return -1;
+    const int startField = rs.fieldIndex(F("Start_Date"));
+    const int endField = rs.fieldIndex(F("End_Date"));
+    const int count = rs.visibleRowCount();
+    order_.clear();
+    starts_.clear();
+    positionOf_.clear();
+    order_.reserve(std::size_t(count));
+    starts_.reserve(std::size_t(count));
+    positionOf_.reserve(std::size_t(count));
+    longest_ = 0;
+    for (int r = 0; r < count; ++r) {
+        const Value start = rs.valueAt(r, startField);
+        const Value end = rs.valueAt(r, endField);
+        const long first = start.isEmptyOrNull() ? 0 : dateOf(start).day();
+        if (!start.isEmptyOrNull() && !end.isEmptyOrNull())
+            longest_ = std::max(longest_, dateOf(end).day() - first);
+        positionOf_.emplace(rs.bookmarkAt(r), r);
+        order_.push_back(rs.bookmarkAt(r));
+        starts_.push_back(first);
+    }
+}
+
+Recordset::Bookmark EmployeeCalculation::previousOf(Recordset::Bookmark absence)
+{
+    if (order_.empty())
+        indexAbsences();
+    const auto it = positionOf_.find(absence);
+    if (it == positionOf_.end())
+        return -1;
+    return it->second > 0 ? order_[std::size_t(it->second - 1)] : -1;
+}
+
+std::pair<int, int> EmployeeCalculation::startingBetween(long from, long to) const
+{
+    const auto first = std::lower_bound(starts_.begin(), starts_.end(), from);
+    const auto last = std::upper_bound(first, starts_.end(), to);
+    return {int(first - starts_.begin()), int(last - starts_.begin())};
+}
+
+clsTakenDuringPeriod EmployeeCalculation::takenBetween(const PlanTemplatePtr& plan, OADate from, OADate to)
+{
+    if (order_.empty())
+        indexAbsences();
+    const TakenPlanFacts facts = TakenPlanFacts::of(*plan);
+    // A fixed year counts the absences that start in it. A rolling year counts
+    // the days inside it, of absences that started at most the longest absence
+    // before it; one starting after it has no day inside.
+    const long lowest = facts.fixedYear ? from.dateOnly().day() : from.dateOnly().day() - longest_;
+    const auto [first, last] = startingBetween(lowest, to.dateOnly().day());
+    std::vector<AbsenceRowView> absences;
+    std::vector<DailyRowView> days;
+    absences.reserve(std::size_t(last - first));
+    const Recordset& rs = ws_.absences();
+    for (int p = first; p < last; ++p) {
+        const Recordset::Bookmark bookmark = order_[std::size_t(p)];
+        absences.push_back(absenceRowViewAt(rs, p));
+        for (const DayRow& row : ws_.daysOf(bookmark)) {
+            DailyRowView view;
+            view.Absence_Id = absences.back().Ndx;
+            view.Start_Date = row.Start_Date;
+            view.Working_Day = DayRow::set(row.Working_Day);
+            view.Half_Day = row.Half_Day != 0;
+            if (row.Reduce_Entitlement)
+                view.Reduce_Entitlement = *row.Reduce_Entitlement != 0;
+            view.Full_Pay_Ratio = row.Full_Pay_Ratio;
+            view.Reduced_Pay1_Ratio = row.Reduced_Pay1_Ratio;
+            view.Reduced_Pay2_Ratio = row.Reduced_Pay2_Ratio;
+            view.No_Pay_Ratio = row.No_Pay_Ratio;
+            view.Cost = row.Cost;
+            days.push_back(view);
+        }
+    }
+    return computeTakenInPeriod(absences, days, facts, from, to, false, false);
 }
 
 bool EmployeeCalculation::dayType(const EmployeeDataPtr& employee, OADate day)
@@ -186,7 +256,8 @@ Recordset::Bookmark EmployeeCalculation::findYear(qint32 assignmentNdx, OADate d
     return -1;
 }
 
-void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx)
+void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx,
+                                      bool withTaken)
 {
     Recordset& years = ws_.years();
     years.setBookmark(year);
@@ -206,8 +277,13 @@ void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTempla
         years.setValue(F("Reduced1_Entitlement"), Value::single(figures->Reduced1_Entitlement));
         years.setValue(F("Reduced2_Entitlement"), Value::single(figures->Reduced2_Entitlement));
     }
-    const clsTakenDuringPeriod taken = computeTakenInPeriod(ws_.absenceViews(), ws_.dailyViews(),
-                                                            TakenPlanFacts::of(*plan), start, end, false, false);
+    if (!withTaken) {
+        years.Update();
+        pendingTaken_.emplace(year, plan);
+        return;
+    }
+    pendingTaken_.erase(year);
+    const clsTakenDuringPeriod taken = takenBetween(plan, start, end);
     years.setBookmark(year);
     years.setValue(F("Full_Taken"), Value::single(float(taken.lCountDaysFullPay())));
     years.setValue(F("Reduced1_Taken"), Value::single(float(taken.lCountDaysReducedPay1())));
@@ -367,8 +443,12 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
     // First pass: the sickness start that selects the plan.
     std::optional<OADate> carried;
     if (linking && !broken) {
-        const QString planName = rs.value(F("Plan_Name")).toString();
-        const PlanTemplatePtr named = planName.isEmpty() ? nullptr : plans_.byName(planName);
+        // The year rule is that of the plan the absence's type has at its start:
+        // the stored Plan_Name is whatever the last calculation left (none for a
+        // new absence, the old type's plan after a change of type), and a result
+        // that depended on it would differ from working the absence out afresh.
+        const OSPPlanPtr own = assignmentAt(reason, S);
+        const PlanTemplatePtr named = own ? plans_.byId(own->Plan_Id()) : nullptr;
         if (previousSick.year() != S.year() && named && named->Fixed_Year_Overlap_Behaviour() == NewYear)
             carried = previousSick;
         else
@@ -419,7 +499,7 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
             rs.setValue(F("ReducedPay1_Entitlement"), Value(0.0));
             rs.setValue(F("ReducedPay2_Entitlement"), Value(0.0));
         } else {
-            computeYear(year, plan, assignment->Ndx());
+            computeYear(year, plan, assignment->Ndx(), false);
             Recordset& years = ws_.years();
             years.setBookmark(year);
             const OADate yearStart = dateOf(years.value(F("Start_Date")));
@@ -488,8 +568,7 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
 
     clsTakenDuringPeriod taken;
     if (!takenEmpty)
-        taken = computeTakenInPeriod(ws_.absenceViews(), ws_.dailyViews(), TakenPlanFacts::of(*plan), takenFrom, takenTo,
-                                     false, false);
+        taken = takenBetween(plan, takenFrom, takenTo);
     rs.setBookmark(current);
     rs.setValue(F("Plan_Name"), Value(plan->Plan_Name()));
     rs.setValue(F("Entitlement_Units"), Value::integer(qint16(plan->Entitlement_Units())));
@@ -570,9 +649,14 @@ void EmployeeCalculation::prepareAllocation(const PlanTemplatePtr& plan, const E
     const OADate sick = dateOf(rs.value(F("OSP_Sick_Start_Date")));
     if (reason == kSick) {
         // Waiting days already taken in the same sickness, before this absence.
+        // Only absences starting from the sickness start up to this one can
+        // belong to it and have days before this one.
         int taken = 0;
-        for (int r = 0; r < rs.visibleRowCount(); ++r) {
-            const Recordset::Bookmark other = rs.bookmarkAt(r);
+        if (order_.empty())
+            indexAbsences();
+        const auto [first, last] = startingBetween(sick.day(), start.day());
+        for (int p = first; p < last; ++p) {
+            const Recordset::Bookmark other = order_[std::size_t(p)];
             rs.setBookmark(other);
             if (rs.value(F("Reason")).toString() != reason || rs.value(F("OSP_Sick_Start_Date")).isEmptyOrNull()
                 || dateOf(rs.value(F("OSP_Sick_Start_Date"))).day() != sick.day())
@@ -591,10 +675,10 @@ void EmployeeCalculation::prepareAllocation(const PlanTemplatePtr& plan, const E
     state.entitlementExclusion = rs.value(F("Exclude_From_Entitlement")).flag();
 }
 
-void EmployeeCalculation::buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state)
+DayAbsence EmployeeCalculation::dayAbsenceOf(Recordset::Bookmark current)
 {
     Recordset& rs = ws_.absences();
-    const Recordset::Bookmark current = rs.bookmark();
+    rs.setBookmark(current);
     DayAbsence absence;
     absence.Master_Id = ws_.masterId();
     absence.Ndx = rs.value(F("Ndx")).toLong();
@@ -609,11 +693,40 @@ void EmployeeCalculation::buildDays(const PlanTemplatePtr& plan, const EmployeeD
     absence.Half_Day_Start = qint16(rs.value(F("Half_Day_Start")).toLong());
     absence.Half_Day_End = qint16(rs.value(F("Half_Day_End")).toLong());
     absence.isSavedAbsence = current == saved_;
+    return absence;
+}
 
+HalfDaySettings EmployeeCalculation::halfDaySettingsFor(const DayAbsence& absence) const
+{
     HalfDaySettings settings = savedSettings_;
     settings.RebuildHalfDays = rebuildHalfDays_;
     if (!absence.isSavedAbsence)
         settings.AbsenceType.clear();
+    return settings;
+}
+
+void EmployeeCalculation::settleHalfDays(Recordset::Bookmark current)
+{
+    DayAbsence absence = dayAbsenceOf(current);
+    if (absence.Start_Date.day() == 0 || absence.End_Date.day() < absence.Start_Date.day())
+        return;
+    const qint16 start = absence.Half_Day_Start, end = absence.Half_Day_End;
+    settleHalfDayMarks(absence, ws_.daysOf(current), halfDaySettingsFor(absence));
+    if (absence.Half_Day_Start == start && absence.Half_Day_End == end)
+        return;
+    Recordset& rs = ws_.absences();
+    rs.setBookmark(current);
+    rs.setValue(F("Half_Day_Start"), Value::integer(absence.Half_Day_Start));
+    rs.setValue(F("Half_Day_End"), Value::integer(absence.Half_Day_End));
+    rs.Update();
+}
+
+void EmployeeCalculation::buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state)
+{
+    Recordset& rs = ws_.absences();
+    const Recordset::Bookmark current = rs.bookmark();
+    DayAbsence absence = dayAbsenceOf(current);
+    const HalfDaySettings settings = halfDaySettingsFor(absence);
 
     AllocationRules rules;
     rules.entitlementInHours = plan->Entitlement_Units() == OSPHours;
@@ -712,18 +825,20 @@ std::optional<Recordset::Bookmark> EmployeeCalculation::chainStartBefore(OADate 
 {
     Recordset& rs = ws_.absences();
     // The first absence at or after the date, walked back to the start of its sickness chain.
-    int index = -1;
-    for (int r = 0; r < rs.visibleRowCount(); ++r) {
-        rs.setBookmark(rs.bookmarkAt(r));
-        if (date.day() == 0 || dateOf(rs.value(F("Start_Date"))).day() >= date.day()) {
-            index = r;
-            break;
-        }
+    if (order_.empty())
+        indexAbsences();
+    int index = date.day() == 0 ? 0 : startingBetween(date.day(), date.day()).first;
+    // A long-term-sick absence before the date starts the run too, with its
+    // whole chain: a change at the date (a removal above all) can cut that chain
+    // short, and the flag is judged again on the chain as it now is. Nothing
+    // else of an earlier absence depends on those after it.
+    if (index > 0 && date.day() != 0) {
+        rs.setBookmark(rs.bookmarkAt(index - 1));
+        if (rs.value(F("Is_Long_Term_Sick")).flag())
+            --index;
     }
-    if (index < 0)
+    if (index >= rs.visibleRowCount())
         return std::nullopt;
-    // Step back over the absences linked to the one before them, and one more:
-    // an absence that follows the change may be linked to it.
     while (index > 0) {
         rs.setBookmark(rs.bookmarkAt(index));
         if (!rs.value(F("Continuous_Period")).flag())
@@ -738,6 +853,7 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
     recalculated_.clear();
     Recordset& rs = ws_.absences();
     rs.setSort(QStringLiteral("Start_Date ASC, Ndx ASC"));
+    indexAbsences();
     const std::optional<Recordset::Bookmark> first = chainStartBefore(fromDate);
     if (!first)
         return true;
@@ -769,6 +885,8 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
             // Rows left outside the absence's dates go first, so that nothing
             // taken before it is read from its own old days.
             dropDaysOutside(absence);
+            // Linking reads the half-day marks the days will give the absence.
+            settleHalfDays(absence);
             rs.setBookmark(absence);
             PlanTemplatePtr plan = calculateAbsencePay(employee);
             rs.setBookmark(absence);
@@ -804,8 +922,21 @@ void EmployeeCalculation::dropDaysOutside(Recordset::Bookmark absence)
     ws_.daysOf(absence) = std::move(inside);
 }
 
+void EmployeeCalculation::computePendingTaken()
+{
+    // Plan years priced from during the run, and not rebuilt since, get their
+    // taken figures from the rows as they end up.
+    while (!pendingTaken_.empty()) {
+        const auto [year, plan] = *pendingTaken_.begin();
+        pendingTaken_.erase(pendingTaken_.begin());
+        if (ws_.years().setBookmark(year))
+            computeYear(year, plan, 0);
+    }
+}
+
 bool EmployeeCalculation::save(const RecordsetPtr& audit, const std::function<void()>& afterAbsences, QString* error)
 {
+    computePendingTaken();
     return ws_.save(audit,
                     [&]() {
                         if (afterAbsences)
@@ -840,12 +971,33 @@ void EmployeeCalculation::rebuildEveryAssignmentsYears()
 void EmployeeCalculation::rebuildTouchedYears()
 {
     const std::vector<OSPPlanPtr> all = assignments();
+    // Dates of one plan year rebuild the same years: the first does it for all.
+    std::set<std::pair<qint32, Recordset::Bookmark>> rebuilt;
+    auto rebuild = [&](const OSPPlanPtr& assignment, OADate day) {
+        const Recordset::Bookmark year = findYear(assignment->Ndx(), day);
+        if (year >= 0 && rebuilt.count({assignment->Ndx(), year}))
+            return;
+        rebuildYearlyBreakdown(assignment, 0, day);
+        const Recordset::Bookmark built = findYear(assignment->Ndx(), day);
+        if (built >= 0)
+            rebuilt.insert({assignment->Ndx(), built});
+    };
     for (const auto& [assignmentNdx, day] : touchedYears_) {
-        for (const OSPPlanPtr& assignment : all)
-            if (assignment->Ndx() == assignmentNdx)
-                rebuildYearlyBreakdown(assignment, 0, OADate(double(day)));
+        const OADate date{double(day)};
+        const auto touched = std::find_if(all.begin(), all.end(),
+                                          [&](const OSPPlanPtr& a) { return a->Ndx() == assignmentNdx; });
+        if (touched == all.end())
+            continue;
+        rebuild(*touched, date);
+        // A plan year counts every absence of its type that starts in it, under
+        // whichever assignment: the year of an ended assignment that holds the
+        // date counts the absence too.
+        for (const OSPPlanPtr& other : all)
+            if (other != *touched && other->Plan_Type() == (*touched)->Plan_Type() && findYear(other->Ndx(), date) >= 0)
+                rebuild(other, date);
     }
     touchedYears_.clear();
+    computePendingTaken();
 }
 
 } // namespace osp

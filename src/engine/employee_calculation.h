@@ -4,6 +4,7 @@
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
+#include "engine/taken_during_period.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/entitlement_rules.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace osp {
 
@@ -61,8 +63,10 @@ public:
     OSPPlanPtr assignmentAt(const QString& type, OADate date) const;
     // The row of the assignment's plan year containing the date; -1 when none.
     Recordset::Bookmark findYear(qint32 assignmentNdx, OADate date);
-    // Sets a plan year row's entitlement and taken figures under the plan.
-    void computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx);
+    // Sets a plan year row's entitlement and taken figures under the plan. Without
+    // `withTaken` the taken figures are left for the end of the run (they are
+    // worked out once, from the final rows, by rebuildTouchedYears or save).
+    void computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken = true);
 
 private:
     // CalculateAbsencePay: the context of the current absence; none without a plan.
@@ -71,12 +75,23 @@ private:
     void prepareAllocation(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
     bool returnToWorkExclusion(Recordset::Bookmark absence, const PlanTemplatePtr& plan);
     void buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
+    DayAbsence dayAbsenceOf(Recordset::Bookmark absence);
+    HalfDaySettings halfDaySettingsFor(const DayAbsence& absence) const;
+    void settleHalfDays(Recordset::Bookmark absence);
     void applyLongTermSick(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee);
     void clearAbsenceCalculation();
     void dropDaysOutside(Recordset::Bookmark absence);
 
     std::vector<OSPPlanPtr> assignments() const;
+    // The absences' order, built once a run: dates do not change while absences
+    // are worked out, so neighbours and date windows are found without scanning.
+    void indexAbsences();
     Recordset::Bookmark previousOf(Recordset::Bookmark absence);
+    // Positions (in the order) of the absences starting in [from, to] (days).
+    std::pair<int, int> startingBetween(long from, long to) const;
+    // What was taken of the plan's type between the dates, from the absences that can count.
+    clsTakenDuringPeriod takenBetween(const PlanTemplatePtr& plan, OADate from, OADate to);
+    void computePendingTaken();
     std::optional<Recordset::Bookmark> chainStartBefore(OADate date);
     bool dayType(const EmployeeDataPtr& employee, OADate day);
     DayTypeFunction dayTypeFunction();
@@ -93,6 +108,11 @@ private:
     QList<PlanTemplatePtr> templatesToSave_;
     std::map<std::pair<long, long>, QList<OADate>> jobDates_;
     std::map<qint32, std::unique_ptr<DayHoursSource>> hours_; // by working pattern id
+    std::vector<Recordset::Bookmark> order_;                  // absences in Start_Date order
+    std::vector<long> starts_;                                // their start days, same order
+    std::unordered_map<Recordset::Bookmark, int> positionOf_; // bookmark -> place in order_
+    long longest_ = 0;                                        // days of the longest absence
+    std::map<Recordset::Bookmark, PlanTemplatePtr> pendingTaken_; // plan years whose taken figures wait
 };
 
 // The long-term-sickness threshold in working days for a days-per-week figure.

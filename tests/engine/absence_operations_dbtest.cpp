@@ -43,6 +43,84 @@ TEST_P(AbsenceOperationsTest, RemovingAnAbsenceLeavesOnlyItsAuditRowAndUpdatesTh
     EXPECT_TRUE(audit->value(QStringLiteral("New_Start_Date")).isNull());
 }
 
+// Removing the end of a sickness chain re-judges the long-term flag of what is left.
+TEST_P(AbsenceOperationsTest, RemovingTheEndOfALongTermChainClearsTheFlagOfTheRest)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<OADate, OADate>> chain; // the last one is removed
+    };
+    const Case cases[] = {
+        // 7 + 10 + 9 working days; 17 are left.
+        {"three absences", {{D(2020, 9, 24), D(2020, 10, 2)}, {D(2020, 10, 5), D(2020, 10, 16)}, {D(2020, 10, 19), D(2020, 10, 29)}}},
+        // 12 + 10 working days; 12 are left.
+        {"two absences", {{D(2020, 10, 1), D(2020, 10, 16)}, {D(2020, 10, 19), D(2020, 10, 30)}}},
+    };
+    auto plan = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 60, 0, 0}},
+                         [](clsPlanTemplate& p) { p.setLong_Term_Sick_Threshold(20); });
+    assign(plan, D(2020, 1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN")), QStringLiteral("Success"));
+        ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_ABSENCE")), QStringLiteral("Success"));
+        std::vector<qint32> ids;
+        for (const auto& [start, end] : c.chain)
+            ids.push_back(create(QStringLiteral("Sick"), start, end));
+        for (qint32 id : ids)
+            EXPECT_EQ(absence(id)->value(QStringLiteral("Is_Long_Term_Sick")).toLong(), 1);
+
+        const auto [lastStart, lastEnd] = c.chain.back();
+        ASSERT_EQ(module_->RemoveAbsenceRecord(lastStart, lastEnd, kEmployee, QStringLiteral("Sick")),
+                  QStringLiteral("Success - Remove absence record successful."));
+        for (std::size_t i = 0; i + 1 < ids.size(); ++i)
+            EXPECT_EQ(absence(ids[i])->value(QStringLiteral("Is_Long_Term_Sick")).toLong(), 0) << "absence " << i;
+    }
+}
+
+// Re-processing writes an audit row for every absence whose audited values it
+// changes, the first absence it works on included.
+TEST_P(AbsenceOperationsTest, ReprocessingAuditsTheAbsencesItChanges)
+{
+    auto sick = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 20, 0, 0}},
+                         [](clsPlanTemplate& p) { p.setWaiting_Days(2); });
+    auto leave = savePlan(QStringLiteral("Leave"), QStringLiteral("Holiday"), {{0, 0, 2, 0, 0}});
+    assign(sick, D(2020, 1, 1));
+    assign(leave, D(2020, 1, 1));
+    const qint32 first = create(QStringLiteral("Sick"), D(2020, 3, 5), D(2020, 3, 6));
+    const qint32 second = create(QStringLiteral("Sick"), D(2020, 3, 9), D(2020, 3, 10));
+    const qint32 holiday = create(QStringLiteral("Holiday"), D(2020, 6, 1), D(2020, 6, 3));
+    auto rowsOf = [this](qint32 id) {
+        RecordsetPtr rows = server().FetchSQL(QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Absence_Id = ? ORDER BY Ndx"),
+                                              {Value(int(id))});
+        rows->MoveLast();
+        return rows;
+    };
+    ASSERT_EQ(rowsOf(second)->RecordCount(), 1);
+
+    // After a removal: the continuation now pays its own two waiting days.
+    ASSERT_EQ(module_->RemoveAbsenceRecord(D(2020, 3, 5), D(2020, 3, 6), kEmployee, QStringLiteral("Sick")),
+              QStringLiteral("Success - Remove absence record successful."));
+    RecordsetPtr rows = rowsOf(second);
+    ASSERT_EQ(rows->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(rows->value(QStringLiteral("Prev_Taken_At_No_Pay")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(rows->value(QStringLiteral("New_Taken_At_No_Pay")).toDouble(), 2);
+    EXPECT_EQ(rows->value(QStringLiteral("Prev_Start_Date")).toDate().day(), D(2020, 3, 9).day());
+    EXPECT_EQ(rows->value(QStringLiteral("New_Start_Date")).toDate().day(), D(2020, 3, 9).day());
+    EXPECT_EQ(rowsOf(first)->RecordCount(), 2); // its creation and its removal
+
+    // After a yearly adjustment: the holiday, the only absence worked out again
+    // with a change, gets its third day at full pay.
+    ASSERT_EQ(rowsOf(holiday)->RecordCount(), 1);
+    ASSERT_EQ(module_->AdjustYearlyBreakdown(kEmployee, Value(D(2020, 6, 1)), QStringLiteral("Holiday"), 0, 1), QString());
+    rows = rowsOf(holiday);
+    ASSERT_EQ(rows->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(rows->value(QStringLiteral("Prev_Taken_At_Full_Pay")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(rows->value(QStringLiteral("New_Taken_At_Full_Pay")).toDouble(), 3);
+    EXPECT_EQ(rows->value(QStringLiteral("Absence_Type")).toString(), QStringLiteral("Holiday"));
+    // Absences the adjustment did not change get no row.
+    EXPECT_EQ(rowsOf(second)->RecordCount(), 2);
+}
+
 TEST_P(AbsenceOperationsTest, ReadingAndClearingTheAuditLog)
 {
     auto plan = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 20, 0, 0}});

@@ -305,6 +305,44 @@ TEST_P(AbsenceProcessingTest, LongTermSicknessMarksTheWholeChain)
     EXPECT_EQ(days(second)->RecordCount(), 1);
 }
 
+// A holiday changed into a sickness that continues one begun in the old year is
+// linked and priced under the sickness plan, as a new sickness would be; the
+// holiday plan's year rule plays no part.
+TEST_P(AbsenceProcessingTest, ChangingTheTypePricesUnderTheNewTypesPlan)
+{
+    auto sick = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 18, 0, 0}},
+                         [](clsPlanTemplate& p) { p.setFixed_Year_Overlap_Behaviour(OldYear); });
+    auto leave = savePlan(QStringLiteral("Leave"), QStringLiteral("Holiday"), {{0, 0, 25, 0, 0}},
+                          [](clsPlanTemplate& p) { p.setFixed_Year_Overlap_Behaviour(NewYear); });
+    assign(sick, D(2020, 1, 1));
+    assign(leave, D(2020, 1, 1));
+    // 15 working days of the 18 (14 December to 1 January).
+    create(QStringLiteral("Sick"), D(2020, 12, 14), D(2021, 1, 1));
+
+    struct Case {
+        const char* name;
+        bool changed; // saved as a holiday first, then changed to a sickness
+    };
+    for (const Case c : {Case{"created as a sickness", false}, Case{"changed from a holiday", true}}) {
+        SCOPED_TRACE(c.name);
+        const qint32 id = create(c.changed ? QStringLiteral("Holiday") : QStringLiteral("Sick"), D(2021, 1, 4), D(2021, 1, 8));
+        if (c.changed) {
+            ASSERT_EQ(absence(id)->value(QStringLiteral("Plan_Name")).toString(), QStringLiteral("Leave"));
+            ASSERT_EQ(update(id, [](Recordset& r) { r.setValue(QStringLiteral("Reason"), Value(QStringLiteral("Sick"))); }),
+                      QString());
+        }
+        RecordsetPtr row = absence(id);
+        EXPECT_EQ(row->value(QStringLiteral("Plan_Name")).toString(), QStringLiteral("Sick pay"));
+        EXPECT_EQ(row->value(QStringLiteral("Continuous_Period")).toLong(), 1);
+        EXPECT_EQ(row->value(QStringLiteral("OSP_Sick_Start_Date")).toDate().day(), D(2020, 12, 14).day());
+        EXPECT_DOUBLE_EQ(row->value(QStringLiteral("Taken_At_Full_Pay")).toDouble(), 15);
+        EXPECT_DOUBLE_EQ(row->value(QStringLiteral("Full_Pay_Days_In_Period")).toDouble(), 3);
+        EXPECT_DOUBLE_EQ(row->value(QStringLiteral("No_Pay_Days_In_Period")).toDouble(), 2);
+        ASSERT_EQ(module_->RemoveAbsenceRecord(D(2021, 1, 4), D(2021, 1, 8), kEmployee, QStringLiteral("Sick")),
+                  QStringLiteral("Success - Remove absence record successful."));
+    }
+}
+
 TEST_P(AbsenceProcessingTest, TakenBeforeInFixedAndRollingYears)
 {
     auto holiday = savePlan(QStringLiteral("Leave"), QStringLiteral("Holiday"), {{0, 0, 25, 0, 0}},
