@@ -1,5 +1,7 @@
 #include "engine/bulk_run.h"
 
+#include "data/cls_server_exe.h"
+
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
@@ -14,15 +16,21 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
 {
     ProcessingScope busy;
     try {
+        const ReadFailureWatch reads;
         QString error;
         EmployeeWorkspace ws;
         if (!ws.load(masterId, &error))
             return error;
+        if (const QString outside = ws.datesOutsideWorkingYears(); !outside.isEmpty())
+            return outside;
         HostAnswers host(masterId);
         EmployeeCalculation calc(ws, host, plans);
         const QString failure = work(ws, calc);
         if (!failure.isEmpty())
             return failure;
+        // A read that failed was worked on as if there were nothing: nothing is written.
+        if (reads.failed())
+            return reads.reason();
         if (!calc.save(nullptr, {}, &error))
             return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
         return QString();
