@@ -344,6 +344,11 @@ QString runPublic(const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creati
             if (!found)
                 return QString();
         }
+        for (const char* column : {"Start_Date", "End_Date"}) {
+            const Value date = rs.value(F(column));
+            if (!date.isEmptyOrNull() && !isWithinWorkingYears(date.toDate()))
+                return prefix + outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
+        }
         const ReadFailureWatch reads;
         if (overlapsYearEnd(rs, creating))
             return QStringLiteral("The absence entered overlaps the year end.");

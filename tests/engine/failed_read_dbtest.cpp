@@ -94,7 +94,8 @@ TEST_P(FailedReadTest, AnOperationWhoseReadFailsFailsAndChangesNothing)
          }},
         {"removing an absence",
          [this] {
-             const QString result = module_->RemoveAbsenceRecord(D(2020, 6, 1), D(2020, 6, 2), kEmployee, QStringLiteral("Sick"));
+             // The later absence is worked out again, so everything is read.
+             const QString result = module_->RemoveAbsenceRecord(D(2020, 3, 2), D(2020, 3, 6), kEmployee, QStringLiteral("Sick"));
              return result.startsWith(QLatin1String("Success")) ? QString() : result;
          }},
     };
