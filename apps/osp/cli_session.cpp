@@ -1,5 +1,6 @@
 #include "cli_session.h"
 
+#include "database_file_check.h"
 #include "reference_host/host_schema.h"
 
 #include <QFileInfo>
@@ -33,6 +34,8 @@ bool databaseTarget(const Args& args, bool mustExist, refhost::scenario::Databas
         *why = QStringLiteral("no database file %1 (create it with: osp schema --db PATH)").arg(target->databaseName);
         return false;
     }
+    if (mustExist && !isComponentDatabaseFile(target->databaseName, why))
+        return false;
     target->dataSource = QStringLiteral("sqlite");
     return true;
 }

@@ -166,12 +166,18 @@ int cmdAccrued(const QStringList& words)
         || !args.date(QStringLiteral("date"), &date, &why) || !args.text(QStringLiteral("type"), &type, &why, false)
         || !args.text(QStringLiteral("employees"), &employees, &why, false))
         return fail(why);
+    // The component reads a list it cannot parse as "nobody": an empty report that looks like an answer.
+    if (!employees.trimmed().isEmpty() && !ParseEmployeeIdList(employees))
+        return fail(QStringLiteral("--employees: \"%1\" is not a list of whole numbers separated by commas").arg(employees));
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
+    const ReadFailureWatch reads;
     RecordsetPtr rows = session.module().GetAccruedRst(date, type, employees);
     if (!rows)
         return fail(QStringLiteral("the accrued report could not be made"));
+    if (reads.failed())
+        return fail(QStringLiteral("the accrued report could not be made: ") + reads.reason());
     printRows(*rows, {QStringLiteral("Master_Id"), QStringLiteral("Plan_Type"), QStringLiteral("Start_Date"),
                       QStringLiteral("End_Date"), QStringLiteral("Full_Entitlement"), QStringLiteral("Brought_Forward_Amount"),
                       QStringLiteral("Full_Adjusted"), QStringLiteral("Total_Full_Entitlement"), QStringLiteral("Full_Taken"),

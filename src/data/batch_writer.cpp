@@ -180,10 +180,39 @@ BatchWriter::RowSource BatchWriter::rowSource(const std::vector<QList<QVariant>>
     return source;
 }
 
+bool BatchWriter::textsFit(const Recordset::PendingRow& row)
+{
+    for (int f = 0; f < rs_.FieldCount(); ++f) {
+        const ColumnDef* def = columnOf_[std::size_t(f)];
+        const Value& v = row.values[std::size_t(f)];
+        if (!def || def->kind != ColumnKind::Text || v.isEmptyOrNull())
+            continue;
+        if (row.status == RowStatus::Modified && v == row.original[std::size_t(f)])
+            continue; // what is stored already is not this write's to judge
+        const QString text = v.toString();
+        // SQLite would keep a text of any length, and cut it at a NUL when read:
+        // both databases are held to what the column promises.
+        if (text.contains(QChar(0))) {
+            server_.lastError = QStringLiteral("%1.%2 may not contain a NUL character").arg(table_.name, def->name);
+            return false;
+        }
+        if (def->length > 0 && text.size() > def->length) {
+            server_.lastError = QStringLiteral("%1.%2 takes at most %3 characters, not %4")
+                                    .arg(table_.name, def->name)
+                                    .arg(def->length)
+                                    .arg(text.size());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool BatchWriter::write(const std::vector<Recordset::PendingRow>& pending)
 {
     std::vector<const Recordset::PendingRow*> deleted, modified, added;
     for (const Recordset::PendingRow& row : pending) {
+        if (row.status != RowStatus::Deleted && !textsFit(row))
+            return false;
         if (row.status == RowStatus::Deleted)
             deleted.push_back(&row);
         else if (row.status == RowStatus::Modified)

@@ -20,6 +20,8 @@ public:
     void applyReadBacks();
 
 private:
+    // False (lastError says which column) for a text with a NUL or longer than its column.
+    bool textsFit(const Recordset::PendingRow& row);
     bool deleteRows(const std::vector<const Recordset::PendingRow*>& rows);
     bool updateRows(const std::vector<const Recordset::PendingRow*>& rows);
     bool insertRows(const std::vector<const Recordset::PendingRow*>& rows);

@@ -129,16 +129,19 @@ bool ClsServerExe::EnsureSchema()
 RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& params)
 {
     d->errMsg.clear();
-    if (!isOpen()) {
+    auto failed = [this]() -> RecordsetPtr {
         d->errMsg = QStringLiteral("Failure");
-        d->lastError = QStringLiteral("not logged on");
+        ++d->failedReads;
+        d->lastFailedRead = d->lastError;
         return nullptr;
+    };
+    if (!isOpen()) {
+        d->lastError = QStringLiteral("not logged on");
+        return failed();
     }
     QSqlQuery query(d->db);
-    if (!d->run(query, sql, d->bindAll(params))) {
-        d->errMsg = QStringLiteral("Failure");
-        return nullptr;
-    }
+    if (!d->run(query, sql, d->bindAll(params)))
+        return failed();
     const SingleTableSource source = singleTableSource(sql);
     const TableDef* table = source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table);
     const QSqlRecord record = query.record();
@@ -160,6 +163,12 @@ RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& para
         for (int i = 0; i < count; ++i)
             values.push_back(d->dialect.fromDb(query.value(i), columns[std::size_t(i)].kind));
         rs->appendFetchedRow(std::move(values));
+    }
+    // A damaged page can end the rows early: that is a failed read, not fewer rows.
+    if (query.lastError().isValid()) {
+        d->lastError = query.lastError().text();
+        query.finish();
+        return failed();
     }
     query.finish();
     if (table && !table->identityColumn().isEmpty() && rs->hasField(table->identityColumn())) {
@@ -297,6 +306,28 @@ int ClsServerExe::transactionDepth() const { return d->depth; }
 const SqlDialect& ClsServerExe::dialect() const { return d->dialect; }
 QSqlDatabase ClsServerExe::database() const { return d->db; }
 qint64 ClsServerExe::statementCount() const { return d->statements; }
+qint64 ClsServerExe::failedReadCount() const { return d->failedReads; }
+QString ClsServerExe::lastFailedRead() const { return d->lastFailedRead; }
+
+ReadFailureWatch::ReadFailureWatch()
+{
+    if (ClsServerExe* server = DataServer())
+        start_ = server->failedReadCount();
+}
+
+bool ReadFailureWatch::failed() const
+{
+    ClsServerExe* server = DataServer();
+    return server && server->failedReadCount() != start_;
+}
+
+QString ReadFailureWatch::reason() const
+{
+    ClsServerExe* server = DataServer();
+    const QString why = server ? server->lastFailedRead() : QString();
+    return why.isEmpty() ? QStringLiteral("a read from the database failed")
+                         : QStringLiteral("a read from the database failed: %1").arg(why);
+}
 
 ClsServerExe* DataServer() { return moduleServer().get(); }
 

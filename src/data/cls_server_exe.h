@@ -59,11 +59,28 @@ public:
     QSqlDatabase database() const;
     // Statements sent to the database since the connection opened (for tests and benchmarks).
     qint64 statementCount() const;
+    // Reads (FetchSQL) that failed since the connection opened, and the last one's reason.
+    qint64 failedReadCount() const;
+    QString lastFailedRead() const;
 
 private:
     friend class BatchWriter;
     struct Impl;
     std::unique_ptr<Impl> d;
+};
+
+// Tells whether any read through the module's data server failed since it was
+// made. Many readers answer "none" both for "there is none" and for "it could
+// not be read"; an operation that calculates from what it read checks this
+// before it writes, so that a failed read is never taken for an empty one.
+class ReadFailureWatch {
+public:
+    ReadFailureWatch();
+    bool failed() const;
+    QString reason() const;
+
+private:
+    qint64 start_ = 0;
 };
 
 // The module-wide data server (none until a successful log-on).

@@ -54,6 +54,8 @@ struct ClsServerExe::Impl {
     QString lastError;
     int depth = 0;
     qint64 statements = 0;
+    qint64 failedReads = 0;
+    QString lastFailedRead;
     int rowsAffected = 0;
 
     // Prepared statements by their text, reused: parsing and preparing a statement
@@ -81,6 +83,13 @@ struct ClsServerExe::Impl {
     bool run(QSqlQuery& query, const QString& sql, const QList<QVariant>& bound)
     {
         ++statements;
+        // A NUL would end the text early in SQLite and fail in PostgreSQL: refused alike.
+        for (const QVariant& value : bound) {
+            if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
+                lastError = QStringLiteral("a text value may not contain a NUL character");
+                return false;
+            }
+        }
         // Statements without values run as they are (PostgreSQL cannot prepare DDL).
         if (bound.isEmpty()) {
             query.setForwardOnly(true);

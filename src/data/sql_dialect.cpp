@@ -159,7 +159,12 @@ Value SqlDialect::fromDb(const QVariant& raw, ColumnKind kind) const
         Currency money;
         if (Currency::parse(raw.toString(), &money))
             return Value(money);
-        return Value(Currency::fromDouble(raw.toDouble()));
+        // Nothing escapes a read: an amount the column holds but Currency cannot is read as none.
+        try {
+            return Value(Currency::fromDouble(raw.toDouble()));
+        } catch (const CurrencyOverflow&) {
+            return Value::null();
+        }
     }
     case ColumnKind::Date:
     case ColumnKind::DateTime: {

@@ -13,6 +13,7 @@
 #include "engine/plan_cache.h"
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
+#include "facade/raise_failure.h"
 
 namespace osp {
 namespace {
@@ -29,11 +30,25 @@ RecordsetPtr readOnly(RecordsetPtr rs)
     return rs;
 }
 
+QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
+
 } // namespace
 
 QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
+    try {
+        return removeAbsenceRecord(StartDate, EndDate, MasterId, AbsenceType);
+    } catch (...) {
+        return kFailed; // a calculation that failed (money out of range, say) writes nothing
+    }
+}
+
+namespace {
+
+QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
+{
     ProcessingScope busy;
+    const ReadFailureWatch reads;
     QString error;
     EmployeeWorkspace ws;
     if (!ws.load(MasterId, &error))
@@ -66,10 +81,13 @@ QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
     // The absence goes with its daily rows; the absences it reached are worked out again.
     ws.dropDaysOf(target);
     absences.Delete();
+    // The absence removed may be the one with a date out of range; others may not be.
+    if (!ws.datesOutsideWorkingYears().isEmpty())
+        return kFailed;
     calc.recalculateFrom(StartDate, {});
     calc.rebuildTouchedYears();
     audit.addChanged(absences, calc.recalculated());
-    if (!calc.save(audit.rows(), {}, &error))
+    if (reads.failed() || !calc.save(audit.rows(), {}, &error))
         return kFailed;
 
     RecordsetPtr check;
@@ -81,12 +99,18 @@ QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
     return QStringLiteral("Success - Remove absence record successful.");
 }
 
+} // namespace
+
 qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
                   const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
                   bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes)
 {
     if (Master_Id <= 0 || Start_Date.day() == 0 || End_Date.day() == 0 || Start_Date.day() > End_Date.day())
         return 0;
+    if (!isWithinWorkingYears(Start_Date) || !isWithinWorkingYears(End_Date)) {
+        RaiseFailureText(outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
+        return 0;
+    }
     RecordsetPtr rs;
     if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0")))
         return 0;
@@ -108,8 +132,10 @@ qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OA
         return 0;
     ProcessAbsenceArgs args;
     args.bSilent = true;
-    if (!ProcessAbsenceRecord(rs, args).isEmpty())
+    if (const QString failure = ProcessAbsenceRecord(rs, args); !failure.isEmpty()) {
+        RaiseFailureText(QStringLiteral("Add Absence: - ") + failure);
         return 0;
+    }
     return rs->value(F("Ndx")).toLong();
 }
 

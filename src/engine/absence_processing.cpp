@@ -4,6 +4,7 @@
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
+#include "engine/bulk_run.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
@@ -102,6 +103,7 @@ public:
         const Recordset::Bookmark callerSaved = caller.bookmark();
         const qint32 masterId = caller.value(F("Master_Id")).toLong();
         const bool isNew = isUnsaved(caller.value(F("Ndx")));
+        const ReadFailureWatch reads;
 
         AuditTrail audit(masterId);
         if (!audit.open()) {
@@ -173,6 +175,9 @@ public:
                 saved = target;
         }
         caller.setBookmark(callerSaved);
+        // Refused before any work: a date years away would mean unbounded rows.
+        if (const QString outside = ws.datesOutsideWorkingYears(); !outside.isEmpty())
+            return outside;
         if (saved < 0 && !isNew)
             saved = keyed(caller.value(F("Ndx")).toLong());
         if (args_.everyAbsence)
@@ -214,6 +219,12 @@ public:
         worked.insert(worked.end(), calc.recalculated().begin(), calc.recalculated().end());
         audit.addChanged(absences, worked);
 
+        // Whatever could not be read was calculated as if it were not there: nothing
+        // of that is written.
+        if (reads.failed()) {
+            reportProgress(args_.ProgressBar, -1, QString());
+            return reads.reason();
+        }
         // Audit rows take the key a new absence has only once it is written.
         const bool ok = calc.save(audit.rows(), [&]() { audit.takeKeys(absences); }, &error);
         reportProgress(args_.ProgressBar, -1, QString());
@@ -277,8 +288,16 @@ QString runPublic(const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creati
             if (!found)
                 return QString();
         }
+        for (const char* column : {"Start_Date", "End_Date"}) {
+            const Value date = rs.value(F(column));
+            if (!date.isEmptyOrNull() && !isWithinWorkingYears(date.toDate()))
+                return prefix + outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
+        }
+        const ReadFailureWatch reads;
         if (overlapsYearEnd(rs, creating))
             return QStringLiteral("The absence entered overlaps the year end.");
+        if (reads.failed())
+            return prefix + reads.reason();
         ProcessingScope busy;
         args.Reserved1 = false;
         args.Reserved2 = true;
@@ -339,20 +358,15 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
         if (rebuildAssignment == 0 && !rebuildEveryAssignment)
             return QString();
         // No absences: only the assignment's plan years are built.
-        QString error;
-        EmployeeWorkspace ws;
-        if (!ws.load(masterId, &error))
-            return error;
-        HostAnswers host(masterId);
         PlanCache ownPlans;
-        EmployeeCalculation calc(ws, host, sharedPlans ? *sharedPlans : ownPlans);
-        if (rebuildEveryAssignment)
-            calc.rebuildEveryAssignmentsYears();
-        else
-            calc.rebuildAssignmentYears(rebuildAssignment);
-        if (!calc.save(nullptr, {}, &error))
-            return error;
-        return QString();
+        return RunOnEmployee(masterId, sharedPlans ? *sharedPlans : ownPlans,
+                             [&](EmployeeWorkspace&, EmployeeCalculation& calc) {
+                                 if (rebuildEveryAssignment)
+                                     calc.rebuildEveryAssignmentsYears();
+                                 else
+                                     calc.rebuildAssignmentYears(rebuildAssignment);
+                                 return QString();
+                             });
     }
     rs->MoveFirst();
     ProcessAbsenceArgs args;

@@ -212,6 +212,8 @@ QString ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence)
         const OADate end = dateOf(absence.End_Date);
         if (start > end)
             return kBadRange;
+        if (!isWithinWorkingYears(start) || !isWithinWorkingYears(end))
+            return outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
         stage = 5;
         if (absence.Reason.isEmptyOrNull())
             return kNoType;
@@ -293,6 +295,8 @@ bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence)
         const OADate end = dateOf(absence.End_Date);
         if (start > end)
             return refuse(kBadRange);
+        if (!isWithinWorkingYears(start) || !isWithinWorkingYears(end))
+            return refuse(outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
         if (absence.Reason.isEmptyOrNull() || absence.Reason.toString().trimmed().isEmpty())
             return refuse(kNoType);
 

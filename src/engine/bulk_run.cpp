@@ -1,5 +1,6 @@
 #include "engine/bulk_run.h"
 
+#include "data/cls_server_exe.h"
 #include "engine/audit_trail.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
@@ -15,10 +16,13 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
 {
     ProcessingScope busy;
     try {
+        const ReadFailureWatch reads;
         QString error;
         EmployeeWorkspace ws;
         if (!ws.load(masterId, &error))
             return error;
+        if (const QString outside = ws.datesOutsideWorkingYears(); !outside.isEmpty())
+            return outside;
         HostAnswers host(masterId);
         EmployeeCalculation calc(ws, host, plans);
         // Absences the work changes are audited; without the audit table the work goes on unrecorded.
@@ -29,6 +33,9 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
         const QString failure = work(ws, calc);
         if (!failure.isEmpty())
             return failure;
+        // A read that failed was worked on as if there were nothing: nothing is written.
+        if (reads.failed())
+            return reads.reason();
         if (audited)
             audit.addChanged(ws.absences(), calc.recalculated());
         if (!calc.save(audit.rows(), {}, &error))

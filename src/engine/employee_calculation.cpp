@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace osp {
 namespace {
@@ -295,7 +296,9 @@ void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTempla
 
 void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, qint32 year, OADate fromDate)
 {
-    if (!assignment)
+    // A plan year of a date out of range (an absence being removed for it, say) is never made.
+    if (!assignment || (fromDate.day() > 0 && !isWithinWorkingYears(fromDate))
+        || (year > 0 && (year < kWorkingYears.first || year > kWorkingYears.last)))
         return;
     const EmployeeDataPtr employee = host_.employee(assignment->Start_Date());
     if (!employee)
@@ -303,6 +306,9 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
     const PlanTemplatePtr plan = plans_.byId(assignment->Plan_Id());
     if (!plan || plan->Year_Type_Flag() != FixedYear)
         return;
+    // A stored year start that does not exist would roll over and leave days in no plan year.
+    if (const QString refusal = plan->SaveRefusal(); !refusal.isEmpty())
+        throw std::runtime_error(QStringLiteral("plan \"%1\": %2").arg(plan->Plan_Name(), refusal).toStdString());
     const OADate serviceDate = plan->ServiceDateType() == ePermanentStartDate ? employee->ServiceDate() : employee->StatusDate();
     int month = plan->Fixed_Year_Start_Month();
     int day = plan->Fixed_Year_Start_Day();

@@ -163,6 +163,38 @@ void EmployeeWorkspace::writeDayRow(Recordset& rs, const DayRow& row) const
     rs.setValue(dayColumn(DayColumn::Cost_Overriden), flagValue(row.Cost_Overriden));
 }
 
+QString EmployeeWorkspace::datesOutsideWorkingYears() const
+{
+    struct Rows {
+        const RecordsetPtr& rows;
+        const char* what;
+    };
+    for (const Rows& kind : {Rows{absences_, "the absence"}, Rows{plans_, "the plan assignment"},
+                             Rows{years_, "the plan year"}}) {
+        if (!kind.rows)
+            continue;
+        const Recordset& rs = *kind.rows;
+        const int ndx = rs.fieldIndex(QStringLiteral("Ndx"));
+        for (const char* column : {"Start_Date", "End_Date"}) {
+            const int field = rs.fieldIndex(QLatin1String(column));
+            if (field < 0)
+                continue;
+            for (int r = 0; r < rs.visibleRowCount(); ++r) {
+                const Value v = rs.valueAt(r, field);
+                if (v.isEmptyOrNull() || isWithinWorkingYears(v.toDate()))
+                    continue;
+                const QString which = rs.valueAt(r, ndx).isEmptyOrNull() || rs.valueAt(r, ndx).toLong() == 0
+                                          ? QString::fromLatin1(kind.what)
+                                          : QStringLiteral("%1 %2").arg(QLatin1String(kind.what)).arg(rs.valueAt(r, ndx).toLong());
+                return outsideWorkingYearsMessage(QStringLiteral("%1 of %2 (%3)")
+                                                      .arg(QString::fromLatin1(column).replace(QLatin1Char('_'), QLatin1Char(' ')),
+                                                           which, formatIsoDate(v.toDate())));
+            }
+        }
+    }
+    return QString();
+}
+
 std::vector<AbsenceRowView> EmployeeWorkspace::absenceViews() const
 {
     return absenceRowViews(*absences_);

@@ -36,6 +36,11 @@ public:
     // absence included; the calculation then builds them afresh.
     void dropAllDays();
 
+    // Why the rows cannot be worked on: an absence, assignment or plan year with a
+    // date outside the working years (one such date would mean unbounded work).
+    // "" when every date is inside.
+    QString datesOutsideWorkingYears() const;
+
     // Views for period totals, from what is in memory now.
     std::vector<AbsenceRowView> absenceViews() const;
     std::vector<DailyRowView> dailyViews() const;

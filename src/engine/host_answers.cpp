@@ -3,6 +3,8 @@
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
 
+#include <stdexcept>
+
 namespace osp {
 
 EmployeeDataPtr HostAnswers::employee(OADate date)
@@ -13,6 +15,11 @@ EmployeeDataPtr HostAnswers::employee(OADate date)
         return it.value();
     OSPModule* module = CurrentModule();
     EmployeeDataPtr data = module ? module->GetEmployeeData(date.dateOnly(), masterId_) : nullptr;
+    if (data && data->HourlyRate() < Currency())
+        throw std::runtime_error(QStringLiteral("the host's hourly rate for employee %1 on %2 is negative (%3)")
+                                     .arg(masterId_)
+                                     .arg(formatIsoDate(date), data->HourlyRate().toString())
+                                     .toStdString());
     employees_.insert(key, data);
     return data;
 }
@@ -37,6 +44,12 @@ Currency HostAnswers::hourlyRate(OADate date)
         return it.value();
     OSPModule* module = CurrentModule();
     const Currency rate = module ? module->GetHourlyRate(date.dateOnly(), masterId_) : Currency();
+    // A negative rate would turn every paid day into a credit: the operation stops.
+    if (rate < Currency())
+        throw std::runtime_error(QStringLiteral("the host's hourly rate for employee %1 on %2 is negative (%3)")
+                                     .arg(masterId_)
+                                     .arg(formatIsoDate(date), rate.toString())
+                                     .toStdString());
     rates_.insert(key, rate);
     return rate;
 }

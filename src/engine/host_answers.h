@@ -18,7 +18,8 @@ public:
 
     qint32 masterId() const { return masterId_; }
     // None when the host has no data for the employee at the date (the host's
-    // error has then been raised once).
+    // error has then been raised once). A negative hourly rate from the host
+    // throws std::runtime_error: the operation fails and writes nothing.
     EmployeeDataPtr employee(OADate date);
     QString workingPattern(OADate date);
     Currency hourlyRate(OADate date);

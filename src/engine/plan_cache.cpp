@@ -1,5 +1,7 @@
 #include "engine/plan_cache.h"
 
+#include "data/cls_server_exe.h"
+
 namespace osp {
 
 PlanTemplatePtr PlanCache::byId(qint32 planId)
@@ -8,7 +10,11 @@ PlanTemplatePtr PlanCache::byId(qint32 planId)
     if (it != byId_.constEnd())
         return it.value();
     auto plan = std::make_shared<clsPlanTemplate>();
+    const ReadFailureWatch reads;
     PlanTemplatePtr found = planId > 0 && plan->LoadPlanFromDB(planId) ? plan : nullptr;
+    // A template that could not be read is not "no template" for the employees after this one.
+    if (reads.failed())
+        return nullptr;
     byId_.insert(planId, found);
     if (found)
         byName_.insert(found->Plan_Name(), found);
@@ -21,10 +27,14 @@ PlanTemplatePtr PlanCache::byName(const QString& planName)
     if (it != byName_.constEnd())
         return it.value();
     auto plan = std::make_shared<clsPlanTemplate>();
+    const ReadFailureWatch reads;
     if (planName.isEmpty() || !plan->LoadPlanFromDBName(planName)) {
-        byName_.insert(planName, nullptr);
+        if (!reads.failed())
+            byName_.insert(planName, nullptr);
         return nullptr;
     }
+    if (reads.failed())
+        return nullptr;
     // The same object whether it was found by name or by id.
     const auto known = byId_.constFind(plan->Plan_Id());
     if (known != byId_.constEnd() && known.value()) {

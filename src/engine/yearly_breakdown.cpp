@@ -1,5 +1,6 @@
 #include "engine/yearly_breakdown.h"
 
+#include "engine/bulk_run.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
@@ -10,17 +11,12 @@ namespace osp {
 
 QString RebuildYearlyBreakdown(const clsOSPPlan& assignment, qint32 year, OADate fromDate)
 {
-    QString error;
-    EmployeeWorkspace ws;
-    if (!ws.load(assignment.Master_Id(), &error))
-        return error;
-    HostAnswers host(assignment.Master_Id());
     PlanCache plans;
-    EmployeeCalculation calc(ws, host, plans);
-    calc.rebuildYearlyBreakdown(std::make_shared<clsOSPPlan>(assignment), year, fromDate);
-    if (!calc.save(nullptr, {}, &error))
-        return error;
-    return QString();
+    // Through the bulk step: a failed read or calculation writes nothing.
+    return RunOnEmployee(assignment.Master_Id(), plans, [&](EmployeeWorkspace&, EmployeeCalculation& calc) {
+        calc.rebuildYearlyBreakdown(std::make_shared<clsOSPPlan>(assignment), year, fromDate);
+        return QString();
+    });
 }
 
 } // namespace osp

@@ -4,6 +4,7 @@
 #include "data/recordset.h"
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
+#include "facade/raise_failure.h"
 #include "plans/assign_plan_hooks.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
@@ -64,6 +65,10 @@ CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::share
     if (!Plan)
         return CreateAbsencePlanFailureUnknown;
     const OADate from = dtAssignmentDate.dateOnly();
+    if (!isWithinWorkingYears(from)) {
+        RaiseFailureText(outsideWorkingYearsMessage(QStringLiteral("The assignment date")));
+        return CreateAbsencePlanFailureUnknown;
+    }
     const QString planType = Plan->Plan_Type();
     qint32 newNdx = 0;
     try {

@@ -320,9 +320,39 @@ bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
     return true;
 }
 
+QString clsPlanTemplate::SaveRefusal() const
+{
+    const int month = Fixed_Year_Start_Month();
+    const int day = Fixed_Year_Start_Day();
+    // February counts 28 days: a year starting on the 29th would leave the 28th of
+    // the next February in no plan year whenever that year is not a leap year.
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return QStringLiteral("The plan year start month must be from 1 to 12, not %1").arg(month);
+    if (day < 1 || day > kDaysInMonth[month - 1])
+        return QStringLiteral("The plan year cannot start on day %1 of %2: the day must be from 1 to %3")
+            .arg(day)
+            .arg(englishMonthName(month, false))
+            .arg(kDaysInMonth[month - 1]);
+    for (const auto& [name, percentage] : {std::pair{"Reduced pay 1", ReducedPay1_Percentage()},
+                                           std::pair{"Reduced pay 2", ReducedPay2_Percentage()}}) {
+        if (!(percentage >= 0.0 && percentage <= 100.0))
+            return QStringLiteral("The %1 percentage must be from 0 to 100, not %2")
+                .arg(QString::fromLatin1(name).toLower(), QString::number(percentage));
+    }
+    for (const auto& [name, date] : {std::pair{"current plan year start", Current_Valid_Start()},
+                                     std::pair{"current plan year end", Current_Valid_End()}}) {
+        if (date.day() != 0 && !isWithinWorkingYears(date))
+            return outsideWorkingYearsMessage(QStringLiteral("The ") + QString::fromLatin1(name));
+    }
+    return QString();
+}
+
 bool clsPlanTemplate::SavePlanToDB()
 {
     if (Plan_Name().isEmpty() || Plan_Type().isEmpty())
+        return false;
+    if (!SaveRefusal().isEmpty())
         return false;
     qint32 planId = 0;
     bool saved = false;

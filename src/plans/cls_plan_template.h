@@ -170,6 +170,10 @@ public:
     // (False, no event) without a name and a type. On failure the stored plan
     // stays as it was, Plan_Id keeps its value, Dirty stays and no PlanSaved is raised.
     bool SavePlanToDB();
+    // Why the plan may not be saved as it stands ("" when it may): a plan year
+    // start that not every year has, a reduced-pay percentage outside 0 to 100,
+    // a current plan year outside the working years. SavePlanToDB refuses it then.
+    QString SaveRefusal() const;
     // Turns the plan into an unsaved copy named "New Plan"; raises PlanLoaded.
     void MakeCopy();
 

@@ -34,11 +34,20 @@ double roundTo(double value, int decimals, Rounding rounding)
     return roundWith(scaled, rounding) / scale;
 }
 
+Currency Currency::fromScaled(double ticks)
+{
+    // 2^63 is exactly representable; anything at or beyond it (or NaN) does not fit.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!(ticks < kLimit && ticks > -kLimit))
+        throw CurrencyOverflow();
+    return fromTicks(std::int64_t(ticks));
+}
+
 Currency Currency::fromDouble(double value, Rounding rounding)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15g", value * double(kScale));
-    return fromTicks(std::int64_t(roundWith(std::strtod(buffer, nullptr), rounding)));
+    return fromScaled(roundWith(std::strtod(buffer, nullptr), rounding));
 }
 
 bool Currency::parse(const QString& raw, Currency* out)
@@ -48,18 +57,20 @@ bool Currency::parse(const QString& raw, Currency* out)
     if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
         return false;
     const bool negative = match.captured(1) == QLatin1String("-");
-    std::int64_t units = match.captured(2).isEmpty() ? 0 : match.captured(2).toLongLong();
+    bool whole = true;
+    std::int64_t units = match.captured(2).isEmpty() ? 0 : match.captured(2).toLongLong(&whole);
     QString fraction = match.captured(3);
-    std::int64_t ticks = units * kScale;
+    std::int64_t ticks = 0;
     // Round the fifth and later decimals half to even, as a conversion to Currency does.
     const QString kept = (fraction + QStringLiteral("0000")).left(4);
-    ticks += kept.toLongLong();
+    if (!whole || __builtin_mul_overflow(units, kScale, &ticks) || __builtin_add_overflow(ticks, kept.toLongLong(), &ticks))
+        return false; // too many digits to hold
     if (fraction.size() > 4) {
         const QString rest = fraction.mid(4);
         const int first = rest.at(0).digitValue();
         const bool moreAfter = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (first > 5 || (first == 5 && (moreAfter || (ticks % 2) != 0)))
-            ticks += 1;
+        if ((first > 5 || (first == 5 && (moreAfter || (ticks % 2) != 0))) && __builtin_add_overflow(ticks, 1, &ticks))
+            return false;
     }
     *out = fromTicks(negative ? -ticks : ticks);
     return true;
@@ -123,7 +134,7 @@ Currency Currency::multiplied(double factor, Rounding rounding) const
     const long double exact = (long double)ticks_ * (long double)factor;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15Lg", exact);
-    return fromTicks(std::int64_t(roundWith(std::strtod(buffer, nullptr), rounding)));
+    return fromScaled(roundWith(std::strtod(buffer, nullptr), rounding));
 }
 
 } // namespace osp

@@ -2,8 +2,16 @@
 
 #include <QString>
 #include <cstdint>
+#include <stdexcept>
 
 namespace osp {
+
+// An amount of money beyond what Currency holds (about 922 trillion): the
+// operation that met it fails instead of carrying a wrapped-round figure.
+class CurrencyOverflow : public std::overflow_error {
+public:
+    CurrencyOverflow() : std::overflow_error("an amount of money is too large to be held") {}
+};
 
 enum class Rounding {
     HalfEven,          // banker's rounding, what a conversion to Currency does
@@ -19,9 +27,16 @@ public:
 
     constexpr Currency() = default;
     static constexpr Currency fromTicks(std::int64_t ticks) { Currency c; c.ticks_ = ticks; return c; }
-    static constexpr Currency fromUnits(std::int64_t units) { return fromTicks(units * kScale); }
+    static constexpr Currency fromUnits(std::int64_t units)
+    {
+        std::int64_t ticks = 0;
+        const bool overflowed = __builtin_mul_overflow(units, kScale, &ticks);
+        return fromTicks(checked(overflowed, ticks));
+    }
+    // Throws CurrencyOverflow for a value out of range (or not a number).
     static Currency fromDouble(double value, Rounding rounding = Rounding::HalfEven);
-    // "12.34", "-0.5", "1234" (invariant decimal point). Returns false on anything else.
+    // "12.34", "-0.5", "1234" (invariant decimal point). Returns false on anything
+    // else, an amount out of range included.
     static bool parse(const QString& text, Currency* out);
 
     constexpr std::int64_t ticks() const { return ticks_; }
@@ -32,11 +47,22 @@ public:
     QString toFixed(int decimals) const;
     Currency rounded(int decimals, Rounding rounding = Rounding::HalfAwayFromZero) const;
 
-    Currency operator-() const { return fromTicks(-ticks_); }
-    Currency& operator+=(Currency other) { ticks_ += other.ticks_; return *this; }
-    Currency& operator-=(Currency other) { ticks_ -= other.ticks_; return *this; }
-    friend Currency operator+(Currency a, Currency b) { return fromTicks(a.ticks_ + b.ticks_); }
-    friend Currency operator-(Currency a, Currency b) { return fromTicks(a.ticks_ - b.ticks_); }
+    // Arithmetic throws CurrencyOverflow rather than wrap round.
+    Currency operator-() const { return fromTicks(0) - *this; }
+    Currency& operator+=(Currency other) { return *this = *this + other; }
+    Currency& operator-=(Currency other) { return *this = *this - other; }
+    friend Currency operator+(Currency a, Currency b)
+    {
+        std::int64_t sum = 0;
+        const bool overflowed = __builtin_add_overflow(a.ticks_, b.ticks_, &sum);
+        return fromTicks(checked(overflowed, sum));
+    }
+    friend Currency operator-(Currency a, Currency b)
+    {
+        std::int64_t difference = 0;
+        const bool overflowed = __builtin_sub_overflow(a.ticks_, b.ticks_, &difference);
+        return fromTicks(checked(overflowed, difference));
+    }
     // Scaling by a factor rounds the exact product to a tick.
     Currency multiplied(double factor, Rounding rounding = Rounding::HalfEven) const;
 
@@ -44,6 +70,15 @@ public:
     friend constexpr auto operator<=>(Currency a, Currency b) { return a.ticks_ <=> b.ticks_; }
 
 private:
+    static constexpr std::int64_t checked(bool overflowed, std::int64_t value)
+    {
+        if (overflowed)
+            throw CurrencyOverflow();
+        return value;
+    }
+    // Ticks from a double already scaled, refused when beyond the 64-bit range.
+    static Currency fromScaled(double ticks);
+
     std::int64_t ticks_ = 0;
 };
 

@@ -83,6 +83,20 @@ QDateTime OADate::toQDateTime() const { return QDateTime(toQDate(), toQTime()); 
 
 int OADate::weekday() const { return toQDate().dayOfWeek() % 7 + 1; }
 
+bool isWithinWorkingYears(OADate date)
+{
+    const QDate day = date.toQDate();
+    return day.isValid() && day.year() >= kWorkingYears.first && day.year() <= kWorkingYears.last;
+}
+
+QString outsideWorkingYearsMessage(const QString& what)
+{
+    return QStringLiteral("%1 must be between 01 January %2 and 31 December %3")
+        .arg(what)
+        .arg(kWorkingYears.first)
+        .arg(kWorkingYears.last);
+}
+
 OADate DateSerial(int year, int month, int day)
 {
     // Normalise the month first (it may be 0, negative or above 12), then add the days.

@@ -43,6 +43,20 @@ private:
     double serial_ = 0.0;
 };
 
+// The years of absences, plan assignments and plan years the component works
+// with. A date outside them is a slip of the keyboard, not a record: one absence
+// ending in 9999 would mean millions of daily rows and thousands of plan years,
+// so such dates are refused before any work starts.
+struct YearRange {
+    int first;
+    int last;
+};
+inline constexpr YearRange kWorkingYears{1900, 2100};
+// True for a date (time part ignored) inside kWorkingYears.
+bool isWithinWorkingYears(OADate date);
+// "<what> must be between 01 January 1900 and 31 December 2100"
+QString outsideWorkingYearsMessage(const QString& what);
+
 // DateSerial: months and days out of range roll over, as in DateSerial(2020, 13, 0).
 OADate DateSerial(int year, int month, int day);
 

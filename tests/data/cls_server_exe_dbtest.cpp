@@ -333,6 +333,65 @@ TEST_P(DataServerTest, AStatementRunAgainAfterItsTableChangedSeesTheNewColumns)
     EXPECT_TRUE(rs->hasField(QStringLiteral("Note_Added")));
 }
 
+// SQLite keeps a text of any length and ends a text at a NUL when it reads it
+// back; PostgreSQL refuses both. The data layer holds both databases to the
+// column: too long or with a NUL, the batch fails whole and says which column.
+TEST_P(DataServerTest, TextsLongerThanTheirColumnOrWithANulAreRefusedOnEveryDatabase)
+{
+    const long stored = addAbsence(7, QStringLiteral("Sick"), QDate(2020, 3, 2), QDate(2020, 3, 3));
+    ASSERT_GT(stored, 0);
+    struct Case {
+        const char* column;
+        QString text;
+        const char* failureMentions;
+    };
+    const Case cases[] = {
+        {"Reason", QString(51, QLatin1Char('x')), "DB_OSP_ABSENCE.Reason takes at most 50 characters, not 51"},
+        {"Notes", QString(2001, QChar(0x00E9)), "DB_OSP_ABSENCE.Notes takes at most 2000 characters, not 2001"},
+        {"Notes", QStringLiteral("before") + QChar(0) + QStringLiteral("after"), "DB_OSP_ABSENCE.Notes may not contain a NUL"},
+    };
+    for (const Case& c : cases) {
+        for (const bool adding : {true, false}) {
+            const std::string label = std::string(c.column) + (adding ? " added" : " changed");
+            RecordsetPtr rs = fetch(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = ?"), {Value(int(adding ? 0 : stored))});
+            ASSERT_TRUE(rs);
+            if (adding) {
+                rs->AddNew();
+                rs->setValue(QStringLiteral("Master_Id"), Value(8));
+            }
+            rs->setValue(QLatin1String(c.column), Value(c.text));
+            rs->Update();
+            EXPECT_FALSE(server().BatchUpdate2(rs)) << label;
+            EXPECT_TRUE(server().lastError().contains(QLatin1String(c.failureMentions)))
+                << label << ": " << server().lastError().toStdString();
+            EXPECT_EQ(countRows(QStringLiteral("DB_OSP_ABSENCE")), 1) << label;
+        }
+    }
+    RecordsetPtr row = fetch(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = ?"), {Value(int(stored))});
+    EXPECT_EQ(row->value(QStringLiteral("Reason")).toString(), QStringLiteral("Sick"));
+    EXPECT_TRUE(row->value(QStringLiteral("Notes")).isEmptyOrNull());
+
+    // Texts that fit to the last character are written as they are.
+    row->setValue(QStringLiteral("Reason"), Value(QString(50, QLatin1Char('y'))));
+    row->setValue(QStringLiteral("Notes"), Value(QString(2000, QChar(0x00E9))));
+    row->Update();
+    ASSERT_TRUE(server().BatchUpdate2(row)) << server().lastError().toStdString();
+    row = fetch(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = ?"), {Value(int(stored))});
+    EXPECT_EQ(row->value(QStringLiteral("Notes")).toString().size(), 2000);
+}
+
+// A read that fails is counted, so that an operation can tell it from an empty answer.
+TEST_P(DataServerTest, FailedReadsAreCountedAndReadsThatWorkAreNot)
+{
+    const ReadFailureWatch watch;
+    EXPECT_TRUE(server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0")));
+    EXPECT_FALSE(watch.failed());
+    EXPECT_FALSE(server().FetchSQL(QStringLiteral("SELECT * FROM NO_SUCH_TABLE")));
+    EXPECT_TRUE(watch.failed());
+    EXPECT_TRUE(watch.reason().startsWith(QLatin1String("a read from the database failed"))) << watch.reason().toStdString();
+    EXPECT_FALSE(ReadFailureWatch().failed());
+}
+
 TEST_P(DataServerTest, InnerTransactionsRollBackAlone)
 {
     ASSERT_TRUE(server().BeginTrans());

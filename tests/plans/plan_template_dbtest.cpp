@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 namespace osp {
 namespace {
 
@@ -351,6 +353,54 @@ TEST_P(PlanTemplateDbTest, AFailedSaveLeavesTheStoredPlanAsItWas)
     plan.Entitlement_Bands()->Remove(plan.Entitlement_Bands()->Count());
     ASSERT_TRUE(plan.SavePlanToDB());
     EXPECT_EQ(templateRow(id)->value(QStringLiteral("Plan_Name")).toString(), QStringLiteral("Changed"));
+}
+
+// A plan year must start on a day every year has, and reduced pay is a share of
+// full pay: anything else is refused at the save, with the stored plan untouched.
+TEST_P(PlanTemplateDbTest, PlansWithImpossibleYearStartsOrPercentagesAreNotSaved)
+{
+    struct Case {
+        int month, day;
+        double reduced1, reduced2;
+        OADate currentStart;
+        bool saves;
+        const char* refusalMentions;
+    };
+    const OADate far = OADate::fromQDate(QDate(9999, 1, 1));
+    const Case cases[] = {
+        {2, 31, 50, 25, OADate(), false, "day 31 of February"},
+        {2, 29, 50, 25, OADate(), false, "day 29 of February"},
+        {4, 31, 50, 25, OADate(), false, "day 31 of April"},
+        {1, 0, 50, 25, OADate(), false, "day 0 of January"},
+        {13, 1, 50, 25, OADate(), false, "month must be from 1 to 12, not 13"},
+        {0, 1, 50, 25, OADate(), false, "not 0"},
+        {-3, -5, 50, 25, OADate(), false, "not -3"},
+        {1, 1, -1, 25, OADate(), false, "reduced pay 1 percentage must be from 0 to 100, not -1"},
+        {1, 1, 50, 1000000, OADate(), false, "reduced pay 2 percentage must be from 0 to 100, not 1e+06"},
+        {1, 1, 100.5, 0, OADate(), false, "not 100.5"},
+        {1, 1, 50, 25, far, false, "current plan year start must be between 01 January 1900 and 31 December 2100"},
+        {2, 28, 100, 0, OADate(), true, ""},
+        {12, 31, 0, 100, OADate(), true, ""},
+        {4, 30, 50, 25, OADate::fromQDate(QDate(2100, 4, 30)), true, ""},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        const QString label = QStringLiteral("%1/%2 %3%% %4%%").arg(c.day).arg(c.month).arg(c.reduced1).arg(c.reduced2);
+        clsPlanTemplate plan;
+        plan.setPlan_Name(label);
+        plan.setPlan_Type(QStringLiteral("Sick"));
+        plan.setFixed_Year_Start_Month(qint16(c.month));
+        plan.setFixed_Year_Start_Day(qint16(c.day));
+        plan.setReducedPay1_Percentage(c.reduced1);
+        plan.setReducedPay2_Percentage(c.reduced2);
+        plan.setCurrent_Valid_Start(c.currentStart);
+        EXPECT_EQ(plan.SavePlanToDB(), c.saves) << label.toStdString();
+        EXPECT_TRUE(plan.SaveRefusal().contains(QLatin1String(c.refusalMentions)))
+            << label.toStdString() << ": " << plan.SaveRefusal().toStdString();
+        if (c.saves)
+            ++saved;
+        EXPECT_EQ(countRows(QStringLiteral("REF_OSP_PLAN_TEMPLATES")), saved) << label.toStdString();
+    }
 }
 
 TEST_P(PlanTemplateDbTest, ASaveInsideTheCallersTransactionGoesWithIt)

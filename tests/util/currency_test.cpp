@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 namespace osp {
 namespace {
 
@@ -124,6 +127,53 @@ TEST(Rounding, DoublesRoundByTheNamedRule)
     EXPECT_DOUBLE_EQ(roundTo(2.665, 2, Rounding::HalfEven), 2.66);
     EXPECT_DOUBLE_EQ(roundTo(-0.125, 2, Rounding::HalfAwayFromZero), -0.13);
     EXPECT_DOUBLE_EQ(roundTo(7.49, 0, Rounding::HalfAwayFromZero), 7.0);
+}
+
+} // namespace
+} // namespace osp
+
+namespace osp {
+namespace {
+
+// Beyond about 922 trillion a tick count no longer fits 64 bits: arithmetic must
+// refuse the amount, never carry on with a figure that wrapped round.
+TEST(Currency, ArithmeticOutOfRangeThrowsInsteadOfWrapping)
+{
+    const Currency top = Currency::fromTicks(INT64_MAX);
+    const Currency bottom = Currency::fromTicks(INT64_MIN);
+    const Currency tick = Currency::fromTicks(1);
+    const std::function<Currency()> overflowing[] = {
+        [&] { return top + tick; },
+        [&] { return bottom - tick; },
+        [&] { Currency c = top; c += tick; return c; },
+        [&] { Currency c = bottom; c -= tick; return c; },
+        [&] { return -bottom; },
+        [&] { return Currency::fromUnits(INT64_MAX / 1000); },
+        [&] { return Currency::fromDouble(1e15); },
+        [&] { return Currency::fromDouble(-1e15); },
+        [&] { return Currency::fromDouble(std::nan("")); },
+        [&] { return Currency::fromDouble(5e13).multiplied(200.0); },
+    };
+    for (std::size_t i = 0; i < std::size(overflowing); ++i)
+        EXPECT_THROW(overflowing[i](), CurrencyOverflow) << "case " << i;
+
+    // The edges themselves still work.
+    EXPECT_EQ((top - tick + tick).ticks(), INT64_MAX);
+    EXPECT_EQ((-top).ticks(), -INT64_MAX);
+    EXPECT_EQ(Currency::fromDouble(9e14).ticks(), 9000000000000000000LL);
+    EXPECT_EQ(Currency::fromDouble(5e13).multiplied(7.5).ticks(), 3750000000000000000LL);
+}
+
+TEST(Currency, ParseRefusesAmountsThatDoNotFit)
+{
+    for (const char* text : {"922337203685478", "-922337203685478", "99999999999999999999", "922337203685477.58076"}) {
+        Currency value = Currency::fromTicks(77);
+        EXPECT_FALSE(Currency::parse(QString::fromLatin1(text), &value)) << text;
+        EXPECT_EQ(value.ticks(), 77) << text;
+    }
+    Currency largest;
+    ASSERT_TRUE(Currency::parse(QStringLiteral("922337203685477.5807"), &largest));
+    EXPECT_EQ(largest.ticks(), INT64_MAX);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "facade/osp_module.h"
 #include "reference_host/host_schema.h"
 #include "reference_host/reference_host.h"
+#include "reference_host/scenario/json_duplicate_keys.h"
 #include "reference_host/scenario/scenario_ops.h"
 #include "reference_host/scenario/scenario_output.h"
 #include "reference_host/scenario/scenario_setup.h"
@@ -54,13 +55,18 @@ bool readScenarioFile(const QString& path, QJsonObject* scenario, QString* why)
         return false;
     }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QByteArray text = file.readAll();
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
         *why = QStringLiteral("%1: not JSON at offset %2: %3").arg(path).arg(error.offset).arg(error.errorString());
         return false;
     }
     if (!doc.isObject()) {
         *why = QStringLiteral("%1: a scenario is a JSON object").arg(path);
+        return false;
+    }
+    if (const QString duplicate = firstDuplicateKey(text); !duplicate.isEmpty()) {
+        *why = QStringLiteral("%1: %2: the key is given twice").arg(path, duplicate);
         return false;
     }
     *scenario = doc.object();

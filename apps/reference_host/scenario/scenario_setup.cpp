@@ -200,8 +200,10 @@ bool writePlan(ClsServerExe& server, const QJsonObject& plan, QString* why)
     }
     stored.setDirty(true);
     if (!stored.SavePlanToDB()) {
+        const QString refusal = stored.SaveRefusal();
         if (why)
-            *why = QStringLiteral("plan \"%1\" could not be saved").arg(stored.Plan_Name());
+            *why = QStringLiteral("plan \"%1\" could not be saved").arg(stored.Plan_Name())
+                + (refusal.isEmpty() ? QString() : QStringLiteral(": ") + refusal);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "reference_host/scenario/scenario_validate.h"
 
 #include "data/schema_catalog.h"
+#include "plans/cls_plan_template.h"
 #include "reference_host/scenario/scenario_ops.h"
 #include "reference_host/scenario/scenario_values.h"
 
@@ -10,6 +11,10 @@
 
 namespace osp::refhost::scenario {
 namespace {
+
+// The amounts of money a scenario may give: what Currency holds, less a margin
+// for the costs worked out from them.
+constexpr double kMoneyLimit = 1e12;
 
 QString at(const QString& path, const QString& key) { return path.isEmpty() ? key : path + QLatin1Char('.') + key; }
 QString at(const QString& path, int index) { return path + QStringLiteral("[%1]").arg(index); }
@@ -77,6 +82,17 @@ public:
         if (!o.contains(key))
             return !required || fail(path, QStringLiteral("needs %1").arg(key));
         return o.value(key).isDouble() || fail(at(path, key), QStringLiteral("expected a number"));
+    }
+
+    // Money: a number from 0 up to what Currency holds.
+    bool money(const QJsonObject& o, const QString& key, const QString& path, bool required)
+    {
+        if (!number(o, key, path, required) || !o.contains(key))
+            return ok();
+        const double amount = o.value(key).toDouble();
+        if (amount < 0)
+            return fail(at(path, key), QStringLiteral("may not be negative"));
+        return amount < kMoneyLimit || fail(at(path, key), QStringLiteral("too large (the most is %1)").arg(kMoneyLimit, 0, 'f', 0));
     }
 
     bool whole(const QJsonObject& o, const QString& key, const QString& path, bool required, qint64 min, qint64 max)
@@ -211,6 +227,29 @@ bool checkPattern(Checker& c, const QJsonValue& v, const QString& path)
     });
 }
 
+// What the template itself refuses to save (a year start that does not exist,
+// percentages outside 0 to 100), judged before anything is written.
+bool checkPlanRules(Checker& c, const QJsonObject& o, const QString& path)
+{
+    clsPlanTemplate probe;
+    auto number = [&o](const char* key, double otherwise) {
+        return o.contains(QLatin1String(key)) ? o.value(QLatin1String(key)).toDouble() : otherwise;
+    };
+    auto day = [&o](const char* key) {
+        OADate d;
+        QString why;
+        return o.contains(QLatin1String(key)) && isoDate(o.value(QLatin1String(key)), &d, &why) ? d : OADate();
+    };
+    probe.setFixed_Year_Start_Month(qint16(number("Fixed_Year_Start_Month", probe.Fixed_Year_Start_Month())));
+    probe.setFixed_Year_Start_Day(qint16(number("Fixed_Year_Start_Day", probe.Fixed_Year_Start_Day())));
+    probe.setReducedPay1_Percentage(number("ReducedPay1_Percentage", 0));
+    probe.setReducedPay2_Percentage(number("ReducedPay2_Percentage", 0));
+    probe.setCurrent_Valid_Start(day("Current_Valid_Start"));
+    probe.setCurrent_Valid_End(day("Current_Valid_End"));
+    const QString refusal = probe.SaveRefusal();
+    return refusal.isEmpty() || c.fail(path, refusal);
+}
+
 bool checkPlan(Checker& c, const QJsonValue& v, const QString& path)
 {
     if (!c.object(v, path))
@@ -218,6 +257,7 @@ bool checkPlan(Checker& c, const QJsonValue& v, const QString& path)
     const QJsonObject o = v.toObject();
     return c.text(o, QStringLiteral("Plan_Name"), path, true) && c.text(o, QStringLiteral("Plan_Type"), path, true, 50)
         && c.columns(o, QStringLiteral("REF_OSP_PLAN_TEMPLATES"), path, {QStringLiteral("bands")})
+        && checkPlanRules(c, o, path)
         && c.array(o, QStringLiteral("bands"), path, [&c](const QJsonValue& b, const QString& p) {
                return c.object(b, p)
                    && c.columns(b.toObject(), QStringLiteral("REF_OSP_PLAN_ENTITLEMENT_BANDS"), p, {}, {QStringLiteral("Plan_Id")});
@@ -247,13 +287,15 @@ bool checkEmployee(Checker& c, const QJsonValue& v, const QString& path)
     for (const QString& key : {QStringLiteral("ServiceDate"), QStringLiteral("StatusDate"), QStringLiteral("LeaveDate")})
         if (!c.date(o, key, path, false, true))
             return false;
-    for (const QString& key : {QStringLiteral("DaysPerWeek"), QStringLiteral("BasicHours"), QStringLiteral("HourlyRate")})
+    for (const QString& key : {QStringLiteral("DaysPerWeek"), QStringLiteral("BasicHours")})
         if (!c.number(o, key, path, false))
             return false;
+    if (!c.money(o, QStringLiteral("HourlyRate"), path, false))
+        return false;
     return c.array(o, QStringLiteral("rates"), path, [&c](const QJsonValue& r, const QString& p) {
                return c.object(r, p)
                    && c.onlyKeys(r.toObject(), {QStringLiteral("from"), QStringLiteral("rate")}, p, QStringLiteral("a rate"))
-                   && c.date(r.toObject(), QStringLiteral("from"), p, true) && c.number(r.toObject(), QStringLiteral("rate"), p, true);
+                   && c.date(r.toObject(), QStringLiteral("from"), p, true) && c.money(r.toObject(), QStringLiteral("rate"), p, true);
            })
         && c.array(o, QStringLiteral("jobs"), path, [&c](const QJsonValue& j, const QString& p) {
                const QJsonObject job = j.toObject();

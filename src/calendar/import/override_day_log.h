@@ -60,6 +60,7 @@ QString overrideLogPath(const QString& inputFile, OverrideRunKind kind, OADate t
 
 // Writes the text and a line end as Windows-1252 text, appending or replacing
 // the file. A file the call creates or replaces is readable by its owner only.
+// A symbolic link (or anything but a plain file) at the path is refused.
 // False on any failure; nothing is thrown.
 bool WriteLogFile(const QString& path, const QString& text, bool append);
 

@@ -5,6 +5,9 @@
 
 #include "data/cls_server_exe.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace osp::test {
 namespace {
 
@@ -116,6 +119,18 @@ TEST_P(OspCommands, BadArgumentsChangeNothing)
          "no plan named \"Gold\""},
         {"two ways to recalculate", {QStringLiteral("recalc"), QStringLiteral("--all"), QStringLiteral("--employee"), QStringLiteral("1001")},
          "exactly one of"},
+        {"an absence into the year 2999",
+         {QStringLiteral("absence"), QStringLiteral("add"), QStringLiteral("--employee"), QStringLiteral("1001"), QStringLiteral("--type"),
+          QStringLiteral("Sick"), QStringLiteral("--from"), QStringLiteral("2024-07-01"), QStringLiteral("--to"), QStringLiteral("2999-12-31")},
+         "must be between 01 January 1900 and 31 December 2100"},
+        {"an assignment in the year 9999",
+         {QStringLiteral("assign"), QStringLiteral("--employee"), QStringLiteral("1001"), QStringLiteral("--plan"),
+          QStringLiteral("Company Sick Pay"), QStringLiteral("--from"), QStringLiteral("9999-01-01")},
+         "The assignment date must be between 01 January 1900"},
+        {"employee ids that are not whole numbers",
+         {QStringLiteral("accrued"), QStringLiteral("--date"), QStringLiteral("2024-06-28"), QStringLiteral("--employees"),
+          QStringLiteral("1001,abc")},
+         "--employees: \"1001,abc\" is not a list"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +154,71 @@ TEST_P(OspCommands, AnSQLiteFileThatIsNotThereIsNotCreated)
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("no database file"))) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// Logging on creates the schema: a file that is not one of our databases must
+// be refused before that, and stay as it was.
+TEST_P(OspCommands, AFileThatIsNotOurDatabaseIsRefusedAndLeftAlone)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "a file path is an SQLite matter";
+    const QDir dir = QFileInfo(database().databaseName()).absoluteDir();
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    const QString foreign = dir.filePath(QStringLiteral("foreign.sqlite"));
+    const QString empty = dir.filePath(QStringLiteral("empty.sqlite"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("payroll notes\n");
+        QFile none(empty);
+        ASSERT_TRUE(none.open(QIODevice::WriteOnly));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign_maker"));
+        db.setDatabaseName(foreign);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE Things (Id INTEGER)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign_maker"));
+    for (const QString& path : {text, foreign, empty}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        const CommandResult r = runOsp({QStringLiteral("absence"), QStringLiteral("list"), QStringLiteral("--employee"),
+                                        QStringLiteral("1"), QStringLiteral("--db"), path});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("is not a database of this component"))) << r.err.toStdString();
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+    }
+    // Our own database is still welcome.
+    EXPECT_EQ(osp({QStringLiteral("absence"), QStringLiteral("list"), QStringLiteral("--employee"), QStringLiteral("1001")}).exitCode, 0);
+}
+
+// The reported case: with the plan templates unreadable, "osp recalc --all"
+// rewrote every absence without a plan and said "Done".
+TEST_P(OspCommands, RecalcWithUnreadableTemplatesFailsAndRewritesNothing)
+{
+    auto rows = [this] {
+        QStringList out;
+        RecordsetPtr rs = server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN ORDER BY Ndx"));
+        for (rs->MoveFirst(); rs && !rs->EOF_(); rs->MoveNext())
+            out << rs->value(QStringLiteral("OSP_Pay_Type")).toString() + QLatin1Char('/') + rs->value(QStringLiteral("Cost")).toString();
+        return out;
+    };
+    const QStringList before = rows();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE REF_OSP_PLAN_TEMPLATES RENAME TO REF_OSP_PLAN_TEMPLATES_AWAY")),
+              QStringLiteral("Success"));
+    const CommandResult r = osp({QStringLiteral("recalc"), QStringLiteral("--all")});
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE REF_OSP_PLAN_TEMPLATES_AWAY RENAME TO REF_OSP_PLAN_TEMPLATES")),
+              QStringLiteral("Success"));
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_FALSE(r.out.contains(QLatin1String("Done"))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("a read from the database failed"))) << r.err.toStdString();
+    EXPECT_EQ(rows(), before);
 }
 
 OSP_INSTANTIATE_DB_TESTS(OspCommands);

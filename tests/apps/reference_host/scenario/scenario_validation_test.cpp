@@ -1,9 +1,12 @@
 // A scenario is checked whole before anything runs; a bad element is named by
 // its path.
+#include "reference_host/scenario/json_duplicate_keys.h"
+#include "reference_host/scenario/scenario_runner.h"
 #include "reference_host/scenario/scenario_validate.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,6 +183,82 @@ TEST(ScenarioValidation, StepsAndElementsOfTheWrongShapeAreRefused)
                     .startsWith(QLatin1String("steps[0]: expected an object")));
     EXPECT_TRUE(validateScenario(changed({"steps", 0}, [](QJsonObject& o) { o.remove(QStringLiteral("op")); }))
                     .startsWith(QLatin1String("steps[0].op: needs the name of an operation")));
+}
+
+// Money, percentages and plan year starts the component could not mean are
+// refused before anything is written, as the template itself refuses them.
+TEST(ScenarioValidation, ImpossibleMoneyPercentagesAndYearStartsAreRefused)
+{
+    auto set = [](const char* key, QJsonValue value) {
+        return [key, value](QJsonObject& o) { o.insert(QLatin1String(key), value); };
+    };
+    const QList<BadCase> cases{
+        {"negative hourly rate", {"employees", 0}, set("HourlyRate", -5), "employees[0].HourlyRate: may not be negative"},
+        {"hourly rate beyond money", {"employees", 0}, set("HourlyRate", 5e13), "employees[0].HourlyRate: too large"},
+        {"negative dated rate", {"employees", 0, "rates", 0}, set("rate", -0.01), "employees[0].rates[0].rate: may not be negative"},
+        {"dated rate beyond money", {"employees", 0, "rates", 0}, set("rate", 1e300), "employees[0].rates[0].rate: too large"},
+        {"negative percentage", {"plans", 0}, set("ReducedPay1_Percentage", -50),
+         "plans[0]: The reduced pay 1 percentage must be from 0 to 100, not -50"},
+        {"percentage of a million", {"plans", 0}, set("ReducedPay2_Percentage", 1000000),
+         "plans[0]: The reduced pay 2 percentage must be from 0 to 100"},
+        {"31 February", {"plans", 0},
+         [](QJsonObject& o) {
+             o.insert(QStringLiteral("Fixed_Year_Start_Month"), 2);
+             o.insert(QStringLiteral("Fixed_Year_Start_Day"), 31);
+         },
+         "plans[0]: The plan year cannot start on day 31 of February"},
+        {"day 0", {"plans", 0}, set("Fixed_Year_Start_Day", 0), "plans[0]: The plan year cannot start on day 0 of January"},
+        {"month 13", {"plans", 0}, set("Fixed_Year_Start_Month", 13), "plans[0]: The plan year start month must be from 1 to 12"},
+        {"negative month", {"plans", 0}, set("Fixed_Year_Start_Month", -1), "plans[0]: The plan year start month"},
+        {"current year far away", {"plans", 0}, set("Current_Valid_End", "9999-12-31"),
+         "plans[0]: The current plan year end must be between"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString message = validateScenario(changed(c.path, c.change));
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.message))) << message.toStdString();
+    }
+    // The edges are scenarios like any other.
+    EXPECT_EQ(validateScenario(changed({"plans", 0},
+                                       [](QJsonObject& o) {
+                                           o.insert(QStringLiteral("Fixed_Year_Start_Month"), 2);
+                                           o.insert(QStringLiteral("Fixed_Year_Start_Day"), 28);
+                                           o.insert(QStringLiteral("ReducedPay1_Percentage"), 100);
+                                           o.insert(QStringLiteral("ReducedPay2_Percentage"), 0);
+                                       })),
+              QString());
+    EXPECT_EQ(validateScenario(changed({"employees", 0}, set("HourlyRate", 0))), QString());
+}
+
+// A JSON reader keeps the last of two equal keys: a scenario that gives a key
+// twice says two things and is refused, with where.
+TEST(ScenarioFile, KeysGivenTwiceAreRefusedWithTheirPath)
+{
+    struct Case {
+        const char* json;
+        const char* duplicate; // "" when none
+    };
+    const Case cases[] = {
+        {R"({"today": "2024-01-01", "today": "2025-01-01"})", "today"},
+        {R"({"employees": [{"Master_Id": 1}, {"Master_Id": 2, "HourlyRate": 10, "HourlyRate": 5e13}]})",
+         "employees[1].HourlyRate"},
+        {R"({"steps": [{"op": "X", "absence": {"End_Date": "a", "End_\u0044ate": "b"}}]})", "steps[0].absence.End_Date"},
+        {R"({"a": {"k": 1}, "b": {"k": 1}, "c": [{"k": 1}, {"k": 2}], "d": "k,\"k\":{"})", ""},
+        {R"({"a": [[{"x": 1}], {"x": 2, "y": {"x": 3}}]})", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstDuplicateKey(QByteArray(c.json)), QLatin1String(c.duplicate)) << c.json;
+
+    const QString path = QDir::temp().filePath(QStringLiteral("osp_duplicate_key_%1.json").arg(QCoreApplication::applicationPid()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(cases[1].json);
+    file.close();
+    QJsonObject scenario;
+    QString why;
+    EXPECT_FALSE(readScenarioFile(path, &scenario, &why));
+    EXPECT_TRUE(why.endsWith(QLatin1String("employees[1].HourlyRate: the key is given twice"))) << why.toStdString();
+    QFile::remove(path);
 }
 
 } // namespace
