@@ -6,6 +6,7 @@
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
+#include "data/transaction_guard.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
@@ -30,6 +31,12 @@ const char* const kAudited[][2] = {{"Start_Date", "Prev_Start_Date"},
                                    {"ReducedPay2_Pay_Days_In_Period", "Prev_Taken_At_ReducedPay2"},
                                    {"No_Pay_Days_In_Period", "Prev_Taken_At_No_Pay"}};
 
+// The failure text with the cause after it, so that the caller learns why.
+QString failedBecause(const QString& cause)
+{
+    return cause.isEmpty() ? kFailed : kFailed + QStringLiteral(" (") + cause + QLatin1Char(')');
+}
+
 RecordsetPtr readOnly(RecordsetPtr rs)
 {
     if (rs)
@@ -42,10 +49,16 @@ RecordsetPtr readOnly(RecordsetPtr rs)
 QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
     ProcessingScope busy;
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return kFailed;
+    EmployeeTransaction transaction(*server, MasterId);
+    if (!transaction.isOpen())
+        return failedBecause(transaction.error());
     QString error;
     EmployeeWorkspace ws;
     if (!ws.load(MasterId, &error))
-        return kFailed;
+        return failedBecause(error);
     Recordset& absences = ws.absences();
     Recordset::Bookmark target = -1;
     for (absences.MoveFirst(); !absences.EOF_(); absences.MoveNext()) {
@@ -84,7 +97,9 @@ QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
     calc.recalculateFrom(StartDate, {});
     calc.rebuildTouchedYears();
     if (!calc.save(audit, {}, &error))
-        return kFailed;
+        return failedBecause(error);
+    if (!transaction.commit())
+        return failedBecause(transaction.error());
 
     RecordsetPtr check;
     if (FetchRecordset(check,
@@ -97,13 +112,29 @@ QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
 
 qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
                   const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
-                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes)
+                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes, QString* why)
 {
-    if (Master_Id <= 0 || Start_Date.day() == 0 || End_Date.day() == 0 || Start_Date.day() > End_Date.day())
+    QString ignored;
+    QString& failure = why ? *why : ignored;
+    if (Master_Id <= 0 || Start_Date.day() == 0 || End_Date.day() == 0 || Start_Date.day() > End_Date.day()) {
+        failure = QStringLiteral("no employee, no dates, or the start after the end");
         return 0;
+    }
+    ClsServerExe* server = DataServer();
+    if (!server) {
+        failure = QStringLiteral("not logged on");
+        return 0;
+    }
+    EmployeeTransaction transaction(*server, Master_Id);
+    if (!transaction.isOpen()) {
+        failure = transaction.error();
+        return 0;
+    }
     RecordsetPtr rs;
-    if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0")))
+    if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0"))) {
+        failure = server->lastError();
         return 0;
+    }
     rs->AddNew();
     rs->setValue(F("Master_Id"), Value(int(Master_Id)));
     rs->setValue(F("Start_Date"), Value(Start_Date.dateOnly()));
@@ -118,12 +149,17 @@ qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OA
     rs->setValue(F("Exclude_From_Entitlement"), Value(Exclude_From_Entitlement ? 1 : 0));
     rs->setValue(F("Notes"), Value(Notes));
     rs->Update();
-    if (!ValidateAbsenceEntry(rs))
+    if (!ValidateAbsenceEntry(rs, &failure))
         return 0;
     ProcessAbsenceArgs args;
     args.bSilent = true;
-    if (!ProcessAbsenceRecord(rs, args).isEmpty())
+    failure = ProcessAbsenceRecord(rs, args);
+    if (!failure.isEmpty())
         return 0;
+    if (!transaction.commit()) {
+        failure = transaction.error();
+        return 0;
+    }
     return rs->value(F("Ndx")).toLong();
 }
 

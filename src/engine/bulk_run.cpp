@@ -1,5 +1,6 @@
 #include "engine/bulk_run.h"
 
+#include "data/transaction_guard.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
@@ -14,6 +15,12 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
 {
     ProcessingScope busy;
     try {
+        ClsServerExe* server = DataServer();
+        if (!server)
+            return QStringLiteral("not logged on");
+        EmployeeTransaction transaction(*server, masterId);
+        if (!transaction.isOpen())
+            return transaction.error();
         QString error;
         EmployeeWorkspace ws;
         if (!ws.load(masterId, &error))
@@ -25,7 +32,7 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
             return failure;
         if (!calc.save(nullptr, {}, &error))
             return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
-        return QString();
+        return transaction.commit() ? QString() : transaction.error();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "engine/yearly_breakdown.h"
 
+#include "data/transaction_guard.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
@@ -10,6 +11,12 @@ namespace osp {
 
 QString RebuildYearlyBreakdown(const clsOSPPlan& assignment, qint32 year, OADate fromDate)
 {
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return QStringLiteral("not logged on");
+    EmployeeTransaction transaction(*server, assignment.Master_Id());
+    if (!transaction.isOpen())
+        return transaction.error();
     QString error;
     EmployeeWorkspace ws;
     if (!ws.load(assignment.Master_Id(), &error))
@@ -20,7 +27,7 @@ QString RebuildYearlyBreakdown(const clsOSPPlan& assignment, qint32 year, OADate
     calc.rebuildYearlyBreakdown(std::make_shared<clsOSPPlan>(assignment), year, fromDate);
     if (!calc.save(nullptr, {}, &error))
         return error;
-    return QString();
+    return transaction.commit() ? QString() : transaction.error();
 }
 
 } // namespace osp
