@@ -185,7 +185,7 @@ TEST_P(OspReliability, ProgramsSavingOneEmployeeAtOnceTakeTurnsAndLeaveNoStaleTo
             ASSERT_TRUE(process->waitForFinished(120000));
             const QString err = QString::fromUtf8(process->readAllStandardError());
             EXPECT_EQ(process->exitCode(), 0) << err.toStdString();
-            EXPECT_EQ(err, QString());
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
         }
     }
     EXPECT_EQ(absenceCount(1001), 2 + rounds * together);
@@ -395,8 +395,9 @@ TEST_P(OspReliability, AFailedLogOnSaysWhyInOneLine)
         expectOneLine(r);
         EXPECT_TRUE(r.err.contains(S("could not log onto the database"))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(S(c.cause))) << r.err.toStdString();
-        if (!c.password.isEmpty())
+        if (!c.password.isEmpty()) {
             EXPECT_FALSE(r.err.contains(c.password)) << r.err.toStdString();
+        }
     }
 }
 
