@@ -33,7 +33,7 @@ inline QString ospBinary()
 // The folder of the checked-in examples.
 inline QDir examplesDir()
 {
-    return QDir(QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../../examples")));
+    return QDir(QStringLiteral(OSP_SOURCE_DIR "/examples"));
 }
 
 // The database options that name the fixture's database, and the password

@@ -12,7 +12,7 @@
 namespace osp::test {
 namespace {
 
-const QString kDataDir = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/data");
+const QString kDataDir = QStringLiteral(OSP_SOURCE_DIR "/tests/calendar/import/data");
 // The date that names the logs (a function: the date type is not ready during static set-up).
 OADate today() { return day(2007, 3, 12); }
 const QString kLogName = QStringLiteral("ImportOverrides_12032007.log");

@@ -90,7 +90,7 @@ TEST(ScenarioValidation, TheCompleteScenarioIsAccepted) { EXPECT_EQ(validateScen
 
 TEST(ScenarioValidation, TheExamplesAreAccepted)
 {
-    const QDir examples(QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath(QStringLiteral("../../../../examples")));
+    const QDir examples(QStringLiteral(OSP_SOURCE_DIR "/examples"));
     const QStringList files = examples.entryList({QStringLiteral("*.json")}, QDir::Files);
     ASSERT_GE(files.size(), 2) << examples.absolutePath().toStdString();
     for (const QString& name : files) {
