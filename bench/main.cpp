@@ -13,6 +13,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
+    // Asking for help is not a mistake: the usage goes to standard output with success.
+    if (arguments.size() == 1
+        && (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")
+            || arguments.first() == QLatin1String("help"))) {
+        QTextStream(stdout) << osp::bench::usageText();
+        return 0;
+    }
     osp::bench::BenchOptions options;
     QString why;
     if (!osp::bench::parseOptions(arguments, &options, &why)) {

@@ -58,22 +58,36 @@ bool Session::open(const refhost::scenario::DatabaseTarget& target, std::optiona
     QString source = target.dataSource, database = target.databaseName, user = QStringLiteral("osp");
     QString account = target.user, password = target.password, office;
     if (!module_->Initialise(source, database, user, account, password, office)) {
+        const refhost::HostEvent failure = takeErrorEvent();
         *why = QStringLiteral("could not log onto the database %1").arg(target.databaseName);
+        if (!failure.cause.isEmpty())
+            *why += QStringLiteral(": ") + failure.cause;
         return false;
     }
     host_->clearEvents();
     return true;
 }
 
-QString Session::takeError()
+refhost::HostEvent Session::takeErrorEvent()
 {
-    QString first;
+    refhost::HostEvent first;
     const auto& events = host_->events();
     for (int i = seenEvents_; i < events.size(); ++i)
-        if (first.isEmpty() && events.at(i).name == QLatin1String("Error"))
-            first = events.at(i).text.simplified();
+        if (first.name.isEmpty() && events.at(i).name == QLatin1String("Error"))
+            first = events.at(i);
     seenEvents_ = int(events.size());
     return first;
+}
+
+QString Session::takeError()
+{
+    const refhost::HostEvent error = takeErrorEvent();
+    if (error.name.isEmpty())
+        return QString();
+    QString text = error.text.simplified();
+    if (!error.cause.isEmpty())
+        text += QStringLiteral(": ") + error.cause.simplified();
+    return text;
 }
 
 } // namespace osp::cli

@@ -31,8 +31,11 @@ public:
     bool open(const refhost::scenario::DatabaseTarget& target, std::optional<OADate> today, QString* why);
     OSPModule& module() { return *module_; }
     refhost::ReferenceHost& host() { return *host_; }
-    // The first Error event raised since the last call, as one line; "" when none.
+    // The first Error event raised since the last call, as one line (its text,
+    // then its cause); "" when none.
     QString takeError();
+    // The same event as the host saw it (name empty when there was none).
+    refhost::HostEvent takeErrorEvent();
 
 private:
     std::unique_ptr<OSPModule> module_;

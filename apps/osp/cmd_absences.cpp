@@ -4,6 +4,7 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data/cls_server_exe.h"
+#include "engine/absence_operations.h"
 #include "reference_host/scenario/scenario_args.h"
 
 #include <QJsonObject>
@@ -35,12 +36,16 @@ int absenceAdd(const QStringList& words)
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
-    const qint32 ndx = session.module().AddAbsence(employee, from, type, to, reason, certification, expiry,
-                                                   args.has(QStringLiteral("unpaid")), args.has(QStringLiteral("full-pay")),
-                                                   args.has(QStringLiteral("exclude")), notes);
+    // The engine's form of AddAbsence, which also says why nothing was added.
+    QString refusal;
+    const qint32 ndx = osp::AddAbsence(employee, from, type, to, reason, certification, expiry,
+                                       args.has(QStringLiteral("unpaid")), args.has(QStringLiteral("full-pay")),
+                                       args.has(QStringLiteral("exclude")), notes, &refusal);
     if (ndx <= 0) {
         const QString error = session.takeError();
-        return fail(error.isEmpty() ? QStringLiteral("the absence was not added") : QStringLiteral("the absence was not added: ") + error);
+        const QString cause = !refusal.isEmpty() ? refusal : error;
+        return fail(cause.isEmpty() ? QStringLiteral("the absence was not added")
+                                    : QStringLiteral("the absence was not added: ") + cause.simplified());
     }
     out() << "Added absence " << ndx << Qt::endl;
     return 0;

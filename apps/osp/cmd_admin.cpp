@@ -4,9 +4,11 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data/schema_catalog.h"
+#include "calendar/import/override_day_run.h"
 #include "facade/osp_module.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -90,10 +92,44 @@ int cmdImportOverrides(const QStringList& words)
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
-    if (!session.module().ImportOverRideDays(file, employee, args.has(QStringLiteral("log")), true))
-        return fail(QStringLiteral("%1: not every line was imported; nothing was kept%2")
-                        .arg(file, args.has(QStringLiteral("log")) ? QStringLiteral(" (see the log beside the file)") : QString()));
-    out() << "Imported " << file << Qt::endl;
+    // The run itself rather than the module's True/False, so that each outcome gets its own message.
+    OverrideDayRunOptions options;
+    options.MasterId = employee;
+    options.CreateLog = args.has(QStringLiteral("log"));
+    options.Silent = true;
+    options.today = OADate::today();
+    const OverrideDayRunResult result = importOverrideDays(session.module(), file, options);
+    if (!result.headerAccepted) {
+        QFile text(file);
+        if (!text.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("%1 cannot be read: %2").arg(file, text.errorString()));
+        const QByteArray content = text.readAll();
+        if (content.trimmed().isEmpty())
+            return fail(QStringLiteral("%1 is empty: nothing was imported").arg(file));
+        const QString header = QString::fromLatin1(content.left(content.indexOf('\n'))).trimmed();
+        return fail(QStringLiteral("%1: the header \"%2\" is not accepted: it needs the columns WHICHDATE, TYPE and "
+                                   "MASTER_ID, each once (MASTER_ID may be left out with --employee); nothing was imported")
+                        .arg(file, header.left(200)));
+    }
+    if (result.databaseFailed)
+        return fail(QStringLiteral("%1: the database did not keep the override days (%2); nothing was imported")
+                        .arg(file, result.databaseError.isEmpty() ? QStringLiteral("no reason given") : result.databaseError));
+    const QString logNote = result.logPath.isEmpty()
+        ? QStringLiteral(" (--log writes a log beside the file that says why)")
+        : QStringLiteral(" (the log %1 says why)").arg(result.logPath);
+    const int kept = result.linesRead - result.linesFailed;
+    if (result.linesFailed > 0)
+        return fail(QStringLiteral("%1: %2 of %3 lines imported and kept, %4 refused%5")
+                        .arg(file)
+                        .arg(kept)
+                        .arg(result.linesRead)
+                        .arg(result.linesFailed)
+                        .arg(logNote));
+    if (result.linesRead == 0) {
+        out() << file << " has no lines after its header: nothing was imported" << Qt::endl;
+        return 0;
+    }
+    out() << "Imported " << kept << (kept == 1 ? " override day from " : " override days from ") << file << Qt::endl;
     return 0;
 }
 

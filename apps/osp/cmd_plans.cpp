@@ -8,24 +8,78 @@
 #include "engine/year_end.h"
 #include "plans/cls_plan_template.h"
 #include "progress_bar.h"
+
+#include <QDir>
+#include <QTemporaryFile>
 #include "reference_host/scenario/scenario_setup.h"
 #include "reference_host/scenario/scenario_values.h"
 
 namespace osp::cli {
 namespace {
 
-// A bulk run's outcome: a line per employee that failed, and a failing exit then.
+// Employees that failed, as one line however many there are: the first
+// failure, and the whole list in a file the line names when there are more.
+int reportFailures(const QStringList& failures, int employees)
+{
+    const QString counted = employees > 0 ? QStringLiteral("%1 of %2 employees failed").arg(failures.size()).arg(employees)
+                                          : QStringLiteral("%1 employees failed").arg(failures.size());
+    if (failures.size() == 1 && employees == 0)
+        return fail(QStringLiteral("the recalculation failed for employee ") + failures.first().simplified());
+    if (failures.size() == 1)
+        return fail(counted + QStringLiteral(": ") + failures.first().simplified());
+    QTemporaryFile list(QDir::temp().filePath(QStringLiteral("osp-failures-XXXXXX.txt")));
+    list.setAutoRemove(false);
+    if (!list.open())
+        return fail(counted + QStringLiteral(", the first ") + failures.first().simplified()
+                    + QStringLiteral(" (the list could not be written to a file)"));
+    for (const QString& failure : failures)
+        list.write(failure.simplified().toUtf8() + '\n');
+    list.close();
+    return fail(counted + QStringLiteral(", the first ") + failures.first().simplified()
+                + QStringLiteral("; every failure is listed in ") + list.fileName());
+}
+
+// A bulk run's outcome: a failing exit with one line when any employee failed.
 int reportBulk(const BulkRunResult& result)
 {
     if (!result.message.isEmpty())
         return fail(result.message);
     if (!result.failures.isEmpty())
-        return fail(QStringLiteral("%1 of %2 employees failed: %3")
-                        .arg(result.failures.size())
-                        .arg(result.employees)
-                        .arg(result.failures.join(QStringLiteral("; "))));
+        return reportFailures(result.failures, result.employees);
     out() << "Done: " << result.employees << " employees" << Qt::endl;
     return 0;
+}
+
+// Whether the reference host knows the employee.
+bool hostHasEmployee(qint32 masterId, QString* why)
+{
+    RecordsetPtr rows = DataServer()->FetchSQL(QStringLiteral("SELECT Master_Id FROM HOST_EMPLOYEE WHERE Master_Id = ?"),
+                                               {Value(int(masterId))});
+    if (!rows) {
+        *why = QStringLiteral("could not read the employees: ") + DataServer()->lastError();
+        return false;
+    }
+    if (rows->EOF_()) {
+        *why = QStringLiteral("no employee %1").arg(masterId);
+        return false;
+    }
+    return true;
+}
+
+// Whether any plan is of the absence type.
+bool absenceTypeExists(const QString& type, QString* why)
+{
+    RecordsetPtr rows = DataServer()->FetchSQL(QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Type = ?"),
+                                               {Value(type)});
+    if (!rows) {
+        *why = QStringLiteral("could not read the plans: ") + DataServer()->lastError();
+        return false;
+    }
+    if (rows->EOF_()) {
+        *why = QStringLiteral("no plan is of the absence type \"%1\"").arg(type);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -122,12 +176,18 @@ int cmdRecalc(const QStringList& words)
             return fail(QStringLiteral("no plan named \"%1\"").arg(planName));
         session.module().UpdatePlanCalcs(plan->Plan_Id());
     } else {
+        if (!hostHasEmployee(employee, &why) || (!type.isEmpty() && !absenceTypeExists(type, &why)))
+            return fail(why);
         session.module().UpdateAbsenceRecords(employee, from, false, type);
     }
     bar.show(-1, QString());
-    const QString error = session.takeError();
-    if (!error.isEmpty())
-        return fail(error);
+    // Failures come back through the Error event, its cause one line per employee.
+    const refhost::HostEvent error = session.takeErrorEvent();
+    if (!error.name.isEmpty()) {
+        if (error.cause.isEmpty())
+            return fail(error.text);
+        return reportFailures(error.cause.split(QLatin1Char('\n'), Qt::SkipEmptyParts), 0);
+    }
     out() << "Recalculated" << Qt::endl;
     return 0;
 }

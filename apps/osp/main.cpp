@@ -4,6 +4,7 @@
 #include "commands.h"
 
 #include <QCoreApplication>
+#include <QTextStream>
 
 namespace {
 
@@ -35,17 +36,29 @@ void usage()
     osp::cli::out().flush();
 }
 
+// The database drivers talk through Qt's message log ("QPSQLDriver::...", a
+// server's "FATAL: terminating connection"). The command reports each failure
+// itself, as one line with its cause, so their words stay off standard error
+// unless OSP_DEBUG asks for them.
+void quietDriverMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg || !qEnvironmentVariableIsEmpty("OSP_DEBUG"))
+        QTextStream(stderr) << message << Qt::endl;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietDriverMessages);
     // The server's notices (a table that already exists, say) are not the
     // command's to print: standard error carries one line per failure only.
     if (qEnvironmentVariableIsEmpty("PGOPTIONS"))
         qputenv("PGOPTIONS", "-c client_min_messages=warning");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
+        || args.first() == QLatin1String("help")) {
         usage();
         return args.isEmpty() ? 2 : 0;
     }

@@ -159,10 +159,10 @@ void ReferenceHost::connectNotifications(OSPModule& module)
 {
     connect(&module, &OSPModule::Error, this, [this](std::shared_ptr<clsOSPError> error) {
         if (error)
-            events_.append({QStringLiteral("Error"), error->Number(), error->Level(), error->Description()});
+            events_.append({QStringLiteral("Error"), error->Number(), error->Level(), error->Description(), error->Cause()});
     }, kDirect);
     connect(&module, &OSPModule::Progress, this, [this](qint32 percent, QString caption) {
-        events_.append({QStringLiteral("Progress"), percent, 0, caption});
+        events_.append({QStringLiteral("Progress"), percent, 0, caption, QString()});
         if (progress_)
             progress_(percent, caption);
     }, kDirect);

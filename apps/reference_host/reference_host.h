@@ -20,6 +20,7 @@ struct HostEvent {
     qint32 number = 0;   // Error: Number; Progress: FloodPercent
     qint32 level = 0;    // Error: Level
     QString text;        // Error: Description; Progress: strCaption
+    QString cause;       // Error: Cause
 };
 
 // The reference host: connects directly to all 20 events of an OSPModule and

@@ -233,12 +233,12 @@ bool BatchWriter::deleteRows(const std::vector<const Recordset::PendingRow*>& ro
         for (std::size_t i = at; i < end; ++i)
             keys.push_back({server_.dialect.toDb(rows[i]->original[std::size_t(keyIndex_)], ColumnKind::Integer)});
         const RowSource source = rowSource(keys, {QStringLiteral("?")}, SourceShape::KeyList);
-        QSqlQuery query(server_.db);
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(table_.name, keyName_, source.sql);
-        if (!server_.run(query, sql, source.bound))
+        const std::shared_ptr<QSqlQuery> query = server_.run(sql, source.bound);
+        if (!query)
             return false;
-        const int removed = query.numRowsAffected();
-        query.finish();
+        const int removed = query->numRowsAffected();
+        query->finish();
         if (removed != int(end - at)) {
             server_.lastError = QStringLiteral("a row of %1 was removed by someone else").arg(table_.name);
             return false;
@@ -312,11 +312,11 @@ bool BatchWriter::updateRows(const std::vector<const Recordset::PendingRow*>& ro
             const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM %3 AS v WHERE %1.%4 = v.column1 AND %5 RETURNING %6")
                                     .arg(table_.name, joined(sets, ", "), source.sql, keyName_,
                                          joined(checks, " AND "), dialect.returningRow(table_.name));
-            QSqlQuery query(server_.db);
-            if (!server_.run(query, sql, source.bound))
+            const std::shared_ptr<QSqlQuery> query = server_.run(sql, source.bound);
+            if (!query)
                 return false;
-            const bool collected = collectReturned(query, bookmarks, true, keys);
-            query.finish();
+            const bool collected = collectReturned(*query, bookmarks, true, keys);
+            query->finish();
             if (!collected)
                 return false;
         }
@@ -370,11 +370,11 @@ bool BatchWriter::insertRows(const std::vector<const Recordset::PendingRow*>& ro
                 source = rowSource(values, marks, SourceShape::Select);
                 sql = QStringLiteral("INSERT INTO %1 (%2) %3 RETURNING *").arg(table_.name, joined(names, ", "), source.sql);
             }
-            QSqlQuery query(server_.db);
-            if (!server_.run(query, sql, source.bound))
+            const std::shared_ptr<QSqlQuery> query = server_.run(sql, source.bound);
+            if (!query)
                 return false;
-            const bool collected = collectReturned(query, bookmarks, false, {});
-            query.finish();
+            const bool collected = collectReturned(*query, bookmarks, false, {});
+            query->finish();
             if (!collected)
                 return false;
         }

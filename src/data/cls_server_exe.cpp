@@ -54,7 +54,8 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
                 failure = QStringLiteral("no database file given");
             } else {
                 db.setDatabaseName(DBName);
-                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+                // A writer waits this long for another program's write to finish.
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockWaitSeconds * 1000));
                 opened = db.open();
             }
         } else {
@@ -80,7 +81,7 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
             }
         }
         if (!opened && failure.isEmpty())
-            failure = db.lastError().text();
+            failure = describeSqlError(db.lastError());
         if (opened && embedded) {
             QSqlQuery pragma(db);
             pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -89,6 +90,8 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
             // The schema check's "already exists" notices would reach the host's stderr through the driver.
             QSqlQuery quiet(db);
             quiet.exec(QStringLiteral("SET client_min_messages TO warning"));
+            // A lock another session holds is waited for as long as SQLite waits, then refused.
+            quiet.exec(QStringLiteral("SET lock_timeout = '%1s'").arg(kLockWaitSeconds));
         }
         if (!opened)
             db.close();
@@ -139,9 +142,10 @@ RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& para
         d->lastError = QStringLiteral("not logged on");
         return failed();
     }
-    QSqlQuery query(d->db);
-    if (!d->run(query, sql, d->bindAll(params)))
+    const std::shared_ptr<QSqlQuery> ran = d->run(sql, d->bindAll(params));
+    if (!ran)
         return failed();
+    QSqlQuery& query = *ran;
     const SingleTableSource source = singleTableSource(sql);
     const TableDef* table = source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table);
     const QSqlRecord record = query.record();
@@ -203,13 +207,13 @@ QString ClsServerExe::ExecuteSQL(const QString& sql, const QList<Value>& params)
         d->lastError = QStringLiteral("not logged on");
         return QStringLiteral("Failure");
     }
-    QSqlQuery query(d->db);
-    if (!d->run(query, sql, d->bindAll(params))) {
+    const std::shared_ptr<QSqlQuery> query = d->run(sql, d->bindAll(params));
+    if (!query) {
         d->rowsAffected = 0;
         return QStringLiteral("Failure");
     }
-    d->rowsAffected = query.numRowsAffected();
-    query.finish();
+    d->rowsAffected = query->numRowsAffected();
+    query->finish();
     return QStringLiteral("Success");
 }
 
@@ -254,11 +258,16 @@ bool ClsServerExe::BeginTrans()
     if (!isOpen())
         return false;
     bool ok;
-    if (d->depth == 0) {
+    if (d->depth == 0 && d->dialect.isSQLite()) {
+        // The write lock is taken at the start: a transaction that read first and
+        // wrote later would be refused at once, without waiting, when another
+        // program wrote meanwhile; this way it waits its turn (the busy timeout).
+        ok = d->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (d->depth == 0) {
         ++d->statements;
         ok = d->db.transaction();
         if (!ok)
-            d->lastError = d->db.lastError().text();
+            d->lastError = describeSqlError(d->db.lastError());
     } else {
         ok = d->exec(QStringLiteral("SAVEPOINT osp_sp_%1").arg(d->depth));
     }
@@ -276,7 +285,7 @@ bool ClsServerExe::CommitTrans()
         ++d->statements;
         ok = d->db.commit();
         if (!ok)
-            d->lastError = d->db.lastError().text();
+            d->lastError = describeSqlError(d->db.lastError());
     } else {
         ok = d->exec(QStringLiteral("RELEASE SAVEPOINT osp_sp_%1").arg(d->depth - 1));
     }
@@ -303,6 +312,20 @@ bool ClsServerExe::RollbackTrans()
 }
 
 int ClsServerExe::transactionDepth() const { return d->depth; }
+
+bool ClsServerExe::LockEmployee(qint32 masterId)
+{
+    if (d->depth <= 0) {
+        d->lastError = QStringLiteral("an employee is locked inside a transaction only");
+        return false;
+    }
+    // SQLite: the transaction holds the database's write lock already.
+    if (d->dialect.isSQLite())
+        return true;
+    // Held until the transaction ends; taken again by the same session, it is granted at once.
+    return d->exec(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
+                   {QVariant(kEmployeeLockClass), QVariant(int(masterId))});
+}
 const SqlDialect& ClsServerExe::dialect() const { return d->dialect; }
 QSqlDatabase ClsServerExe::database() const { return d->db; }
 qint64 ClsServerExe::statementCount() const { return d->statements; }

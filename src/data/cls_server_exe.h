@@ -2,6 +2,7 @@
 
 #include "data/recordset.h"
 #include "data/sql_dialect.h"
+#include "data/sql_error_text.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -46,14 +47,21 @@ public:
     // someone else since it was read makes the batch fail.
     RecordsetPtr BatchUpdate2(const RecordsetPtr& rstBatch);
     QString RetErrMsg() const;
-    // The driver's text of the last failure, for diagnostics (never holds secrets).
+    // Why the last operation failed, as one line (describeSqlError; never holds secrets).
     QString lastError() const;
 
     // Transactions nest: the outermost is a real transaction, inner ones savepoints.
+    // On SQLite the outermost takes the database's write lock at once, waiting up
+    // to kLockWaitSeconds for another program to finish: only writes use them.
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
     int transactionDepth() const;
+    // Inside a transaction: holds the employee until the transaction ends, so
+    // that two programs working on the same employee take turns (PostgreSQL: an
+    // advisory lock on the employee, waited for up to kLockWaitSeconds; SQLite:
+    // the transaction's write lock does it already). False with lastError.
+    bool LockEmployee(qint32 masterId);
 
     const SqlDialect& dialect() const;
     QSqlDatabase database() const;

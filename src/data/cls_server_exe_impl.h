@@ -5,12 +5,14 @@
 
 #include "data/cls_server_exe.h"
 #include "data/schema_catalog.h"
+#include "data/sql_error_text.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <memory>
 #include <vector>
 
 namespace osp {
@@ -61,7 +63,7 @@ struct ClsServerExe::Impl {
     // Prepared statements by their text, reused: parsing and preparing a statement
     // again costs more than running it. The least recently used go first.
     struct PreparedStatement {
-        QSqlQuery query;
+        std::shared_ptr<QSqlQuery> query;
         quint64 lastUse = 0;
     };
     static constexpr int kPreparedLimit = 64;
@@ -78,9 +80,11 @@ struct ClsServerExe::Impl {
             || head.startsWith(QLatin1String("CREATE"));
     }
 
-    // Runs the statement; `query` then holds its result. A caller that reads rows
-    // reads them all or calls finish(), so that no statement stays open.
-    bool run(QSqlQuery& query, const QString& sql, const QList<QVariant>& bound)
+    // Runs the statement; the query returned holds its result (a kept prepared
+    // statement, or one made for this statement alone), none when it failed. A
+    // caller that reads rows reads them all or calls finish(), so that no
+    // statement stays open.
+    std::shared_ptr<QSqlQuery> run(const QString& sql, const QList<QVariant>& bound)
     {
         ++statements;
         // A NUL would end the text early in SQLite and fail in PostgreSQL: refused alike.
@@ -92,16 +96,17 @@ struct ClsServerExe::Impl {
         }
         // Statements without values run as they are (PostgreSQL cannot prepare DDL).
         if (bound.isEmpty()) {
-            query.setForwardOnly(true);
-            query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            auto query = std::make_shared<QSqlQuery>(db);
+            query->setForwardOnly(true);
+            query->setNumericalPrecisionPolicy(QSql::HighPrecision);
             // A changed table may change what a kept statement returns (PostgreSQL refuses to run it then).
             if (changesSchema(sql))
                 forgetPrepared();
-            if (!query.exec(sql)) {
-                lastError = query.lastError().text();
-                return false;
+            if (!query->exec(sql)) {
+                lastError = describeSqlError(query->lastError());
+                return nullptr;
             }
-            return true;
+            return query;
         }
         auto it = prepared.find(sql);
         if (it == prepared.end()) {
@@ -112,26 +117,26 @@ struct ClsServerExe::Impl {
                         oldest = p;
                 prepared.erase(oldest);
             }
-            QSqlQuery fresh(db);
-            fresh.setForwardOnly(true);
-            fresh.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            if (!fresh.prepare(sql)) {
-                lastError = fresh.lastError().text();
-                return false;
+            auto fresh = std::make_shared<QSqlQuery>(db);
+            fresh->setForwardOnly(true);
+            fresh->setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (!fresh->prepare(sql)) {
+                lastError = describeSqlError(fresh->lastError());
+                return nullptr;
             }
             it = prepared.insert(sql, PreparedStatement{fresh, 0});
         } else {
-            it->query.finish();
+            it->query->finish();
         }
         it->lastUse = ++useClock;
-        query = it->query; // shares the prepared statement
+        std::shared_ptr<QSqlQuery> query = it->query;
         for (int i = 0; i < bound.size(); ++i)
-            query.bindValue(i, bound.at(i));
-        if (!query.exec()) {
-            lastError = query.lastError().text();
-            return false;
+            query->bindValue(i, bound.at(i));
+        if (!query->exec()) {
+            lastError = describeSqlError(query->lastError());
+            return nullptr;
         }
-        return true;
+        return query;
     }
 
     QList<QVariant> bindAll(const QList<Value>& params) const
@@ -162,8 +167,11 @@ struct ClsServerExe::Impl {
 
     bool exec(const QString& sql, const QList<QVariant>& bound = {})
     {
-        QSqlQuery query(db);
-        return run(query, sql, bound);
+        const std::shared_ptr<QSqlQuery> query = run(sql, bound);
+        if (!query)
+            return false;
+        query->finish();
+        return true;
     }
 };
 

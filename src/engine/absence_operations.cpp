@@ -7,6 +7,7 @@
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
+#include "data/transaction_guard.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
@@ -22,6 +23,12 @@ QString F(const char* name) { return QString::fromLatin1(name); }
 
 const QString kNotFound = QStringLiteral("Fail - A matching absence could not be found.");
 const QString kFailed = QStringLiteral("Fail - Remove absence record failed.");
+
+// The failure text with the cause after it, so that the caller learns why.
+QString failedBecause(const QString& cause)
+{
+    return cause.isEmpty() ? kFailed : kFailed + QStringLiteral(" (") + cause + QLatin1Char(')');
+}
 
 RecordsetPtr readOnly(RecordsetPtr rs)
 {
@@ -48,11 +55,17 @@ namespace {
 QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
     ProcessingScope busy;
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return kFailed;
+    EmployeeTransaction transaction(*server, MasterId);
+    if (!transaction.isOpen())
+        return failedBecause(transaction.error());
     const ReadFailureWatch reads;
     QString error;
     EmployeeWorkspace ws;
     if (!ws.load(MasterId, &error))
-        return kFailed;
+        return failedBecause(error);
     Recordset& absences = ws.absences();
     Recordset::Bookmark target = -1;
     for (absences.MoveFirst(); !absences.EOF_(); absences.MoveNext()) {
@@ -87,8 +100,12 @@ QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
     calc.recalculateFrom(StartDate, {});
     calc.rebuildTouchedYears();
     audit.addChanged(absences, calc.recalculated());
-    if (reads.failed() || !calc.save(audit.rows(), {}, &error))
-        return kFailed;
+    if (reads.failed())
+        return failedBecause(reads.reason());
+    if (!calc.save(audit.rows(), {}, &error))
+        return failedBecause(error);
+    if (!transaction.commit())
+        return failedBecause(transaction.error());
 
     RecordsetPtr check;
     if (FetchRecordset(check,
@@ -103,17 +120,34 @@ QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
 
 qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
                   const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
-                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes)
+                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes, QString* why)
 {
-    if (Master_Id <= 0 || Start_Date.day() == 0 || End_Date.day() == 0 || Start_Date.day() > End_Date.day())
+    QString ignored;
+    QString& failure = why ? *why : ignored;
+    if (Master_Id <= 0 || Start_Date.day() == 0 || End_Date.day() == 0 || Start_Date.day() > End_Date.day()) {
+        failure = QStringLiteral("no employee, no dates, or the start after the end");
         return 0;
+    }
     if (!isWithinWorkingYears(Start_Date) || !isWithinWorkingYears(End_Date)) {
-        RaiseFailureText(outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
+        failure = outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
+        RaiseFailureText(failure);
+        return 0;
+    }
+    ClsServerExe* server = DataServer();
+    if (!server) {
+        failure = QStringLiteral("not logged on");
+        return 0;
+    }
+    EmployeeTransaction transaction(*server, Master_Id);
+    if (!transaction.isOpen()) {
+        failure = transaction.error();
         return 0;
     }
     RecordsetPtr rs;
-    if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0")))
+    if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0"))) {
+        failure = server->lastError();
         return 0;
+    }
     rs->AddNew();
     rs->setValue(F("Master_Id"), Value(int(Master_Id)));
     rs->setValue(F("Start_Date"), Value(Start_Date.dateOnly()));
@@ -128,12 +162,17 @@ qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OA
     rs->setValue(F("Exclude_From_Entitlement"), Value(Exclude_From_Entitlement ? 1 : 0));
     rs->setValue(F("Notes"), Value(Notes));
     rs->Update();
-    if (!ValidateAbsenceEntry(rs))
+    if (!ValidateAbsenceEntry(rs, &failure))
         return 0;
     ProcessAbsenceArgs args;
     args.bSilent = true;
-    if (const QString failure = ProcessAbsenceRecord(rs, args); !failure.isEmpty()) {
+    failure = ProcessAbsenceRecord(rs, args);
+    if (!failure.isEmpty()) {
         RaiseFailureText(QStringLiteral("Add Absence: - ") + failure);
+        return 0;
+    }
+    if (!transaction.commit()) {
+        failure = transaction.error();
         return 0;
     }
     return rs->value(F("Ndx")).toLong();

@@ -15,10 +15,13 @@ namespace osp {
 QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
 
 // Adds an absence after the interactive checks (which may ask the user through
-// the prompt service) and works it out; its Ndx, or 0 when nothing was added.
+// the prompt service) and works it out; its Ndx, or 0 when nothing was added
+// (then `why`, when given, says why). The checks and the save happen while the
+// employee is held, so two programs cannot both add overlapping absences.
 qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
                   const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
-                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes);
+                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes,
+                  QString* why = nullptr);
 // Recalculates the employee's absences and rebuilds every plan year of every
 // assignment. Every absence is worked out again (a superset of those from dtFrom
 // of strType), so nothing the change reaches is left stale. "" or what failed.

@@ -4,6 +4,7 @@
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
+#include "data/transaction_guard.h"
 #include "engine/bulk_run.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
@@ -103,6 +104,13 @@ public:
         const Recordset::Bookmark callerSaved = caller.bookmark();
         const qint32 masterId = caller.value(F("Master_Id")).toLong();
         const bool isNew = isUnsaved(caller.value(F("Ndx")));
+        ClsServerExe* server = DataServer();
+        if (!server)
+            return QStringLiteral("not logged on");
+        // The employee is read, worked out and written while no other program can save him.
+        EmployeeTransaction transaction(*server, masterId);
+        if (!transaction.isOpen())
+            return transaction.error();
         const ReadFailureWatch reads;
 
         AuditTrail audit(masterId);
@@ -230,6 +238,8 @@ public:
         reportProgress(args_.ProgressBar, -1, QString());
         if (!ok)
             return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
+        if (!transaction.commit())
+            return transaction.error();
 
         // The caller's record set now shows what was saved and calculated.
         for (const auto& [callerRow, wsRow] : addedRows) {
@@ -339,22 +349,42 @@ QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsence
     return runPublic(rstFrmOSPAbsence, args, false);
 }
 
+namespace {
+QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays,
+                          qint32 rebuildAssignment, bool rebuildEveryAssignment, bool dropBreakdown);
+} // namespace
+
 QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment,
                             bool rebuildEveryAssignment, bool dropBreakdown)
 {
     ClsServerExe* server = DataServer();
     if (!server)
         return QStringLiteral("not logged on");
-    RecordsetPtr rs = server->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"),
-                                       {Value(int(masterId))});
+    EmployeeTransaction transaction(*server, masterId);
+    if (!transaction.isOpen())
+        return transaction.error();
+    const QString failure = recalculateLocked(*server, masterId, sharedPlans, rebuildHalfDays, rebuildAssignment,
+                                              rebuildEveryAssignment, dropBreakdown);
+    if (!failure.isEmpty())
+        return failure;
+    return transaction.commit() ? QString() : transaction.error();
+}
+
+namespace {
+
+QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays,
+                          qint32 rebuildAssignment, bool rebuildEveryAssignment, bool dropBreakdown)
+{
+    RecordsetPtr rs = server.FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"),
+                                      {Value(int(masterId))});
     if (!rs)
-        return server->lastError();
+        return server.lastError();
     if (rs->EOF_()) {
         if (dropBreakdown
-            && server->ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ?"),
-                                  {Value(int(masterId))})
+            && server.ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ?"),
+                                 {Value(int(masterId))})
                    != QLatin1String("Success"))
-            return server->lastError();
+            return server.lastError();
         if (rebuildAssignment == 0 && !rebuildEveryAssignment)
             return QString();
         // No absences: only the assignment's plan years are built.
@@ -380,5 +410,7 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
     args.ProgressBar = &quiet;
     return ProcessAbsenceRecord(rs, args);
 }
+
+} // namespace
 
 } // namespace osp

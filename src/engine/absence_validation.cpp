@@ -266,13 +266,17 @@ QString ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence)
     }
 }
 
-bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence)
+bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence, QString* refusal)
 {
-    auto refuse = [](const QString& text) {
+    auto refuse = [refusal](const QString& text) {
+        if (refusal)
+            *refusal = text;
         promptService().MsgBox(text, vbExclamation, kValidationTitle);
         return false;
     };
-    auto failed = [](const CheckFailure& failure) {
+    auto failed = [refusal](const CheckFailure& failure) {
+        if (refusal)
+            *refusal = failureText(failure);
         try {
             promptService().MsgBox(failureText(failure), vbOKOnly, kApplicationTitle);
         } catch (...) {
@@ -314,10 +318,14 @@ bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence)
 
         if (absence.Reason.toString() == QLatin1String("Sick")) {
             const OADate today = hostToday();
-            if (start.dateOnly() > today)
-                return confirmedFutureSickness(QStringLiteral("start"));
-            if (end.dateOnly() > today)
-                return confirmedFutureSickness(QStringLiteral("end"));
+            const QString which = start.dateOnly() > today ? QStringLiteral("start")
+                : end.dateOnly() > today                   ? QStringLiteral("end")
+                                                           : QString();
+            if (!which.isEmpty() && !confirmedFutureSickness(which)) {
+                if (refusal)
+                    *refusal = QStringLiteral("the sickness %1 date is in the future and was not confirmed").arg(which);
+                return false;
+            }
         }
         return true;
     } catch (const CheckFailure& failure) {

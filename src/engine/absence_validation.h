@@ -18,7 +18,8 @@ QString ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence);
 
 // Interactive form for the entry screen: shows the first failure in a message
 // box and returns false; asks before accepting sickness dates in the future.
-// True when the absence may be saved.
-bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence);
+// True when the absence may be saved; otherwise `refusal` (when given) gets the
+// text shown, or why the user's answer refused it.
+bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence, QString* refusal = nullptr);
 
 } // namespace osp

@@ -1,6 +1,7 @@
 #include "engine/bulk_run.h"
 
 #include "data/cls_server_exe.h"
+#include "data/transaction_guard.h"
 #include "engine/audit_trail.h"
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
@@ -16,6 +17,12 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
 {
     ProcessingScope busy;
     try {
+        ClsServerExe* server = DataServer();
+        if (!server)
+            return QStringLiteral("not logged on");
+        EmployeeTransaction transaction(*server, masterId);
+        if (!transaction.isOpen())
+            return transaction.error();
         const ReadFailureWatch reads;
         QString error;
         EmployeeWorkspace ws;
@@ -40,7 +47,7 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
             audit.addChanged(ws.absences(), calc.recalculated());
         if (!calc.save(audit.rows(), {}, &error))
             return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
-        return QString();
+        return transaction.commit() ? QString() : transaction.error();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "engine/roll_open_ended_absence.h"
 
 #include "data/cls_server_exe.h"
+#include "data/transaction_guard.h"
 #include "data/fetch_helpers.h"
 #include "engine/absence_processing.h"
 #include "engine/absence_validation.h"
@@ -67,6 +68,13 @@ struct OpenAbsence {
 bool rollOne(const OpenAbsence& open, OADate now, Recordset& result)
 {
     ClsServerExe* server = DataServer();
+    // Read, checked and saved while no other program can save the employee.
+    EmployeeTransaction transaction(*server, open.masterId);
+    if (!transaction.isOpen()) {
+        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
+        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.error()));
+        return false;
+    }
     const RecordsetPtr absences = server->FetchSQL(
         QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), {Value(int(open.masterId))});
     if (!absences || !absences->setBookmark(absences->findKey(F("Ndx"), open.ndx))) {
@@ -120,6 +128,11 @@ bool rollOne(const OpenAbsence& open, OADate now, Recordset& result)
     if (!saveFailure.isEmpty()) {
         result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
         result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + saveFailure));
+        return false;
+    }
+    if (!transaction.commit()) {
+        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
+        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.error()));
         return false;
     }
     if (nextYearStart) {

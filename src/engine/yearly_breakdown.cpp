@@ -12,7 +12,7 @@ namespace osp {
 QString RebuildYearlyBreakdown(const clsOSPPlan& assignment, qint32 year, OADate fromDate)
 {
     PlanCache plans;
-    // Through the bulk step: a failed read or calculation writes nothing.
+    // Through the bulk step: the employee is held, and a failed read or calculation writes nothing.
     return RunOnEmployee(assignment.Master_Id(), plans, [&](EmployeeWorkspace&, EmployeeCalculation& calc) {
         calc.rebuildYearlyBreakdown(std::make_shared<clsOSPPlan>(assignment), year, fromDate);
         return QString();

@@ -84,18 +84,23 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
     // a failed log-on leaves a working earlier connection usable.
     bool loggedOn = false;
     Hourglass hourglass(screens_.get());
+    QString cause;
     try {
         std::unique_ptr<ClsServerExe> server = CreateDataServer();
-        if (server
-            && server->LoginDB(settings.DataSource(), settings.DatabaseName(), settings.LoginAcc(), strSQLPassword)
-                != QLatin1String("Failure")
-            && server->EnsureSchema()) {
+        if (!server) {
+            cause = QStringLiteral("the data server could not be created");
+        } else if (server->LoginDB(settings.DataSource(), settings.DatabaseName(), settings.LoginAcc(), strSQLPassword)
+                   == QLatin1String("Failure")) {
+            cause = server->lastError();
+        } else if (!server->EnsureSchema()) {
+            cause = QStringLiteral("the tables could not be created or upgraded: ") + server->lastError();
+        } else {
             setDataServer(std::move(server));
             g_serverOwner = this;
             loggedOn = true;
         }
     } catch (...) {
-        loggedOn = false;
+        cause = QStringLiteral("unexpected failure");
     }
     hourglass.restore();
 
@@ -103,7 +108,10 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
         setCurrentModule(this);
         return true;
     }
-    RaiseOSPError(CouldNotLogOntoDatabase, QString(), QString(), QString());
+    // The driver never repeats the password; this keeps it so should one ever do.
+    if (strSQLPassword.size() >= 4)
+        cause.replace(strSQLPassword, QStringLiteral("****"));
+    RaiseOSPErrorBecause(CouldNotLogOntoDatabase, cause);
     return false;
 }
 

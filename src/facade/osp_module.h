@@ -51,8 +51,9 @@ public:
     ~OSPModule() override;
 
     // Logs on to the database. On success this instance becomes CurrentModule.
-    // On failure the Error event reports "Could not log onto the database." and
-    // the previous data server, if any, stays in place.
+    // On failure the Error event reports "Could not log onto the database." with
+    // the reason as its Cause (never the password), and the previous data
+    // server, if any, stays in place.
     bool Initialise(QString& strDataSource, QString& strDatabaseName, QString& strLoginUsername,
                     QString& strSQLUserName, QString& strSQLPassword, QString& strOfficeType);
 
@@ -81,6 +82,9 @@ public:
 
     // ---- wrappers the rest of the component raises its events through ---------
     void RaiseOSPError(qint32 code, const QString& text1, const QString& text2, const QString& text3);
+    // The same with the error's Cause set: why, in the database's or the system's words.
+    void RaiseOSPErrorBecause(qint32 code, const QString& cause, const QString& text1 = QString(),
+                              const QString& text2 = QString(), const QString& text3 = QString());
     // The host's data about the employee at the point in time; none when the
     // host reported a failure (the Error event then carries the host's error).
     // One entry is cached: the same date and employee raise no second event.
@@ -184,9 +188,11 @@ public:
                       OADate Certificate_Expiry = OADate(), bool Unpaid = false, bool Full_Pay = false,
                       bool Exclude_From_Entitlement = false, const QString& Notes = QString());
     // Recalculates the employee's absences and every plan year of his assignments.
+    // A failure (nothing of the employee written) raises Error (UnspecifiedError) with its Cause.
     void UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown = false,
                               const QString& strType = QString());
-    // Recalculates every employee on the plan, one employee at a time.
+    // Recalculates every employee on the plan, one employee at a time. When any
+    // failed, one Error (UnspecifiedError) whose Cause lists them, one line each.
     void UpdatePlanCalcs(qint32 PlanId);
     // ---- end of absence processing ---------------------------------------------
 

@@ -49,10 +49,18 @@ qint32 OSPModule::AddAbsence(qint32 Master_Id, OADate Start_Date, const QString&
 
 void OSPModule::UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType)
 {
-    osp::UpdateAbsenceRecords(lMasterId, dtFrom, ClearBreakdown, strType);
+    // No result to carry a failure: the host hears of it through Error.
+    const QString failure = osp::UpdateAbsenceRecords(lMasterId, dtFrom, ClearBreakdown, strType);
+    if (!failure.isEmpty())
+        RaiseOSPErrorBecause(UnspecifiedError, QStringLiteral("%1: %2").arg(lMasterId).arg(failure));
 }
 
-void OSPModule::UpdatePlanCalcs(qint32 PlanId) { osp::RecalculatePlanAssignments(PlanId, false); }
+void OSPModule::UpdatePlanCalcs(qint32 PlanId)
+{
+    const QString failures = osp::RecalculatePlanAssignments(PlanId, false);
+    if (!failures.isEmpty())
+        RaiseOSPErrorBecause(UnspecifiedError, failures);
+}
 
 QString OSPModule::RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {

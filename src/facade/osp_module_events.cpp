@@ -15,7 +15,14 @@ PointInTimePtr pointAtToday()
 
 void OSPModule::RaiseOSPError(qint32 code, const QString& text1, const QString& text2, const QString& text3)
 {
+    RaiseOSPErrorBecause(code, QString(), text1, text2, text3);
+}
+
+void OSPModule::RaiseOSPErrorBecause(qint32 code, const QString& cause, const QString& text1, const QString& text2,
+                                     const QString& text3)
+{
     auto error = BuildOSPError(code, text1, text2, text3);
+    error->setCause(cause);
     raiseToHost([&] { Q_EMIT Error(error); });
 }
 

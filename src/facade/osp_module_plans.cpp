@@ -75,7 +75,8 @@ CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::share
         ClsServerExe* server = DataServer();
         if (!server)
             return CreateAbsencePlanFailureUnknown;
-        TransactionGuard transaction(*server);
+        // His assignments are read and changed while no other program can save him.
+        EmployeeTransaction transaction(*server, lMasterId);
         if (!transaction.isOpen())
             return CreateAbsencePlanFailureUnknown;
 

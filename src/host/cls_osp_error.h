@@ -43,10 +43,17 @@ public:
     QString Description() const;
     void setDescription(const QString& description) { description_ = description; }
 
+    // Why, when the fixed text cannot say it: the database's or the system's own
+    // words ("the server refused the account or password (...)"). Empty when the
+    // Description says it all. Never holds a password.
+    QString Cause() const { return cause_; }
+    void setCause(const QString& cause) { cause_ = cause; }
+
 private:
     eOSPError number_ = UnspecifiedError;
     eOSPErrorLevel level_ = ErrFatal;
     QString description_;
+    QString cause_;
 };
 
 } // namespace osp

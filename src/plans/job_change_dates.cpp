@@ -1,11 +1,14 @@
 #include "plans/job_change_dates.h"
 
+#include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
+#include "data/transaction_guard.h"
 #include "data/recordset.h"
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace osp {
 
@@ -126,9 +129,17 @@ QList<OADate> ReadJobChangeDates(qint32 masterId, OADate startDate, OADate endDa
     const QString sql = module->GetJobDatesSQL(masterId, startDate, endDate);
     if (sql.trimmed().isEmpty() || !IsSingleSelectStatement(sql))
         return noSplit;
+    // The host's statement may fail. PostgreSQL refuses every later statement of a
+    // transaction in which one failed, so inside one it runs behind a savepoint.
+    ClsServerExe* server = DataServer();
+    std::optional<TransactionGuard> savepoint;
+    if (server && server->transactionDepth() > 0 && !server->dialect().isSQLite())
+        savepoint.emplace(*server);
     RecordsetPtr rs;
     if (!FetchRecordset(rs, sql))
         return noSplit;
+    if (savepoint)
+        savepoint->commit();
     QList<JobRow> rows;
     for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
         JobRow row;

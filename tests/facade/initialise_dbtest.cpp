@@ -35,6 +35,12 @@ TEST_P(InitialiseTest, LogsOnAndAWrongLogOnLeavesTheWorkingConnection)
     EXPECT_EQ(host.errors().first()->Level(), 0);
     EXPECT_EQ(host.errors().first()->Description(), QStringLiteral("Could not log onto the database."));
     EXPECT_FALSE(host.errors().first()->Description().contains(wrongPassword));
+    // The fixed text cannot say why; the cause does, and never holds the password.
+    const QString cause = host.errors().first()->Cause();
+    EXPECT_TRUE(cause.contains(isPostgres() ? QStringLiteral("the server refused the account or password")
+                                            : QStringLiteral("the database file cannot be opened")))
+        << cause.toStdString();
+    EXPECT_FALSE(cause.contains(wrongPassword)) << cause.toStdString();
     ASSERT_TRUE(DataServer());
     RecordsetPtr rs = DataServer()->FetchSQL(QStringLiteral("SELECT * FROM REF_OSP_SETTINGS WHERE Param = ?"),
                                              {Value(QStringLiteral("k"))});

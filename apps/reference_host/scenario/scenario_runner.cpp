@@ -36,6 +36,8 @@ QJsonArray eventsJson(const QList<HostEvent>& events)
             o.insert(QStringLiteral("Number"), e.number);
             o.insert(QStringLiteral("Level"), e.level);
             o.insert(QStringLiteral("Description"), e.text);
+            if (!e.cause.isEmpty())
+                o.insert(QStringLiteral("Cause"), e.cause);
         } else {
             o.insert(QStringLiteral("FloodPercent"), e.number);
             o.insert(QStringLiteral("strCaption"), e.text);

@@ -55,12 +55,19 @@ struct StagedDay {
     qint16 type;
 };
 
-// Replaces the employee's override day on each staged date, all or nothing.
-bool storeOverrideDays(const RecordsetPtr& additions, const std::vector<StagedDay>& days)
+// Replaces the employee's override day on each staged date, all or nothing;
+// false with why.
+bool storeOverrideDays(const RecordsetPtr& additions, const std::vector<StagedDay>& days, QString* why)
 {
     ClsServerExe* server = DataServer();
-    if (!server || !server->BeginTrans())
+    if (!server) {
+        *why = QStringLiteral("not logged on");
         return false;
+    }
+    if (!server->BeginTrans()) {
+        *why = server->lastError();
+        return false;
+    }
     bool ok = true;
     for (const StagedDay& day : days) {
         ok = server->ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? AND WhichDate = ?"),
@@ -75,8 +82,10 @@ bool storeOverrideDays(const RecordsetPtr& additions, const std::vector<StagedDa
             break;
     }
     ok = ok && server->BatchUpdate2(additions) != nullptr && server->CommitTrans();
-    if (!ok)
+    if (!ok) {
+        *why = server->lastError();
         server->RollbackTrans();
+    }
     return ok;
 }
 
@@ -108,8 +117,12 @@ OverrideDayRunResult importOverrideDays(OSPModule& module, const QString& import
     RecordsetPtr additions;
     if (!FetchRecordsetForAdd(additions,
                               QStringLiteral("SELECT Ndx, Master_Id, WhichDate, Type FROM REF_SHIFT_PERSON_DAYS WHERE Ndx = 0"))
-        || !additions)
+        || !additions) {
+        result.databaseFailed = true;
+        if (ClsServerExe* server = DataServer())
+            result.databaseError = server->lastError();
         return result;
+    }
 
     OverrideDayLog log(OverrideRunKind::Import, importFile);
     PeopleOfDate people(module);
@@ -154,7 +167,7 @@ OverrideDayRunResult importOverrideDays(OSPModule& module, const QString& import
     result.linesRead = int(file.lines.size());
 
     if (!staged.empty()) {
-        if (storeOverrideDays(additions, staged)) {
+        if (storeOverrideDays(additions, staged, &result.databaseError)) {
             overrideDaysChanged();
         } else {
             result.databaseFailed = true;

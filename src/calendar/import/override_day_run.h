@@ -29,6 +29,8 @@ struct OverrideDayRunResult {
     int linesFailed = 0;
     // The database refused the changes; none of them were kept.
     bool databaseFailed = false;
+    // Why it refused them.
+    QString databaseError;
     // The log written, "" when none was.
     QString logPath;
 };
