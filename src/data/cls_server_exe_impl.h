@@ -91,7 +91,7 @@ struct ClsServerExe::Impl {
         for (const QVariant& value : bound) {
             if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
                 lastError = QStringLiteral("a text value may not contain a NUL character");
-                return false;
+                return nullptr;
             }
         }
         // Statements without values run as they are (PostgreSQL cannot prepare DDL).
