@@ -7,6 +7,7 @@
 #include "employee_table.h"
 #include "lookup_list_dialog.h"
 #include "main_window.h"
+#include "ui/break_types/break_types_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
 #include "ui/services/screen_registry.h"
@@ -144,6 +145,11 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
     {
         EmployeeFormDialog dialog(session.module(), shown, session.today(), &window);
         writer.saveOver(QStringLiteral("employee_form"), &dialog);
+    }
+
+    {
+        ui::BreakTypesWindow breakTypes(&window);
+        writer.saveOver(QStringLiteral("break_types"), &breakTypes);
     }
 
     // The component's screens, made as the screen service makes them (a modal
