@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QPushButton>
 #include <QTableView>
 #include <memory>
 
@@ -148,7 +149,14 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
     }
 
     {
+        // With the entry panel open on the lunch break, so that both halves show.
         ui::BreakTypesWindow breakTypes(&window);
+        const QAbstractItemModel* rows = breakTypes.grid()->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->index(row, 1).data().toString() == QStringLiteral("Lunch"))
+                breakTypes.grid()->selectRow(row);
+        if (auto* edit = breakTypes.findChild<QPushButton*>(QStringLiteral("cmdEdit")))
+            edit->click();
         writer.saveOver(QStringLiteral("break_types"), &breakTypes);
     }
 

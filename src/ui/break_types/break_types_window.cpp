@@ -95,6 +95,9 @@ BreakTypesWindow::BreakTypesWindow(QWidget* parent, ClsServerExe* server) : QDia
     startTime_->setObjectName(QStringLiteral("txtStartTime"));
     endTime_ = new BreakTimeField(panel_);
     endTime_->setObjectName(QStringLiteral("txtEndTime"));
+    // Five characters each: the boxes keep their width when the panel grows.
+    for (BreakTimeField* box : {startTime_, endTime_})
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 24);
     reduceHours_ = new QCheckBox(QStringLiteral("  Reduce Hours?"), panel_);
     reduceHours_->setObjectName(QStringLiteral("chkReduceHours"));
     save_ = button("cmdSave", QStringLiteral("&Save"), QString(), panel_);
@@ -106,7 +109,7 @@ BreakTypesWindow::BreakTypesWindow(QWidget* parent, ClsServerExe* server) : QDia
     head->addWidget(closeImage_);
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Break Type"), panel_), 0, 0);
-    fields->addWidget(breakType_, 0, 1, 1, 3);
+    fields->addWidget(breakType_, 0, 1, 1, 4);
     fields->addWidget(new QLabel(QStringLiteral("Start Time"), panel_), 1, 0);
     fields->addWidget(startTime_, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("End Time"), panel_), 1, 2);
