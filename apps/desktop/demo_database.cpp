@@ -194,6 +194,24 @@ bool writeUnits(const DatabaseTarget& target, QString* why)
                                       {Value(QString::fromLatin1(table)), Value(QString::number(i + 1)),
                                        Value(entries.at(i))})
                     == ok;
+    // A few break types, for the break types list to show something.
+    struct BreakType {
+        const char* name;
+        const char* start;
+        const char* end;
+        int reduceHours;
+    };
+    const BreakType breakTypes[] = {{"Lunch", "12:30", "13:00", 1},
+                                    {"Morning tea", "10:30", "10:45", 0},
+                                    {"Afternoon tea", "15:00", "15:15", 0},
+                                    {"Doctor's appointment", "09:00", "10:00", 1}};
+    for (const BreakType& b : breakTypes)
+        written = written
+            && server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_BREAK_TYPES (Break_Type, Default_Start_Time, "
+                                                 "Default_End_Time, Reduce_Hours) VALUES (?, ?, ?, ?)"),
+                                  {Value(QString::fromUtf8(b.name)), Value(QString::fromLatin1(b.start)),
+                                   Value(QString::fromLatin1(b.end)), Value(b.reduceHours)})
+                == ok;
     if (written && server->CommitTrans())
         return true;
     server->RollbackTrans();

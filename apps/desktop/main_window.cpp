@@ -5,6 +5,7 @@
 #include "employee_form_dialog.h"
 #include "employee_table.h"
 #include "lookup_list_dialog.h"
+#include "ui/break_types/break_types_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
 
@@ -136,6 +137,10 @@ void MainWindow::buildMenus()
             action->setToolTip(QStringLiteral("%1: this screen is not built yet").arg(ui::screenTitle(kind)));
         screenActions_[kind] = action;
     }
+    // Opened from the session settings of a working pattern; here too, directly.
+    screens->addSeparator();
+    breakTypesAction_ = screens->addAction(QStringLiteral("Break types..."), this, &MainWindow::editBreakTypes);
+    breakTypesAction_->setObjectName(QStringLiteral("actBreakTypes"));
     // Every screen from the tool bar too: the menu behind one button.
     auto* screensButton = new QToolButton(bar);
     screensButton->setText(QStringLiteral("Screens"));
@@ -216,6 +221,15 @@ void MainWindow::chooseEmployee()
 }
 
 // Connected after the reference host's own handlers, so these answers are the last word.
+void MainWindow::editBreakTypes()
+{
+    ui::BreakTypesWindow window(this);
+    if (breakTypesAnswer)
+        breakTypesAnswer(window);
+    else
+        window.exec();
+}
+
 void MainWindow::connectHostScreens()
 {
     OSPModule& module = session_.module();

@@ -13,6 +13,10 @@ class QAction;
 class QLabel;
 class QProgressBar;
 
+namespace osp::ui {
+class BreakTypesWindow;
+}
+
 namespace osp::desktop {
 
 class ChooseEmployeeDialog;
@@ -40,12 +44,16 @@ public:
     // Stand-ins for the user at the host's modal dialogs (tests); unset, the dialogs are shown.
     std::function<qint32(ChooseEmployeeDialog&)> chooseEmployeeAnswer;
     std::function<void(LookupListDialog&)> lookupListAnswer;
+    std::function<void(ui::BreakTypesWindow&)> breakTypesAnswer;
 
     // The actions behind the menus.
     void openScreen(ui::ScreenKind kind);
     void showAbsencesOfChosen();
     void showFormOfChosen();
     void chooseEmployee();
+    // The list of break types, modal ("Break types..." under Screens).
+    void editBreakTypes();
+    QAction* breakTypesAction() const { return breakTypesAction_; }
 
 private:
     void buildMenus();
@@ -58,6 +66,7 @@ private:
     QLabel* chosenLabel_;
     QProgressBar* progress_;
     std::map<ui::ScreenKind, QAction*> screenActions_;
+    QAction* breakTypesAction_ = nullptr;
     QPointer<ui::ReadOnlyGridWindow> lastGrid_;
     int seenEvents_ = 0;
 };

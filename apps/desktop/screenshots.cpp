@@ -7,12 +7,14 @@
 #include "employee_table.h"
 #include "lookup_list_dialog.h"
 #include "main_window.h"
+#include "ui/break_types/break_types_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
 #include "ui/services/screen_registry.h"
 
 #include <QDir>
 #include <QPainter>
+#include <QPushButton>
 #include <QTableView>
 #include <memory>
 
@@ -144,6 +146,18 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
     {
         EmployeeFormDialog dialog(session.module(), shown, session.today(), &window);
         writer.saveOver(QStringLiteral("employee_form"), &dialog);
+    }
+
+    {
+        // With the entry panel open on the lunch break, so that both halves show.
+        ui::BreakTypesWindow breakTypes(&window);
+        const QAbstractItemModel* rows = breakTypes.grid()->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->index(row, 1).data().toString() == QStringLiteral("Lunch"))
+                breakTypes.grid()->selectRow(row);
+        if (auto* edit = breakTypes.findChild<QPushButton*>(QStringLiteral("cmdEdit")))
+            edit->click();
+        writer.saveOver(QStringLiteral("break_types"), &breakTypes);
     }
 
     // The component's screens, made as the screen service makes them (a modal

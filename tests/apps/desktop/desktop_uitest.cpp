@@ -6,6 +6,7 @@
 #include "desktop/employee_table.h"
 #include "desktop/lookup_list_dialog.h"
 #include "desktop/main_window.h"
+#include "ui/break_types/break_types_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/recordset_table_model.h"
 
@@ -96,7 +97,8 @@ TEST(DesktopProgram, ScreenshotsOfEveryWindowOnTheDemoMadeOnceAndReused)
     ProgramRun first = runDesktop({QStringLiteral("--screenshots"), pictures}, dataHome);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(first.err, QString()) << "nothing on standard error";
-    for (const char* name : {"main_window", "choose_employee", "absences_grid", "lookup_list", "employee_form"}) {
+    for (const char* name :
+         {"main_window", "choose_employee", "absences_grid", "lookup_list", "employee_form", "break_types"}) {
         const QImage image(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_EQ(image.size(), QSize(1280, 800)) << name;
@@ -221,6 +223,26 @@ TEST_F(MainWindowTest, ScreensNotBuiltYetAreListedDisabledAsComing)
         EXPECT_EQ(action->isEnabled(), ui::isScreenAvailable(kind));
         EXPECT_EQ(action->text().endsWith(QStringLiteral("(coming)")), !ui::isScreenAvailable(kind));
     }
+}
+
+TEST_F(MainWindowTest, BreakTypesOpenFromTheScreensMenuOverTheDemoList)
+{
+    QAction* action = window->breakTypesAction();
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->text(), QStringLiteral("Break types..."));
+    QStringList shown;
+    window->breakTypesAnswer = [&](ui::BreakTypesWindow& breakTypes) {
+        EXPECT_EQ(breakTypes.objectName(), QStringLiteral("frmEditBreaksList"));
+        EXPECT_TRUE(breakTypes.isModal());
+        for (const ui::BreakTypeRow& row : breakTypes.presenter().rows())
+            shown << row.breakType;
+        breakTypes.reject();
+    };
+    action->trigger();
+    // The scenarios' own "Break" and the demo's four.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Afternoon tea"), QStringLiteral("Break"),
+                                  QStringLiteral("Doctor's appointment"),
+                                  QStringLiteral("Lunch"), QStringLiteral("Morning tea")}));
 }
 
 TEST_F(MainWindowTest, AnswersTheEventsThatAskTheHostToShowSomething)
