@@ -149,6 +149,10 @@ DayView::DayView(QWidget* parent) : QWidget(parent), tasks_(std::make_shared<cls
     disabledPanel_->setWordWrap(true);
     disabledPanel_->setAutoFillBackground(true);
     disabledPanel_->setFrameShape(QFrame::Panel);
+    // The panel is shown while the control is disabled; its caption must still read plainly.
+    QPalette plain = disabledPanel_->palette();
+    plain.setColor(QPalette::Disabled, QPalette::WindowText, plain.color(QPalette::Active, QPalette::WindowText));
+    disabledPanel_->setPalette(plain);
     disabledPanel_->hide();
 
     initialiseDayView(QStringLiteral("00:00"), QStringLiteral("24:00"), 1, true);
@@ -295,7 +299,8 @@ void DayView::showCells()
     for (int i = 0; i < int(cells_.size()); ++i) {
         const DayViewCell& c = cells_[std::size_t(i)];
         QTableWidgetItem* cell = grid_->item(i, 1);
-        cell->setText(c.text);
+        // The leading spaces of a first caption keep room for the picture; the icon has its own room here.
+        cell->setText(c.marker == DayViewMarker::None ? c.text : c.text.mid(4));
         cell->setIcon(c.marker == DayViewMarker::None ? QIcon() : markerIcon(c.marker));
         cell->setBackground(c.colour < 0 ? QBrush() : QBrush(fromWindowsColour(c.colour)));
         cell->setToolTip(c.text.trimmed());
