@@ -1,6 +1,7 @@
 // Renders every widget of the kit with sample content into PNG files, so a person
 // can look at fonts, clipping and empty areas: kit_shots [DIR] (default /tmp/kit-shots).
 #include "ui/kit/date_field.h"
+#include "ui/kit/day_view.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/input_box.h"
 #include "ui/kit/lookup_combo.h"
@@ -187,6 +188,28 @@ int main(int argc, char** argv)
         picker.setButtonCaption(QStringLiteral("Close Plan"));
         picker.setSetDate(OADate::fromQDate(QDate(2024, 3, 31)));
         shoot(picker, QStringLiteral("date_picker"));
+    }
+    {
+        DayView day;
+        day.setDateCaption(QStringLiteral("04 Mar 2024"));
+        day.initialiseDayView(QStringLiteral("07:00"), QStringLiteral("19:00"));
+        day.addTask(QStringLiteral("09:00"), QStringLiteral("12:30"), QStringLiteral("Work Session 1: 09:00 - 12:30"), TaskType::SessionTask);
+        day.addTask(QStringLiteral("10:30"), QStringLiteral("10:45"), QStringLiteral("Tea: 10:30 - 10:45"), TaskType::SessionBreak, false);
+        day.addTask(QStringLiteral("13:30"), QStringLiteral("17:00"), QStringLiteral("Work Session 2: 13:30 - 17:00"), TaskType::SessionTask);
+        day.addTask(QStringLiteral("15:00"), QStringLiteral("15:30"), QStringLiteral("Rest: 15:00 - 15:30"), TaskType::SessionBreak, true);
+        day.addTask(QStringLiteral("17:00"), QStringLiteral("18:00"), QStringLiteral("Overtime: 17:00 - 18:00"), TaskType::OverrideTask);
+        day.setAMPMSplit(13 * 60);
+        day.setTotalWorkHours(QStringLiteral("07:30"));
+        day.setTotalBreakHours(QStringLiteral("00:45"));
+        day.refresh();
+        day.resize(360, 560);
+        shoot(day, QStringLiteral("day_view"));
+        day.zoomInOneLevel();
+        shoot(day, QStringLiteral("day_view_half_hours"));
+        day.clearDayView(true);
+        day.setDisabledCaption(QStringLiteral("Not a working day"));
+        day.setEnabled(false);
+        shoot(day, QStringLiteral("day_view_disabled"));
     }
     return 0;
 }
