@@ -154,19 +154,7 @@ clsTakenDuringPeriod EmployeeCalculation::takenBetween(const PlanTemplatePtr& pl
         const Recordset::Bookmark bookmark = order_[std::size_t(p)];
         absences.push_back(absenceRowViewAt(rs, p));
         for (const DayRow& row : ws_.daysOf(bookmark)) {
-            DailyRowView view;
-            view.Absence_Id = absences.back().Ndx;
-            view.Start_Date = row.Start_Date;
-            view.Working_Day = DayRow::set(row.Working_Day);
-            view.Half_Day = row.Half_Day != 0;
-            if (row.Reduce_Entitlement)
-                view.Reduce_Entitlement = *row.Reduce_Entitlement != 0;
-            view.Full_Pay_Ratio = row.Full_Pay_Ratio;
-            view.Reduced_Pay1_Ratio = row.Reduced_Pay1_Ratio;
-            view.Reduced_Pay2_Ratio = row.Reduced_Pay2_Ratio;
-            view.No_Pay_Ratio = row.No_Pay_Ratio;
-            view.Cost = row.Cost;
-            days.push_back(view);
+            days.push_back(dailyRowViewOf(row, absences.back().Ndx));
         }
     }
     return computeTakenInPeriod(absences, days, facts, from, to, false, false);

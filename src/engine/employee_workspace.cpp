@@ -212,19 +212,7 @@ std::vector<DailyRowView> EmployeeWorkspace::dailyViews() const
         // no other absence uses, since stored keys are positive.
         const qint32 absenceId = absences_->valueAt(r, ndxField).toLong();
         for (const DayRow& row : it->second) {
-            DailyRowView view;
-            view.Absence_Id = absenceId;
-            view.Start_Date = row.Start_Date;
-            view.Working_Day = DayRow::set(row.Working_Day);
-            view.Half_Day = row.Half_Day != 0;
-            if (row.Reduce_Entitlement)
-                view.Reduce_Entitlement = *row.Reduce_Entitlement != 0;
-            view.Full_Pay_Ratio = row.Full_Pay_Ratio;
-            view.Reduced_Pay1_Ratio = row.Reduced_Pay1_Ratio;
-            view.Reduced_Pay2_Ratio = row.Reduced_Pay2_Ratio;
-            view.No_Pay_Ratio = row.No_Pay_Ratio;
-            view.Cost = row.Cost;
-            views.push_back(view);
+            views.push_back(dailyRowViewOf(row, absenceId));
         }
     }
     return views;

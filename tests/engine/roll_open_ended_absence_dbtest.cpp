@@ -44,7 +44,7 @@ public:
 TEST_P(RollOpenEndedAbsenceTest, RollingIsOffWithoutAStartDate)
 {
     const qint32 id = open(D(2020, 11, 2), D(2020, 11, 6));
-    for (const QString setting : {QString(), QStringLiteral("soon")}) {
+    for (const QString& setting : {QString(), QStringLiteral("soon")}) {
         SCOPED_TRACE(setting.toStdString());
         ASSERT_TRUE(SaveOSPSetting(QStringLiteral("RollOEAbsenceDate"), setting));
         RecordsetPtr result = module_->RollOpenEndedAbsence();
