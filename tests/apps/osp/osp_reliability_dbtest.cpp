@@ -307,6 +307,7 @@ TEST_P(OspReliability, ARefusedAbsenceSaysWhy)
         const char* from;
         const char* to;
         const char* cause;
+        bool refusedBeforeLogOn = false;
     };
     const Case cases[] = {
         {"an overlap", "2024-03-20", "2024-03-21", "overlap with an existing absence"},
@@ -318,6 +319,9 @@ TEST_P(OspReliability, ARefusedAbsenceSaysWhy)
                                      S(c.from), S("--to"), S(c.to)});
         expectOneLine(r);
         EXPECT_TRUE(r.err.contains(S("the absence was not added: "))) << r.err.toStdString();
+        if (!c.refusedBeforeLogOn) {
+            EXPECT_TRUE(r.err.contains(S("could not log onto the database"))) << r.err.toStdString();
+        }
         EXPECT_TRUE(r.err.contains(S(c.cause))) << r.err.toStdString();
     }
     EXPECT_EQ(absenceCount(1001), 2);
@@ -364,6 +368,7 @@ TEST_P(OspReliability, AFailedLogOnSaysWhyInOneLine)
         QStringList args;
         QString password;
         const char* cause;
+        bool refusedBeforeLogOn = false;
     };
     std::vector<Case> cases;
     if (isPostgres()) {
@@ -378,7 +383,8 @@ TEST_P(OspReliability, AFailedLogOnSaysWhyInOneLine)
                          database().password(), "the server cannot be reached"});
     } else {
         const QString damaged = writeFile(S("damaged.sqlite"), QByteArray("this is no database at all. ").repeated(200));
-        cases.push_back({"a damaged file", {S("--db"), damaged}, QString(), "not a database"});
+        // Refused before any log-on: the file is checked read-only first.
+        cases.push_back({"a damaged file", {S("--db"), damaged}, QString(), "is not a database of this component", true});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +399,9 @@ TEST_P(OspReliability, AFailedLogOnSaysWhyInOneLine)
         r.out = QString::fromUtf8(process.readAllStandardOutput());
         r.err = QString::fromUtf8(process.readAllStandardError());
         expectOneLine(r);
-        EXPECT_TRUE(r.err.contains(S("could not log onto the database"))) << r.err.toStdString();
+        if (!c.refusedBeforeLogOn) {
+            EXPECT_TRUE(r.err.contains(S("could not log onto the database"))) << r.err.toStdString();
+        }
         EXPECT_TRUE(r.err.contains(S(c.cause))) << r.err.toStdString();
         if (!c.password.isEmpty()) {
             EXPECT_FALSE(r.err.contains(c.password)) << r.err.toStdString();
