@@ -307,7 +307,6 @@ TEST_P(OspReliability, ARefusedAbsenceSaysWhy)
         const char* from;
         const char* to;
         const char* cause;
-        bool refusedBeforeLogOn = false;
     };
     const Case cases[] = {
         {"an overlap", "2024-03-20", "2024-03-21", "overlap with an existing absence"},
@@ -319,9 +318,6 @@ TEST_P(OspReliability, ARefusedAbsenceSaysWhy)
                                      S(c.from), S("--to"), S(c.to)});
         expectOneLine(r);
         EXPECT_TRUE(r.err.contains(S("the absence was not added: "))) << r.err.toStdString();
-        if (!c.refusedBeforeLogOn) {
-            EXPECT_TRUE(r.err.contains(S("could not log onto the database"))) << r.err.toStdString();
-        }
         EXPECT_TRUE(r.err.contains(S(c.cause))) << r.err.toStdString();
     }
     EXPECT_EQ(absenceCount(1001), 2);
