@@ -2,6 +2,9 @@
 
 #include "data/cls_server_exe.h"
 
+#include <QString>
+#include <optional>
+
 namespace osp {
 
 // Opens a transaction (a savepoint inside an open one) and rolls it back when
@@ -39,31 +42,40 @@ private:
 // same employee at the same time waits and then reads what this one wrote.
 class EmployeeTransaction {
 public:
-    EmployeeTransaction(ClsServerExe& server, qint32 masterId)
-        : server_(server), guard_(server), locked_(guard_.isOpen() && server.LockEmployee(masterId))
+    // No server (not logged on) gives a transaction that is not open.
+    EmployeeTransaction(ClsServerExe* server, qint32 masterId) : server_(server)
     {
+        if (!server) {
+            error_ = QStringLiteral("not logged on");
+            return;
+        }
+        guard_.emplace(*server);
+        locked_ = guard_->isOpen() && server->LockEmployee(masterId);
         if (!locked_)
-            error_ = server.lastError();
+            error_ = server->lastError();
     }
+    EmployeeTransaction(ClsServerExe& server, qint32 masterId) : EmployeeTransaction(&server, masterId) {}
 
     // False when the transaction could not start or the employee not be held; error() says why.
     bool isOpen() const { return locked_; }
     QString error() const { return error_; }
+    // The server the transaction runs on; none only when the transaction is not open.
+    ClsServerExe* server() const { return server_; }
     bool commit()
     {
         if (!locked_)
             return false;
         locked_ = false;
-        if (guard_.commit())
+        if (guard_->commit())
             return true;
-        error_ = server_.lastError();
+        error_ = server_->lastError();
         return false;
     }
 
 private:
-    ClsServerExe& server_;
-    TransactionGuard guard_;
-    bool locked_;
+    ClsServerExe* server_;
+    std::optional<TransactionGuard> guard_;
+    bool locked_ = false;
     QString error_;
 };
 

@@ -55,10 +55,7 @@ namespace {
 QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
     ProcessingScope busy;
-    ClsServerExe* server = DataServer();
-    if (!server)
-        return kFailed;
-    EmployeeTransaction transaction(*server, MasterId);
+    EmployeeTransaction transaction(DataServer(), MasterId);
     if (!transaction.isOpen())
         return failedBecause(transaction.error());
     const ReadFailureWatch reads;
@@ -133,19 +130,14 @@ qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OA
         RaiseFailureText(failure);
         return 0;
     }
-    ClsServerExe* server = DataServer();
-    if (!server) {
-        failure = QStringLiteral("not logged on");
-        return 0;
-    }
-    EmployeeTransaction transaction(*server, Master_Id);
+    EmployeeTransaction transaction(DataServer(), Master_Id);
     if (!transaction.isOpen()) {
         failure = transaction.error();
         return 0;
     }
     RecordsetPtr rs;
     if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0"))) {
-        failure = server->lastError();
+        failure = transaction.server()->lastError();
         return 0;
     }
     rs->AddNew();

@@ -104,11 +104,8 @@ public:
         const Recordset::Bookmark callerSaved = caller.bookmark();
         const qint32 masterId = caller.value(F("Master_Id")).toLong();
         const bool isNew = isUnsaved(caller.value(F("Ndx")));
-        ClsServerExe* server = DataServer();
-        if (!server)
-            return QStringLiteral("not logged on");
         // The employee is read, worked out and written while no other program can save him.
-        EmployeeTransaction transaction(*server, masterId);
+        EmployeeTransaction transaction(DataServer(), masterId);
         if (!transaction.isOpen())
             return transaction.error();
         const ReadFailureWatch reads;
@@ -357,13 +354,10 @@ QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* shar
 QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment,
                             bool rebuildEveryAssignment, bool dropBreakdown)
 {
-    ClsServerExe* server = DataServer();
-    if (!server)
-        return QStringLiteral("not logged on");
-    EmployeeTransaction transaction(*server, masterId);
+    EmployeeTransaction transaction(DataServer(), masterId);
     if (!transaction.isOpen())
         return transaction.error();
-    const QString failure = recalculateLocked(*server, masterId, sharedPlans, rebuildHalfDays, rebuildAssignment,
+    const QString failure = recalculateLocked(*transaction.server(), masterId, sharedPlans, rebuildHalfDays, rebuildAssignment,
                                               rebuildEveryAssignment, dropBreakdown);
     if (!failure.isEmpty())
         return failure;

@@ -17,10 +17,7 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
 {
     ProcessingScope busy;
     try {
-        ClsServerExe* server = DataServer();
-        if (!server)
-            return QStringLiteral("not logged on");
-        EmployeeTransaction transaction(*server, masterId);
+        EmployeeTransaction transaction(DataServer(), masterId);
         if (!transaction.isOpen())
             return transaction.error();
         const ReadFailureWatch reads;

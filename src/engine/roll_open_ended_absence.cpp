@@ -67,19 +67,18 @@ struct OpenAbsence {
 // Rolls one absence; false when the roll must stop (the row then says why).
 bool rollOne(const OpenAbsence& open, OADate now, Recordset& result)
 {
-    ClsServerExe* server = DataServer();
     // Read, checked and saved while no other program can save the employee.
-    EmployeeTransaction transaction(*server, open.masterId);
+    EmployeeTransaction transaction(DataServer(), open.masterId);
     if (!transaction.isOpen()) {
         result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
         result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.error()));
         return false;
     }
-    const RecordsetPtr absences = server->FetchSQL(
+    const RecordsetPtr absences = transaction.server()->FetchSQL(
         QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), {Value(int(open.masterId))});
     if (!absences || !absences->setBookmark(absences->findKey(F("Ndx"), open.ndx))) {
         result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + server->lastError()));
+        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.server()->lastError()));
         return false;
     }
     Recordset& rs = *absences;
