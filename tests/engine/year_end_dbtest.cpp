@@ -64,9 +64,10 @@ TEST_P(YearEndTest, CommitYearEndBringsForwardWhatIsLeftUpToTheMaximum)
         assign(plan, D(2020, 1, 1));
         if (c.takenTo.day() > 0)
             create(QStringLiteral("Holiday"), D(2020, 3, 2), c.takenTo);
-        if (c.adjust != 0)
+        if (c.adjust != 0) {
             EXPECT_EQ(module_->AdjustYearlyBreakdown(kEmployee, Value(D(2020, 6, 1)), QStringLiteral("Holiday"), c.adjust),
                       QString());
+        }
         // Booked before the year end: the new year already exists and its absence is worked out again.
         const qint32 booked = create(QStringLiteral("Holiday"), D(2021, 1, 4), D(2021, 1, 6));
         auto current = reload(plan);
