@@ -4,6 +4,7 @@
 #include "figures.h"
 #include "population.h"
 #include "raw_limit.h"
+#include "write_floor.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/recalculate_absence_data.h"
@@ -156,26 +157,39 @@ int runRecalc(const BenchOptions& options)
             .arg(kept)
             .arg(handSet));
 
-    // Before the raw limit, which holds every row in memory at once.
+    // Before the floor and the baseline, which hold every row in memory at once.
     figures.add(QStringLiteral("rss_recalc_peak_kb"), peakRssKb());
     if (!options.skipLimit) {
-        const RawLimitResult limit = measureRawWriteLimit(server);
-        if (!limit.ok) {
-            say(QStringLiteral("osp-bench: the raw write limit failed: ") + limit.why);
+        const WriteFloorResult floor = measureWriteFloor(server);
+        if (!floor.ok) {
+            say(QStringLiteral("osp-bench: the write floor failed: ") + floor.why);
             return 1;
         }
-        say(QStringLiteral("(b) raw write limit: %1 rows in %2, %3 rows/s")
-                .arg(limit.rows)
-                .arg(humanSeconds(limit.seconds))
-                .arg(qint64(limit.rows / limit.seconds)));
-        say(QStringLiteral("ratio (a)/(b): %1 (first calculation: %2)")
-                .arg(recalcSeconds / limit.seconds, 0, 'f', 2)
-                .arg(firstSeconds / limit.seconds, 0, 'f', 2));
-        figures.add(QStringLiteral("limit_rows"), limit.rows);
-        figures.add(QStringLiteral("limit_s"), limit.seconds, 3);
-        figures.add(QStringLiteral("limit_rows_per_s"), limit.rows / limit.seconds, 0);
-        figures.add(QStringLiteral("ratio"), recalcSeconds / limit.seconds, 2);
-        figures.add(QStringLiteral("first_calc_ratio"), firstSeconds / limit.seconds, 2);
+        const RawLimitResult baseline = measureRawWriteLimit(server);
+        if (!baseline.ok) {
+            say(QStringLiteral("osp-bench: the QtSql baseline failed: ") + baseline.why);
+            return 1;
+        }
+        say(QStringLiteral("(b) write floor (%1): %2 rows in %3, %4 rows/s")
+                .arg(floor.method)
+                .arg(floor.rows)
+                .arg(humanSeconds(floor.seconds))
+                .arg(qint64(floor.rows / floor.seconds)));
+        say(QStringLiteral("(c) QtSql baseline (one prepared insert a row): %1 rows in %2, %3 rows/s")
+                .arg(baseline.rows)
+                .arg(humanSeconds(baseline.seconds))
+                .arg(qint64(baseline.rows / baseline.seconds)));
+        say(QStringLiteral("ratio (a)/(b): %1 (first calculation: %2); against (c): %3")
+                .arg(recalcSeconds / floor.seconds, 0, 'f', 2)
+                .arg(firstSeconds / floor.seconds, 0, 'f', 2)
+                .arg(recalcSeconds / baseline.seconds, 0, 'f', 2));
+        figures.add(QStringLiteral("floor_rows"), floor.rows);
+        figures.add(QStringLiteral("floor_s"), floor.seconds, 3);
+        figures.add(QStringLiteral("floor_rows_per_s"), floor.rows / floor.seconds, 0);
+        figures.add(QStringLiteral("ratio"), recalcSeconds / floor.seconds, 2);
+        figures.add(QStringLiteral("first_calc_ratio"), firstSeconds / floor.seconds, 2);
+        figures.add(QStringLiteral("qtsql_baseline_s"), baseline.seconds, 3);
+        figures.add(QStringLiteral("qtsql_baseline_ratio"), recalcSeconds / baseline.seconds, 2);
     }
     figures.add(QStringLiteral("rss_peak_kb"), peakRssKb());
     say(figures.line());
