@@ -26,6 +26,7 @@ class clsPlanTemplate;  // plans block below
 class clsPlanTemplates; // plans block below
 class clsTakenDuringPeriod; // override days and taken-in-period block below
 class clsWorkingPatterns; // calendar block below
+struct DayOverrideEntry; // absence processing block below
 
 // Which host product links to the component.
 enum LinkType : qint32 {
@@ -178,6 +179,9 @@ public:
     QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
     // The absence's daily rows by date, read-only.
     RecordsetPtr GetDailyBreakdown(qint32 lAbsenceId);
+    // Writes what the user set by hand on one day of an absence and works the
+    // employee out again, in one transaction; "" on success, else what failed.
+    QString SaveDayOverride(qint32 MasterId, qint32 AbsenceId, OADate Day, const DayOverrideEntry& Entry);
     // The audit rows of a type ("ALL" for every type), read-only.
     RecordsetPtr GetAuditRows(const QString& AbsenceType = QStringLiteral("ALL"));
     // Deletes audit rows of an employee (and absence) changed up to the end of a day; all with no arguments.

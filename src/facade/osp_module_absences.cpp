@@ -1,6 +1,7 @@
 // OSPModule: saving absences (the engine does the work).
 #include "engine/absence_operations.h"
 #include "engine/absence_processing.h"
+#include "engine/day_override.h"
 #include "facade/osp_module.h"
 
 namespace osp {
@@ -68,6 +69,11 @@ QString OSPModule::RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 
 }
 
 RecordsetPtr OSPModule::GetDailyBreakdown(qint32 lAbsenceId) { return osp::GetDailyBreakdown(lAbsenceId); }
+
+QString OSPModule::SaveDayOverride(qint32 MasterId, qint32 AbsenceId, OADate Day, const DayOverrideEntry& Entry)
+{
+    return osp::SaveDayOverride(MasterId, AbsenceId, Day, Entry);
+}
 
 RecordsetPtr OSPModule::GetAuditRows(const QString& AbsenceType) { return osp::GetAuditRows(AbsenceType); }
 

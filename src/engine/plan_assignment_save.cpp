@@ -1,0 +1,210 @@
+#include "engine/plan_assignment_save.h"
+
+#include "data/cls_server_exe.h"
+#include "data/fetch_helpers.h"
+#include "data/recordset.h"
+#include "data/transaction_guard.h"
+#include "engine/absence_processing.h"
+#include "engine/host_answers.h"
+#include "facade/module_state.h"
+#include "plans/cls_plan_template.h"
+
+namespace osp {
+namespace {
+
+const QString kPlanTitle = QStringLiteral("Absence Plan");
+const QString kInvalidDateTitle = QStringLiteral("Invalid Plan Date");
+
+PlanAssignmentOutcome failed(const QString& why)
+{
+    return PlanAssignmentOutcome::refusal(why.isEmpty() ? QStringLiteral("The plan could not be saved.") : why, kPlanTitle);
+}
+
+// The other assignments of the type that stand in the way of this one.
+PlanAssignmentOutcome overlapOf(ClsServerExe& server, const PlanAssignmentEntry& entry)
+{
+    const OADate latest = entry.End_Date.value_or(entry.Start_Date);
+    RecordsetPtr later = server.FetchSQL(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? "
+                                                        "AND Plan_Type = ? AND Start_Date >= ?"),
+                                         {Value(int(entry.Master_Id)), Value(int(entry.Ndx)), Value(entry.Plan_Type),
+                                          Value(latest)});
+    if (!later)
+        return failed(server.lastError());
+    if (!later->EOF_())
+        return PlanAssignmentOutcome::refusal(
+            QStringLiteral("A plan of this type already exists with a start date on or after the one specified."), kPlanTitle);
+    RecordsetPtr endsLater = server.FetchSQL(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? "
+                                                           "AND Plan_Type = ? AND End_Date >= ?"),
+                                            {Value(int(entry.Master_Id)), Value(int(entry.Ndx)), Value(entry.Plan_Type),
+                                             Value(entry.Start_Date)});
+    if (!endsLater)
+        return failed(server.lastError());
+    if (!endsLater->EOF_())
+        return PlanAssignmentOutcome::refusal(
+            QStringLiteral("A plan of this type already exists with an end date later than the plan start date specified."),
+            kPlanTitle);
+    return PlanAssignmentOutcome();
+}
+
+// A new open assignment ends the one of its type in force the day before it
+// starts: that one ends on that day and loses its later plan years. The one in
+// force is found by its dates, never by its place among the rows.
+bool closePlanInForce(ClsServerExe& server, const PlanAssignmentEntry& entry)
+{
+    const OADate dayBefore = entry.Start_Date.addDays(-1);
+    RecordsetPtr previous;
+    if (!FetchRecordsetForAdd(previous,
+                              QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? AND Plan_Type = ? "
+                                             "AND Start_Date <= ? AND (End_Date IS NULL OR End_Date >= ?) "
+                                             "ORDER BY Start_Date DESC, Ndx DESC"),
+                              {Value(int(entry.Master_Id)), Value(int(entry.Ndx)), Value(entry.Plan_Type), Value(dayBefore),
+                               Value(entry.Start_Date)}))
+        return false;
+    if (previous->EOF_())
+        return true;
+    previous->MoveFirst();
+    const qint32 previousNdx = previous->value(QStringLiteral("Ndx")).toLong();
+    if (!previous->setValue(QStringLiteral("End_Date"), Value(dayBefore)) || !previous->Update()
+        || !server.BatchUpdate2(previous))
+        return false;
+    return server.ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Start_Date > ? "
+                                            "AND Master_Id = ?"),
+                             {Value(int(previousNdx)), Value(dayBefore), Value(int(entry.Master_Id))})
+        == QLatin1String("Success");
+}
+
+Value textOrNull(const QString& text) { return text.isEmpty() ? Value::null() : Value(text); }
+
+// Inserts or updates the row; its Ndx, or 0 when it could not be written.
+qint32 writeAssignment(ClsServerExe& server, const PlanAssignmentEntry& entry)
+{
+    RecordsetPtr rows;
+    if (!FetchRecordsetForAdd(rows, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"),
+                              {Value(int(entry.Ndx)), Value(int(entry.Master_Id))}))
+        return 0;
+    if (rows->EOF_()) {
+        if (entry.Ndx != 0)
+            return 0; // the row went while the user was editing it
+        rows->AddNew();
+        rows->setValue(QStringLiteral("Master_Id"), Value(int(entry.Master_Id)));
+    } else {
+        rows->MoveFirst();
+    }
+    const bool filled = rows->setValue(QStringLiteral("Plan_Id"), Value(int(entry.Plan_Id)))
+        && rows->setValue(QStringLiteral("Plan_Type"), Value(entry.Plan_Type))
+        && rows->setValue(QStringLiteral("Start_Date"), Value(entry.Start_Date))
+        && rows->setValue(QStringLiteral("End_Date"), entry.End_Date ? Value(*entry.End_Date) : Value::null())
+        && rows->setValue(QStringLiteral("Reason"), textOrNull(entry.Reason))
+        && rows->setValue(QStringLiteral("End_Reason"), textOrNull(entry.End_Reason)) && rows->Update();
+    if (!filled)
+        return 0;
+    const Recordset::Bookmark position = rows->bookmark();
+    if (!server.BatchUpdate2(rows))
+        return 0;
+    rows->setBookmark(position);
+    return rows->value(QStringLiteral("Ndx")).toLong();
+}
+
+} // namespace
+
+PlanAssignmentOutcome ValidatePlanAssignment(const PlanAssignmentEntry& entry)
+{
+    if (entry.Start_Date.isZero())
+        return PlanAssignmentOutcome::refusal(QStringLiteral("Please enter a start date for the plan"), kInvalidDateTitle);
+    if (entry.Reason.isEmpty())
+        return PlanAssignmentOutcome::refusal(QStringLiteral("Please enter a reason for assigning this plan"),
+                                              kInvalidDateTitle);
+    if (entry.Plan_Type.isEmpty())
+        return PlanAssignmentOutcome::refusal(QStringLiteral("Please choose a plan type"), kInvalidDateTitle);
+    HostAnswers host(entry.Master_Id);
+    const EmployeeDataPtr employee = host.employee(entry.Start_Date);
+    if (!employee) // the host has said why
+        return PlanAssignmentOutcome::refusal(QString(), QString());
+    clsPlanTemplate plan;
+    if (!plan.LoadPlanFromDB(entry.Plan_Id))
+        return PlanAssignmentOutcome::refusal(QStringLiteral("The plan could not be found."), kPlanTitle);
+    const OADate earliest =
+        plan.ServiceDateType() == ePermanentStartDate ? employee->ServiceDate() : employee->StatusDate();
+    if (entry.Start_Date.day() < earliest.day())
+        return PlanAssignmentOutcome::refusal(
+            employee->Forenames() + QLatin1Char(' ') + employee->Surname()
+                + QStringLiteral(" was not an employee at the start date specified.\r\rPlease assign a start date on or "
+                                 "after ")
+                + formatLongDate(earliest) + QStringLiteral(" for this employee."),
+            kInvalidDateTitle);
+    return PlanAssignmentOutcome();
+}
+
+PlanAssignmentOutcome SavePlanAssignment(const PlanAssignmentEntry& entry)
+{
+    try {
+        if (PlanAssignmentOutcome invalid = ValidatePlanAssignment(entry); invalid.refused)
+            return invalid;
+        if (entry.End_Date && entry.End_Date->day() < entry.Start_Date.day())
+            return PlanAssignmentOutcome::refusal(QStringLiteral("The plan's end date is before its start date."),
+                                                  kInvalidDateTitle);
+        const ProcessingScope busy;
+        EmployeeTransaction transaction(DataServer(), entry.Master_Id);
+        if (!transaction.isOpen())
+            return failed(transaction.error());
+        ClsServerExe& server = *transaction.server();
+        if (PlanAssignmentOutcome overlap = overlapOf(server, entry); overlap.refused)
+            return overlap;
+        if (entry.Ndx == 0 && !entry.End_Date && !closePlanInForce(server, entry))
+            return failed(server.lastError());
+        PlanAssignmentOutcome outcome;
+        outcome.Ndx = writeAssignment(server, entry);
+        if (outcome.Ndx <= 0)
+            return failed(server.lastError());
+        // Every plan year and every absence again, with the whole history in view.
+        if (const QString failure = RecalculateEmployee(entry.Master_Id, nullptr, false, 0, true); !failure.isEmpty())
+            return failed(failure);
+        if (!transaction.commit())
+            return failed(transaction.error());
+        outcome.saved = true;
+        return outcome;
+    } catch (const std::exception& e) {
+        return failed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return failed(QString());
+    }
+}
+
+PlanAssignmentOutcome DeletePlanAssignment(qint32 masterId, qint32 ndx)
+{
+    try {
+        const ProcessingScope busy;
+        EmployeeTransaction transaction(DataServer(), masterId);
+        if (!transaction.isOpen())
+            return failed(transaction.error());
+        ClsServerExe& server = *transaction.server();
+        RecordsetPtr row = server.FetchSQL(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"),
+                                           {Value(int(ndx)), Value(int(masterId))});
+        if (!row)
+            return failed(server.lastError());
+        if (row->EOF_())
+            return PlanAssignmentOutcome::refusal(QStringLiteral("The current page is locked and cannot be deleted."),
+                                                  QStringLiteral("Absence"));
+        // Its plan years go with it: none may be left to feed the accrued report.
+        const QList<Value> keys{Value(int(ndx)), Value(int(masterId))};
+        if (server.ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Master_Id = ?"), keys)
+                != QLatin1String("Success")
+            || server.ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"), keys)
+                != QLatin1String("Success"))
+            return failed(server.lastError());
+        if (const QString failure = RecalculateEmployee(masterId, nullptr, false, 0, true); !failure.isEmpty())
+            return failed(failure);
+        if (!transaction.commit())
+            return failed(transaction.error());
+        PlanAssignmentOutcome outcome;
+        outcome.saved = true;
+        outcome.Ndx = ndx;
+        return outcome;
+    } catch (const std::exception& e) {
+        return failed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return failed(QString());
+    }
+}
+
+} // namespace osp
