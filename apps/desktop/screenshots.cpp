@@ -8,6 +8,7 @@
 #include "lookup_list_dialog.h"
 #include "main_window.h"
 #include "ui/break_types/break_types_window.h"
+#include "ui/daily_breakdown_editor/daily_breakdown_editor.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
 #include "ui/services/screen_registry.h"
@@ -158,6 +159,24 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         if (auto* edit = breakTypes.findChild<QPushButton*>(QStringLiteral("cmdEdit")))
             edit->click();
         writer.saveOver(QStringLiteral("break_types"), &breakTypes);
+    }
+    {
+        // Filled as the absence entry screen fills it for a day of a sickness
+        // whose hours were set by hand.
+        ui::DailyBreakdownEditor editor(&window);
+        editor.setWindowTitle(QStringLiteral("Details for 03 March 2020"));
+        editor.setAbsenceTypeCaption(QStringLiteral("Sickness at Full Pay"));
+        editor.setDurationCaption(QStringLiteral("Full Day"));
+        editor.setOverrideHours(QStringLiteral("03:30"));
+        editor.setOverrideHoursChecked(true);
+        editor.setOverrideCost(QStringLiteral("35.00"));
+        editor.setWorkingDay(true);
+        editor.OverrideHoursMouseUp();
+        editor.OverrideCostMouseUp();
+        editor.OverrideWorkingDayMouseUp();
+        editor.OverrideWaitingDayMouseUp();
+        editor.OverrideExcludedDayMouseUp();
+        writer.saveOver(QStringLiteral("daily_breakdown_editor"), &editor);
     }
 
     // The component's screens, made as the screen service makes them (a modal

@@ -207,7 +207,13 @@ void DailyBreakdownEditor::lockBox(QLineEdit* box, QToolButton* up, QToolButton*
     down->setEnabled(editable);
 }
 
-void DailyBreakdownEditor::OverrideHoursMouseUp() { lockBox(hours_, hoursUp_, hoursDown_, overrideHours_->isChecked()); }
+void DailyBreakdownEditor::OverrideHoursMouseUp()
+{
+    // Hours typed before the box is locked are read as leaving the box reads them.
+    if (!overrideHours_->isChecked() && !hours_->isReadOnly())
+        hours_->commitText();
+    lockBox(hours_, hoursUp_, hoursDown_, overrideHours_->isChecked());
+}
 void DailyBreakdownEditor::OverrideCostMouseUp() { lockBox(cost_, costUp_, costDown_, overrideCost_->isChecked()); }
 void DailyBreakdownEditor::OverrideWorkingDayMouseUp() { workingDay_->setEnabled(overrideWorkingDay_->isChecked()); }
 void DailyBreakdownEditor::OverrideWaitingDayMouseUp() { waitingDay_->setEnabled(overrideWaitingDay_->isChecked()); }
