@@ -7,7 +7,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${OSP_BUILD_DIR:-$here/build}
 
-"$here/scripts/setup.sh" "$build"
+# Warnings fail the test build.
+OSP_CMAKE_ARGS="-DOSP_WERROR=ON" "$here/scripts/setup.sh" "$build"
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [ -x "$pgbin/initdb" ] || { echo "PostgreSQL server binaries not found" >&2; exit 1; }
