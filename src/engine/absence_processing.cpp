@@ -357,8 +357,15 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
     EmployeeTransaction transaction(DataServer(), masterId);
     if (!transaction.isOpen())
         return transaction.error();
-    const QString failure = recalculateLocked(*transaction.server(), masterId, sharedPlans, rebuildHalfDays, rebuildAssignment,
-                                              rebuildEveryAssignment, dropBreakdown);
+    QString failure;
+    try {
+        failure = recalculateLocked(*transaction.server(), masterId, sharedPlans, rebuildHalfDays, rebuildAssignment,
+                                    rebuildEveryAssignment, dropBreakdown);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unexpected failure");
+    }
     if (!failure.isEmpty())
         return failure;
     return transaction.commit() ? QString() : transaction.error();
@@ -366,43 +373,56 @@ QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuil
 
 namespace {
 
+// Works every absence of the employee out again from what one load of the
+// workspace holds: the absences are read once, and no caller's record set is
+// kept up to date afterwards (there is none).
 QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays,
                           qint32 rebuildAssignment, bool rebuildEveryAssignment, bool dropBreakdown)
 {
-    RecordsetPtr rs = server.FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"),
-                                      {Value(int(masterId))});
-    if (!rs)
-        return server.lastError();
-    if (rs->EOF_()) {
-        if (dropBreakdown
-            && server.ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ?"),
-                                 {Value(int(masterId))})
-                   != QLatin1String("Success"))
-            return server.lastError();
-        if (rebuildAssignment == 0 && !rebuildEveryAssignment)
-            return QString();
-        // No absences: only the assignment's plan years are built.
-        PlanCache ownPlans;
-        return RunOnEmployee(masterId, sharedPlans ? *sharedPlans : ownPlans,
-                             [&](EmployeeWorkspace&, EmployeeCalculation& calc) {
-                                 if (rebuildEveryAssignment)
-                                     calc.rebuildEveryAssignmentsYears();
-                                 else
-                                     calc.rebuildAssignmentYears(rebuildAssignment);
-                                 return QString();
-                             });
+    Q_UNUSED(server);
+    const ProcessingScope busy;
+    const ReadFailureWatch reads;
+    QString error;
+    EmployeeWorkspace ws;
+    if (!ws.load(masterId, &error))
+        return error;
+    const bool anyAbsence = ws.absences().RecordCount() > 0;
+    const bool rebuildYears = rebuildAssignment > 0 || rebuildEveryAssignment;
+    if (!anyAbsence && !dropBreakdown && !rebuildYears)
+        return QString();
+    AuditTrail audit(masterId);
+    if (anyAbsence && !audit.open()) {
+        if (OSPModule* module = CurrentModule())
+            module->RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
+        return QStringLiteral("Could not open the LOG_OSP_AUDIT Table.");
     }
-    rs->MoveFirst();
-    ProcessAbsenceArgs args;
-    args.rebuildAssignment = rebuildAssignment;
-    args.rebuildEveryAssignment = rebuildEveryAssignment;
-    args.sharedPlans = sharedPlans;
-    args.everyAbsence = true;
-    args.RebuildHalfDays = rebuildHalfDays;
-    args.dropBreakdown = dropBreakdown;
-    SilentProgress quiet; // callers report progress per employee
-    args.ProgressBar = &quiet;
-    return ProcessAbsenceRecord(rs, args);
+    if (dropBreakdown)
+        ws.dropAllDays();
+    // Refused before any work: a date years away would mean unbounded rows.
+    if (const QString outside = ws.datesOutsideWorkingYears(); !outside.isEmpty())
+        return outside;
+
+    HostAnswers host(masterId);
+    PlanCache ownPlans;
+    EmployeeCalculation calc(ws, host, sharedPlans ? *sharedPlans : ownPlans);
+    if (anyAbsence) {
+        audit.remember(ws.absences());
+        calc.setRebuildHalfDays(rebuildHalfDays);
+        calc.recalculateFrom(OADate(), {});
+    }
+    if (rebuildEveryAssignment)
+        calc.rebuildEveryAssignmentsYears();
+    else if (rebuildAssignment > 0)
+        calc.rebuildAssignmentYears(rebuildAssignment);
+    calc.rebuildTouchedYears();
+    if (anyAbsence)
+        audit.addChanged(ws.absences(), calc.recalculated());
+    // Whatever could not be read was calculated as if it were not there: nothing of that is written.
+    if (reads.failed())
+        return reads.reason();
+    if (!calc.save(anyAbsence ? audit.rows() : RecordsetPtr(), {}, &error))
+        return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
+    return QString();
 }
 
 } // namespace
