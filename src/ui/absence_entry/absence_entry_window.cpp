@@ -674,10 +674,9 @@ void AbsenceEntryWindow::reloadCurrentTab()
     enableNavigation();
     BusyCursor hourglass;
     const int tab = currentTab();
-    if (tab != PlanAssignmentsTab) {
-        presenter_.rememberPage();
+    // The page to come back to was remembered as it became current.
+    if (tab != PlanAssignmentsTab)
         presenter_.load();
-    }
     Q_EMIT tabShown(tab); // the other tabs load theirs and may hand over a record set
     const QString field = tabTimeLineFields_[size_t(tab)].isEmpty() ? QStringLiteral("Reason")
                                                                      : tabTimeLineFields_[size_t(tab)];
