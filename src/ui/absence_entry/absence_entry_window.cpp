@@ -14,6 +14,7 @@
 #include "ui/services/processing_guard.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -407,10 +408,8 @@ QWidget* AbsenceEntryWindow::buildBreakdownPanel()
     for (const QString& h : dayColumnHeadings())
         headings << h;
     breakdown_->setHeaderLabels(headings);
-    // Twips of the columns at 15 a pixel.
-    const int twips[kDayColumnCount] = {1950, 1200, 950, 1200, 1200, 1150, 950, 950, 900, 1200, 1200, 1200, 1200};
     for (int c = 0; c < kDayColumnCount; ++c) {
-        breakdown_->setColumnWidth(c, twips[c] / 15);
+        breakdown_->setColumnWidth(c, dayColumnWidth(c, false));
         if (c == DayCost)
             breakdown_->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         else if (c != DayDate)
@@ -432,6 +431,16 @@ QWidget* AbsenceEntryWindow::buildBreakdownPanel()
     buttons->addWidget(breakdownGrid_);
     layout->addLayout(buttons);
     return panel;
+}
+
+int AbsenceEntryWindow::dayColumnWidth(int column, bool hasRows) const
+{
+    // The columns' widths in twips, at 12 twips a pixel so that the headings
+    // and the pay rate with its icon fit; never narrower than the heading.
+    static const int twips[kDayColumnCount] = {1950, 1200, 950, 1200, 1200, 1150, 950, 950, 900, 1200, 1200, 1200, 1200};
+    const int wide = column == DayDate && hasRows ? 2200 : twips[column];
+    const int heading = breakdown_->fontMetrics().horizontalAdvance(dayColumnHeadings()[size_t(column)]) + 16;
+    return std::max({wide / 12, heading, column == DayPayRate ? 110 : 0});
 }
 
 void AbsenceEntryWindow::connectFoot()
@@ -871,7 +880,7 @@ void AbsenceEntryWindow::showDayList(const AbsencePage& page)
         }
         item->setIcon(DayPayRate, payIcon(row.payType));
     }
-    breakdown_->setColumnWidth(DayDate, (page.days.empty() ? 1950 : 2200) / 15);
+    breakdown_->setColumnWidth(DayDate, dayColumnWidth(DayDate, !page.days.empty()));
 }
 
 // ---- grids ---------------------------------------------------------------------------------------------

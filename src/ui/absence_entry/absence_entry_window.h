@@ -127,6 +127,7 @@ private:
     void onRecordMoved();
     void showAbsencePage();
     void showDayList(const AbsencePage& page);
+    int dayColumnWidth(int column, bool hasRows) const;
     void enableNavigation();
     void bindNavigator(RecordsetPtr recordset, const QString& timeLineField);
     RecordsetPtr tabRecordset(int tab) const;
