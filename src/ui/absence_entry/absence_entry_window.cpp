@@ -285,6 +285,19 @@ QWidget* AbsenceEntryWindow::buildRecordsTab()
     fields->setColumnStretch(5, 2);
     fields->setColumnStretch(7, 2);
 
+    // A right click on a lookup list lets the host edit it; then it is filled again.
+    connect(reasonFor_, &LookupCombo::editListRequested, this, [this] {
+        module_.EditLookupList(QStringLiteral("LKP_REASON_FOR_ABSENCE"));
+        loadTypeLists();
+    });
+    connect(certification_, &LookupCombo::editListRequested, this, [this] {
+        module_.EditLookupList(QStringLiteral("LKP_CERTIFICATION"));
+        loadTypeLists();
+    });
+    // While dates are typed, equal texts make a one-day absence.
+    for (DateField* field : {startDate_, endDate_})
+        connect(field, &DateField::textEdited, this, &AbsenceEntryWindow::showWorkedHalfForTypedDates);
+
     details_ = named(new QTabWidget(page), QStringLiteral("tabAbsenceRecordDetails"));
     details_->addTab(buildEntitlementPanel(), QStringLiteral("Entitlement"));
     notes_ = named(new QPlainTextEdit(page), QStringLiteral("txtAbsenceNotes"));
@@ -849,12 +862,25 @@ void AbsenceEntryWindow::showAbsencePage()
 
     halfDay_[0]->setChecked(page.halfDays.start);
     halfDay_[1]->setChecked(page.halfDays.end);
-    workedPm_->setChecked(page.worked.workedPm);
-    workedAm_->setChecked(page.worked.workedAm);
-    workedPm_->setVisible(page.worked.shown);
-    workedAm_->setVisible(page.worked.shown);
-    halfDay_[0]->setVisible(!page.worked.shown);
-    halfDay_[1]->setVisible(!page.worked.shown);
+    showWorkedHalfOptions(page.worked);
+}
+
+void AbsenceEntryWindow::showWorkedHalfOptions(const WorkedHalfOptions& worked)
+{
+    workedPm_->setChecked(worked.workedPm);
+    workedAm_->setChecked(worked.workedAm);
+    workedPm_->setVisible(worked.shown);
+    workedAm_->setVisible(worked.shown);
+    halfDay_[0]->setVisible(!worked.shown);
+    halfDay_[1]->setVisible(!worked.shown);
+}
+
+void AbsenceEntryWindow::showWorkedHalfForTypedDates()
+{
+    const bool oneDay = startDate_->lineEdit()->text().trimmed() == endDate_->lineEdit()->text().trimmed();
+    WorkedHalfOptions worked = workedHalfOptions(OADate(), oneDay ? OADate() : OADate(1),
+                                                 {halfDay_[0]->isChecked(), halfDay_[1]->isChecked()});
+    showWorkedHalfOptions(worked);
 }
 
 void AbsenceEntryWindow::showDayList(const AbsencePage& page)

@@ -127,6 +127,8 @@ private:
     void onRecordMoved();
     void showAbsencePage();
     void showDayList(const AbsencePage& page);
+    void showWorkedHalfOptions(const WorkedHalfOptions& worked);
+    void showWorkedHalfForTypedDates();
     int dayColumnWidth(int column, bool hasRows) const;
     void enableNavigation();
     void bindNavigator(RecordsetPtr recordset, const QString& timeLineField);

@@ -1,6 +1,7 @@
 #include "ui/absence_entry/absence_entry_window.h"
 
 #include "data/fetch_helpers.h"
+#include "facade/module_state.h"
 #include "facade/osp_module.h"
 #include "support/db_fixture.h"
 #include "support/test_host.h"
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        setProcessingInProgress(false);
         window.reset();
         host.reset();
         DbTest::TearDown();
@@ -323,6 +326,79 @@ TEST_P(AbsenceEntryWindowTest, TheModuleOpensANewWindowPerCall)
     EXPECT_GE(open[0]->minimumWidth(), 730);
     module.CloseAllForms();
     module.setScreenService(nullptr);
+}
+
+TEST_P(AbsenceEntryWindowTest, WhileTheComponentIsBusyMovesAndFilterClicksChangeNothing)
+{
+    addAbsence(QStringLiteral("Sick"), d(2024, 1, 10), d(2024, 1, 12));
+    addAbsence(QStringLiteral("Holiday"), d(2024, 3, 4), d(2024, 3, 8));
+    open();
+    auto* start = child<QLineEdit>(QStringLiteral("txtAbsenceStartDate"));
+    const QString shownBefore = start->text();
+    setProcessingInProgress(true);
+    window->navigator()->movePrevious();
+    EXPECT_EQ(current("Start_Date").toDate(), d(2024, 1, 10)) << "the bar still moves";
+    EXPECT_EQ(start->text(), shownBefore) << "but the page is not shown while the engine works";
+    clickFilter(1);
+    EXPECT_EQ(window->presenter().typeFilter().kind, AbsenceTypeFilter::All);
+    setProcessingInProgress(false);
+    window->navigator()->moveFirst();
+    EXPECT_NE(start->text(), shownBefore);
+}
+
+TEST_P(AbsenceEntryWindowTest, TimeFieldsFollowTheSettingExceptOnALegacyRecord)
+{
+    const qint32 legacy = addAbsence(QStringLiteral("Sick"), d(2024, 1, 10), d(2024, 1, 12));
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE DB_OSP_ABSENCE SET Legacy_Record = 1 WHERE Ndx = ?"),
+                                  {Value(int(legacy))}),
+              QStringLiteral("Success"));
+    addAbsence(QStringLiteral("Sick"), d(2024, 3, 4), d(2024, 3, 8));
+    for (const bool on : {true, false}) {
+        ASSERT_TRUE(SaveOSPSetting(QStringLiteral("TimeFieldsVisible"), on ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+        open();
+        ASSERT_EQ(current("Start_Date").toDate(), d(2024, 3, 4));
+        EXPECT_EQ(shown(QStringLiteral("txtStartTime")), on);
+        EXPECT_EQ(shown(QStringLiteral("txtEndTime")), on);
+        EXPECT_FALSE(shown(QStringLiteral("chkLegacyRecord")));
+        EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtStartTime"))->maxLength(), 5);
+        window->navigator()->movePrevious();
+        EXPECT_FALSE(shown(QStringLiteral("txtStartTime"))) << "a legacy record works on basic hours";
+        EXPECT_TRUE(shown(QStringLiteral("chkLegacyRecord")));
+        EXPECT_TRUE(child<QCheckBox>(QStringLiteral("chkLegacyRecord"))->isChecked());
+        EXPECT_EQ(child<QCheckBox>(QStringLiteral("chkLegacyRecord"))->toolTip(),
+                  QStringLiteral("This absence record is using the employees basic hours for calculation purposes."));
+    }
+}
+
+TEST_P(AbsenceEntryWindowTest, WithoutTheReasonPermissionNeitherTheBoxNorTheGridShowsTheReason)
+{
+    addAbsence(QStringLiteral("Sick"), d(2024, 3, 4), d(2024, 3, 5));
+    for (const bool mayView : {true, false}) {
+        module.Permissions()->setCanViewAbsenceReason(mayView);
+        open();
+        EXPECT_EQ(shown(QStringLiteral("dcboAbsenceReasonFor")), mayView);
+        EXPECT_EQ(shown(QStringLiteral("lblAbsenceReasonFor")), mayView);
+        window->GridView();
+        ASSERT_TRUE(host->lastGrid());
+        EXPECT_EQ(host->lastGrid()->hasField(QStringLiteral("Reason_For_Absence")), mayView);
+        EXPECT_TRUE(host->lastGrid()->hasField(QStringLiteral("Override to No Pay")));
+    }
+}
+
+TEST_P(AbsenceEntryWindowTest, TypingTheSameDateInBothBoxesOffersTheWorkedHalf)
+{
+    addAbsence(QStringLiteral("Sick"), d(2024, 3, 4), d(2024, 3, 8));
+    open();
+    EXPECT_FALSE(shown(QStringLiteral("optAM")));
+    auto* end = child<QLineEdit>(QStringLiteral("txtAbsenceEndDate"));
+    const QString startText = child<QLineEdit>(QStringLiteral("txtAbsenceStartDate"))->text();
+    end->selectAll();
+    QTest::keyClicks(end, startText);
+    ASSERT_EQ(end->text(), startText);
+    EXPECT_TRUE(shown(QStringLiteral("optAM")));
+    EXPECT_FALSE(shown(QStringLiteral("chkAbsenceHalfDay(1)")));
+    QTest::keyClick(end, Qt::Key_Backspace);
+    EXPECT_FALSE(shown(QStringLiteral("optAM")));
 }
 
 OSP_INSTANTIATE_DB_TESTS(AbsenceEntryWindowTest);
