@@ -401,6 +401,65 @@ TEST_P(AbsenceEntryWindowTest, TypingTheSameDateInBothBoxesOffersTheWorkedHalf)
     EXPECT_FALSE(shown(QStringLiteral("optAM")));
 }
 
+TEST_P(AbsenceEntryWindowTest, EachTabsGridIsCaptionedAndFilteredByType)
+{
+    addAbsence(QStringLiteral("Sick"), d(2024, 3, 4), d(2024, 3, 5));
+    addAbsence(QStringLiteral("Holiday"), d(2024, 5, 6), d(2024, 5, 10));
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("INSERT INTO DB_OSP_PLANS (Master_Id, Plan_Id, Plan_Type, Start_Date) "
+                                                 "SELECT ?, Plan_Id, Plan_Type, ? FROM REF_OSP_PLAN_TEMPLATES"),
+                                  {Value(int(kAnn)), Value(d(2024, 1, 1))}),
+              QStringLiteral("Success"));
+    open();
+    struct Case {
+        int filter;
+        int tab;
+        QString caption;
+        long rows;
+    };
+    const Case cases[] = {
+        {0, AbsenceEntryWindow::AbsenceRecordsTab, QStringLiteral("Absence Records (501 - Ann Smith)"), 2},
+        {2, AbsenceEntryWindow::AbsenceRecordsTab, QStringLiteral("Absence Records (501 - Ann Smith) - Holiday"), 1},
+        {3, AbsenceEntryWindow::AbsenceRecordsTab, QString(), 0},
+        {0, AbsenceEntryWindow::PlanAssignmentsTab, QStringLiteral("Absence Plan Assignments (501 - Ann Smith)"), 3},
+        {3, AbsenceEntryWindow::PlanAssignmentsTab, QStringLiteral("Absence Plan Assignments (501 - Ann Smith)"), 1},
+    };
+    auto* tabs = child<QTabWidget>(QStringLiteral("tabForm"));
+    for (const Case& c : cases) {
+        tabs->setCurrentIndex(AbsenceEntryWindow::AbsenceRecordsTab);
+        clickFilter(c.filter);
+        tabs->setCurrentIndex(c.tab);
+        host->clearEvents();
+        window->GridView();
+        const QList<test::RaisedEvent> grids = host->eventsNamed(QStringLiteral("ShowGridView"));
+        if (c.rows == 0) {
+            EXPECT_TRUE(grids.isEmpty()) << "no rows, no grid: " << c.filter;
+            continue;
+        }
+        ASSERT_EQ(grids.size(), 1) << c.caption.toStdString();
+        EXPECT_EQ(grids.first().args.first(), c.caption);
+        EXPECT_EQ(host->lastGrid()->RecordCount(), c.rows) << c.caption.toStdString();
+    }
+}
+
+TEST_P(AbsenceEntryWindowTest, ProgressTakesTheBarsPlaceAndThePatternWithoutDefaultsIsFlagged)
+{
+    addAbsence(QStringLiteral("Sick"), d(2024, 3, 4), d(2024, 3, 5));
+    open();
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtScheme"))->text(), QStringLiteral("<NONE ASSIGNED>"));
+    auto* pattern = child<QLineEdit>(QStringLiteral("txtShiftPlan"));
+    EXPECT_EQ(pattern->text(), QStringLiteral("Office"));
+    EXPECT_EQ(pattern->toolTip(), QStringLiteral("Warning - Working pattern does NOT have a default day configured."));
+    EXPECT_EQ(pattern->palette().color(QPalette::Text), QColor(Qt::red));
+
+    EXPECT_FALSE(shown(QStringLiteral("elaProgress")));
+    module.RaiseProgress(40, QStringLiteral("Processing"));
+    EXPECT_TRUE(shown(QStringLiteral("elaProgress")));
+    EXPECT_FALSE(window->navigator()->isVisibleTo(window.get()));
+    module.RaiseProgress(-1, QString());
+    EXPECT_FALSE(shown(QStringLiteral("elaProgress")));
+    EXPECT_TRUE(window->navigator()->isVisibleTo(window.get()));
+}
+
 OSP_INSTANTIATE_DB_TESTS(AbsenceEntryWindowTest);
 
 } // namespace
