@@ -1,5 +1,7 @@
 #include "screenshots.h"
 
+#include <QTabWidget>
+
 #include "choose_employee_dialog.h"
 #include "desktop_session.h"
 #include "employee_directory.h"
@@ -188,6 +190,14 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         const ui::ScreenRequest request{&session.module(), &window, shown, nullptr};
         std::unique_ptr<QWidget> screen(factory->create(request));
         writer.saveOver(ui::screenSlug(kind), screen.get());
+        // The absence entry's other record details: the entitlement and the days.
+        if (kind == ui::ScreenKind::AbsenceEntry)
+            if (auto* details = screen->findChild<QTabWidget*>(QStringLiteral("tabAbsenceRecordDetails"))) {
+                details->setCurrentIndex(0);
+                writer.saveOver(QStringLiteral("absence_entry_entitlement"), screen.get());
+                details->setCurrentIndex(2);
+                writer.saveOver(QStringLiteral("absence_entry_breakdown"), screen.get());
+            }
     }
     return written;
 }

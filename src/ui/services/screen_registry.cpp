@@ -1,5 +1,7 @@
 #include "ui/services/screen_registry.h"
 
+#include "ui/absence_entry/absence_entry_window.h"
+
 #include <map>
 
 namespace osp::ui {
@@ -69,13 +71,35 @@ const ScreenFactory* screenFactory(ScreenKind kind)
 
 bool isScreenAvailable(ScreenKind kind) { return screenFactory(kind) != nullptr; }
 
+// A new window per call, loaded for the employee when made; asked for again
+// (the host's choose-employee) it shows the employee it is given.
+ScreenFactory absenceEntryScreen()
+{
+    return {[](const ScreenRequest& r) -> QWidget* {
+                auto* window = new AbsenceEntryWindow(*r.module, r.frame);
+                window->loadEmployee(r.masterId);
+                return window;
+            },
+            [](QWidget* window, const ScreenRequest& r) {
+                auto* entry = static_cast<AbsenceEntryWindow*>(window);
+                if (entry->isVisible() || entry->lMasterId() != r.masterId) {
+                    entry->ShowMe(r.masterId, r.settings);
+                    return;
+                }
+                entry->show();
+                entry->raise();
+                entry->activateWindow();
+            }};
+}
+
 void registerBuiltInScreens()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    // No screen of the component is built yet; each adds its registerScreen line here.
+    // Each screen of the component adds its registerScreen line here.
+    registerScreen(ScreenKind::AbsenceEntry, absenceEntryScreen());
 }
 
 } // namespace osp::ui

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -224,6 +225,22 @@ TEST_F(MainWindowTest, ScreensNotBuiltYetAreListedDisabledAsComing)
         EXPECT_EQ(action->isEnabled(), ui::isScreenAvailable(kind));
         EXPECT_EQ(action->text().endsWith(QStringLiteral("(coming)")), !ui::isScreenAvailable(kind));
     }
+}
+
+TEST_F(MainWindowTest, AbsenceEntryOpensForTheChosenEmployeeOnHisLatestAbsence)
+{
+    QAction* action = window->screenAction(ui::ScreenKind::AbsenceEntry);
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(action->isEnabled());
+    ASSERT_TRUE(window->employees()->selectMasterId(1002));
+    action->trigger();
+    QWidget* entry = window->findChild<QWidget*>(QStringLiteral("frmAbsenceEntry"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->windowTitle(), QStringLiteral("Absence Entry: Novak, Tomas"));
+    // Of his sickness in February and his holiday in May, May is the latest before today.
+    auto* start = entry->findChild<QLineEdit*>(QStringLiteral("txtAbsenceStartDate"));
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->text(), QStringLiteral("13 May 2024"));
 }
 
 TEST_F(MainWindowTest, BreakTypesOpenFromTheScreensMenuOverTheDemoList)
