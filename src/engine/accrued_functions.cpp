@@ -91,7 +91,7 @@ std::optional<double> GetAccruedEntitlement(OADate statusDate, OADate accruedTo,
         double value = QString::number(double(days) * entitlement / 365.25, 'f', 2).toDouble();
         clsPlanTemplate plan;
         if (plan.LoadPlanFromDB(year->planId))
-            ApplyCalcRounding(value, plan.Leaver_Rounding());
+            value = ApplyCalcRounding(value, plan.Leaver_Rounding());
         return value;
     } catch (...) {
         return std::nullopt;

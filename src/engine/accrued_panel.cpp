@@ -17,8 +17,7 @@ OADate firstOfJanuary(OADate date) { return DateSerial(date.year(), 1, 1); }
 
 double rounded(double value, qint32 rule)
 {
-    ApplyCalcRounding(value, rule);
-    return value;
+    return ApplyCalcRounding(value, rule);
 }
 
 void fillBradford(AccruedPanel& panel, qint32 masterId, const clsPlanTemplate& plan, OADate since, OADate to,
