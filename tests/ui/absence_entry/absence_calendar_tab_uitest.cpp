@@ -155,6 +155,7 @@ TEST_P(AbsenceCalendarTabTest, AnUnsavedRowInTheListStillShowsTheSavedAbsences)
 {
     AbsenceCalendarTab tab;
     loadTab(tab, {sickId, 0});
+    EXPECT_EQ(tab.presenter().absenceIds(), std::vector<qint32>{sickId}) << "the unsaved row is left out of the query";
     EXPECT_EQ(tab.calendar()->dayStyle(QDate(2020, 3, 2)), QStringLiteral("Sick"));
 
     // A list of only unsaved rows shows the holidays and nothing else.
