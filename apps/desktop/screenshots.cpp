@@ -1,5 +1,6 @@
 #include "screenshots.h"
 
+#include "absence_tab_shots.h"
 #include "choose_employee_dialog.h"
 #include "desktop_session.h"
 #include "employee_directory.h"
@@ -159,6 +160,10 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
             edit->click();
         writer.saveOver(QStringLiteral("break_types"), &breakTypes);
     }
+
+    // The absence entry screen's calendar and plan tabs, in plain frames.
+    writer.saveOver(QStringLiteral("absence_calendar"), absenceCalendarFrame(shown, &window).get());
+    writer.saveOver(QStringLiteral("plan_assignments"), planAssignmentsFrame(shown, &window).get());
 
     // The component's screens, made as the screen service makes them (a modal
     // one is drawn without being run).

@@ -145,8 +145,12 @@ QWidget* PlanAssignmentsTab::buildPlanYearPanel()
     units->setObjectName(F("lblPlanEntitlementUnits"));
     labels_.insert(units->objectName(), units);
     grid->addWidget(units, 0, 0);
-    for (int c = 0; c < 6; ++c)
-        grid->addWidget(heading(F(layout.columns[c]), yearPanel_), 0, c + 1);
+    for (int c = 0; c < 6; ++c) {
+        QLabel* h = heading(F(layout.columns[c]), yearPanel_);
+        grid->addWidget(h, 0, c + 1);
+        if (c == 0)
+            yearBroughtForward_ << h;
+    }
     const char* rowNames[4] = {"lblPlanFullPay", "lblPlanReduced1", "lblPlanReduced2", "lblPlanNoPay"};
     const char* rowTexts[4] = {"Full Pay", "Reduced Pay 1", "Reduced Pay 2", "No Pay"};
     for (int r = 0; r < 4; ++r) {
@@ -185,9 +189,7 @@ QWidget* PlanAssignmentsTab::buildPlanYearPanel()
     notes_ = new QPlainTextEdit(yearPanel_);
     notes_->setObjectName(F("txtNotes"));
     notes_->setReadOnly(true);
-    notes_->setMaximumHeight(90);
-    outer->addWidget(notes_);
-    outer->addStretch(1);
+    outer->addWidget(notes_, 1);
     return yearPanel_;
 }
 
@@ -218,6 +220,8 @@ QWidget* PlanAssignmentsTab::buildAccruedPanel()
         grid->addWidget(h, 0, c + 1);
         if (c < 2)
             accruedAdjustments_ << h;
+        if (c == 0)
+            accruedBroughtForward_ << h;
     }
     const char* rowNames[4] = {"lblAccruedFullPay", "lblAccruedReduced1", "lblAccruedReduced2", "lblAccruedNoPay"};
     const char* rowTexts[4] = {"Full Pay", "Reduced Pay 1", "Reduced Pay 2", "No Pay"};
@@ -237,6 +241,8 @@ QWidget* PlanAssignmentsTab::buildAccruedPanel()
                 accruedReducedRow_ << edit;
             if (c < 2)
                 accruedAdjustments_ << edit;
+            if (c == 0)
+                accruedBroughtForward_ << edit;
         }
     }
     outer->addLayout(grid);
@@ -350,8 +356,10 @@ void PlanAssignmentsTab::showAccrued()
     labels_.value(F("lblBradfordDetails"))->setText(a.bradfordDetails);
     bradford_->setVisible(panel && a.bradfordVisible);
     const bool reducedVisible = presenter_.page().reducedRowsVisible;
+    // Brought forward is for plans other than sickness.
     for (QWidget* w : accruedAdjustments_)
-        w->setVisible(!panel || a.adjustmentBoxesVisible);
+        w->setVisible((!panel || a.adjustmentBoxesVisible)
+                      && (presenter_.page().broughtForwardVisible || !accruedBroughtForward_.contains(w)));
     for (QWidget* w : accruedReducedRow_)
         w->setVisible(reducedVisible);
 }

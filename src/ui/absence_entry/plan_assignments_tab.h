@@ -66,7 +66,8 @@ private:
     QPlainTextEdit* notes_ = nullptr;
     QFrame* hideTaken_ = nullptr;
     QFrame* bradford_ = nullptr;
-    QList<QWidget*> yearReducedRow_, accruedReducedRow_, yearBroughtForward_, accruedAdjustments_, takenColumns_;
+    QList<QWidget*> yearReducedRow_, accruedReducedRow_, yearBroughtForward_, accruedAdjustments_,
+        accruedBroughtForward_, takenColumns_;
 };
 
 } // namespace osp::ui
