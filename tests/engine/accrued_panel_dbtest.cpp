@@ -103,6 +103,48 @@ TEST_P(AccruedPanelTest, RollingYearPanelPartWeekWorkerGetsAProRataBand)
     EXPECT_EQ(panel->bradfordFactor, QStringLiteral("0"));
 }
 
+// The rolling year ends yesterday, at the plan's end, or on a leaver's last day
+// (before the leave date or today, whichever is first), and starts a year
+// earlier or at a later service date.
+TEST_P(AccruedPanelTest, RollingYearPeriodFollowsLeaveDatePlanEndAndServiceDate)
+{
+    auto plan = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 20, 10, 0}},
+                         [](clsPlanTemplate& p) { p.setYear_Type_Flag(RollingYear); });
+    struct Case {
+        const char* name;
+        OADate service;
+        OADate leave;
+        OADate planEnd;
+        const char* range;
+    } cases[] = {
+        {"a year to yesterday", D(2010, 1, 4), OADate(), OADate(), "Duration:   30 Dec 2019  -  30 Dec 2020"},
+        {"a closed plan ends at its end", D(2010, 1, 4), OADate(), D(2020, 6, 30),
+         "Duration:   30 Jun 2019  -  30 Jun 2020"},
+        {"a leaver's last day", D(2010, 1, 4), D(2020, 10, 1), D(2020, 12, 31),
+         "Duration:   30 Sep 2019  -  30 Sep 2020"},
+        {"a leave date after today counts to yesterday", D(2010, 1, 4), D(2021, 3, 1), OADate(),
+         "Duration:   30 Dec 2019  -  30 Dec 2020"},
+        {"a starter inside the year starts at the service date", D(2020, 4, 6), OADate(), OADate(),
+         "Duration:   06 Apr 2020  -  30 Dec 2020"},
+    };
+    for (const Case& c : cases) {
+        EmployeeFacts facts;
+        facts.ServiceDate = facts.StatusDate = c.service;
+        facts.LeaveDate = c.leave;
+        facts.WorkingPattern = QStringLiteral("Office");
+        const qint32 id = 500 + int(&c - cases);
+        host_->addEmployee(id, OADate(), OADate(), facts);
+        const EmployeeDataPtr employee = module_->GetEmployeeData(D(2020, 12, 31), id);
+        ASSERT_TRUE(employee) << c.name;
+        AccrualAssignment assignment;
+        assignment.Master_Id = id;
+        const std::optional<AccruedPanel> panel = ShowRollingYearAccrual(id, plan, assignment, c.planEnd, employee);
+        ASSERT_TRUE(panel) << c.name;
+        EXPECT_EQ(panel->dateRange, QString::fromLatin1(c.range)) << c.name;
+    }
+    EXPECT_FALSE(ShowRollingYearAccrual(kEmployee, plan, {}, OADate(), nullptr)) << "nothing without employee data";
+}
+
 // 25 days in 2020 (a leap year), accrued by days over 365.25 and rounded up to a half day.
 TEST_P(AccruedPanelTest, AccruedEntitlementAndTakenOfAFixedYear)
 {
