@@ -182,7 +182,9 @@ QWidget* AbsenceCalendarTab::buildDetails()
     cost_ = readOnlyBox("txtCost");
     grid->addWidget(new QLabel(F(" Hours (hh:mm)"), detailFields_), 1, 0);
     grid->addWidget(hours_, 1, 1);
-    grid->addWidget(new QLabel(F(" Cost"), detailFields_), 2, 0);
+    costLabel_ = new QLabel(F(" Cost"), detailFields_);
+    costLabel_->setObjectName(F("lblCost"));
+    grid->addWidget(costLabel_, 2, 0);
     grid->addWidget(cost_, 2, 1);
 
     halfDayLabel_ = new QLabel(detailFields_);
@@ -306,6 +308,12 @@ void AbsenceCalendarTab::showDayDetails(const QDate& date)
     rememberedDay_ = date;
     if (d.absenceId > 0)
         Q_EMIT absenceSelected(d.absenceId);
+}
+
+void AbsenceCalendarTab::setCostVisible(bool visible)
+{
+    cost_->setVisible(visible);
+    costLabel_->setVisible(visible);
 }
 
 void AbsenceCalendarTab::dayDoubleClicked(const QDate& date)

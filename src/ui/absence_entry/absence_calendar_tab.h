@@ -50,6 +50,8 @@ public:
     void forgetRememberedDay();
     // Shows the details of a day as a click on it does.
     void showDayDetails(const QDate& date);
+    // Without the right to view absence costs the day's cost and its label are hidden.
+    void setCostVisible(bool visible);
 
 Q_SIGNALS:
     // A day of one absence was double-clicked: the window shows that absence on tab 0.
@@ -80,6 +82,7 @@ private:
     QLineEdit* absenceType_ = nullptr;
     QLineEdit* hours_ = nullptr;
     QLineEdit* cost_ = nullptr;
+    QLabel* costLabel_ = nullptr;
     QLabel* halfDayLabel_ = nullptr;
     QCheckBox* halfDay_ = nullptr;
     QCheckBox* workingDay_ = nullptr;

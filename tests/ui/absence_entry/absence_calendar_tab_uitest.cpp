@@ -209,6 +209,11 @@ TEST_P(AbsenceCalendarTabTest, ClickedDayShowsItsDetailsReadOnly)
     EXPECT_FALSE(child<QWidget>(tab, "elaMultiSelect")->isHidden());
     EXPECT_EQ(selected.count(), 2) << "no absence is chosen for an overlap";
 
+    // Without the right to view costs the day's cost is not shown.
+    tab.setCostVisible(false);
+    EXPECT_TRUE(child<QLineEdit>(tab, "txtCost")->isHidden());
+    EXPECT_TRUE(child<QLabel>(tab, "lblCost")->isHidden());
+
     // A day without absence hides the panel and forgets the day.
     tab.showDayDetails(QDate(2020, 4, 1));
     EXPECT_TRUE(details->isHidden());
