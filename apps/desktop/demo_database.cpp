@@ -139,6 +139,18 @@ QJsonObject colleagues()
                                       {QStringLiteral("End_Date"), QString::fromLatin1(p.holidayTo)},
                                       {QStringLiteral("Reason_For_Absence"), QStringLiteral("Annual leave")}})}}));
     }
+    // Priya Shah's week of leave after the late May bank holiday, for the absence calendar.
+    steps.append(object({{QStringLiteral("op"), QStringLiteral("AssignPlan")},
+                         {QStringLiteral("lMasterId"), 1001},
+                         {QStringLiteral("Plan_Name"), QStringLiteral("Annual Leave")},
+                         {QStringLiteral("dtAssignmentDate"), QStringLiteral("2024-01-01")}}));
+    steps.append(object({{QStringLiteral("op"), QStringLiteral("CreateNewAbsenceRecord")},
+                         {QStringLiteral("absence"),
+                          object({{QStringLiteral("Master_Id"), 1001},
+                                  {QStringLiteral("Reason"), QStringLiteral("Holiday")},
+                                  {QStringLiteral("Start_Date"), QStringLiteral("2024-05-28")},
+                                  {QStringLiteral("End_Date"), QStringLiteral("2024-05-31")},
+                                  {QStringLiteral("Reason_For_Absence"), QStringLiteral("Annual leave")}})}}));
     return object({{QStringLiteral("today"), QStringLiteral("2024-06-28")},
                    {QStringLiteral("employees"), employees},
                    {QStringLiteral("steps"), steps}});

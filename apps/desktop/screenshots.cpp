@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+#include "absence_tab_shots.h"
 #include "choose_employee_dialog.h"
 #include "desktop_session.h"
 #include "employee_directory.h"
@@ -180,6 +181,10 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         editor.OverrideExcludedDayMouseUp();
         writer.saveOver(QStringLiteral("daily_breakdown_editor"), &editor);
     }
+
+    // The absence entry screen's calendar and plan tabs, in plain frames.
+    writer.saveOver(QStringLiteral("absence_calendar"), absenceCalendarFrame(shown, &window).get());
+    writer.saveOver(QStringLiteral("plan_assignments"), planAssignmentsFrame(shown, &window).get());
 
     // The component's screens, made as the screen service makes them (a modal
     // one is drawn without being run).

@@ -100,7 +100,7 @@ TEST(DesktopProgram, ScreenshotsOfEveryWindowOnTheDemoMadeOnceAndReused)
     EXPECT_EQ(first.err, QString()) << "nothing on standard error";
     for (const char* name :
          {"main_window", "choose_employee", "absences_grid", "lookup_list", "employee_form", "break_types",
-          "daily_breakdown_editor"}) {
+          "daily_breakdown_editor", "absence_calendar", "plan_assignments"}) {
         const QImage image(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_EQ(image.size(), QSize(1280, 800)) << name;
@@ -206,12 +206,12 @@ TEST_F(MainWindowTest, ListsTheEmployeesWithUnitPatternAndPlansAndSearches)
     const int row = table->view()->currentIndex().row();
     EXPECT_EQ(model->index(row, 2).data().toString(), QStringLiteral("Finance"));
     EXPECT_EQ(model->index(row, 3).data().toString(), QStringLiteral("Office Mon-Fri"));
-    EXPECT_EQ(model->index(row, 4).data().toString(), QStringLiteral("Company Sick Pay"));
+    EXPECT_EQ(model->index(row, 4).data().toString(), QStringLiteral("Annual Leave, Company Sick Pay"));
 
     table->setSearchText(QStringLiteral("operations"));
     EXPECT_EQ(table->visibleRows(), 3);
     table->setSearchText(QStringLiteral("annual leave"));
-    EXPECT_EQ(table->visibleRows(), 6) << "Okafor and the five colleagues";
+    EXPECT_EQ(table->visibleRows(), 7) << "Okafor, Shah and the five colleagues";
     table->setSearchText(QStringLiteral("nobody by this name"));
     EXPECT_EQ(table->visibleRows(), 0);
     EXPECT_EQ(table->currentMasterId(), -1);
@@ -289,8 +289,8 @@ TEST_F(MainWindowTest, AnswersTheEventsThatAskTheHostToShowSomething)
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->windowTitle(), QStringLiteral("Absences of Shah, Priya"));
     EXPECT_EQ(grid->parentWidget(), window.get());
-    EXPECT_EQ(grid->model()->rowCount(), 2);
-    EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString(), QStringLiteral("18 Mar 2024"));
+    EXPECT_EQ(grid->model()->rowCount(), 3) << "two sicknesses and a week of leave";
+    EXPECT_EQ(grid->model()->data(grid->model()->index(2, 1)).toString(), QStringLiteral("18 Mar 2024"));
     EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 0), QStringLiteral("Holiday")));
 
     // EditLookupValues: the host's editor; the list read afterwards has the change.

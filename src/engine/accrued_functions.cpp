@@ -1,0 +1,128 @@
+#include "engine/accrued_functions.h"
+
+#include "data/cls_server_exe.h"
+#include "data/recordset.h"
+#include "plans/cls_plan_template.h"
+#include "plans/entitlement_rules.h"
+
+#include <QString>
+
+namespace osp {
+namespace {
+
+struct AssignmentYear {
+    qint32 masterId = 0;
+    qint32 planId = 0;
+    QString planType;
+    OADate yearStart;
+    OADate yearEnd; // 0 = open
+    RecordsetPtr yearRow;
+};
+
+// The assignment and its plan year containing the date; none when either is missing.
+std::optional<AssignmentYear> yearAt(ClsServerExe& server, qint32 planNdx, OADate date)
+{
+    RecordsetPtr plan = server.FetchSQL(QStringLiteral("SELECT Master_Id, Plan_Id, Plan_Type FROM DB_OSP_PLANS WHERE Ndx = ?"),
+                                        {Value(int(planNdx))});
+    if (!plan || plan->EOF_())
+        return std::nullopt;
+    AssignmentYear found;
+    found.masterId = plan->value(QStringLiteral("Master_Id")).toLong();
+    found.planId = plan->value(QStringLiteral("Plan_Id")).toLong();
+    found.planType = plan->value(QStringLiteral("Plan_Type")).toString();
+    RecordsetPtr years = server.FetchSQL(
+        QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Start_Date <= ? "
+                       "ORDER BY Start_Date DESC, Ndx DESC"),
+        {Value(int(planNdx)), Value(date)});
+    if (!years)
+        return std::nullopt;
+    for (years->MoveFirst(); !years->EOF_(); years->MoveNext()) {
+        const Value end = years->value(QStringLiteral("End_Date"));
+        const OADate endDate = end.isEmptyOrNull() ? OADate() : end.toDate().dateOnly();
+        if (endDate.day() > 0 && endDate < date)
+            continue;
+        found.yearStart = years->value(QStringLiteral("Start_Date")).toDate().dateOnly();
+        found.yearEnd = endDate;
+        found.yearRow = years;
+        return found;
+    }
+    return std::nullopt;
+}
+
+const char* entitlementColumn(qint32 band)
+{
+    switch (band) {
+    case 0: return "Full_Entitlement";
+    case 1: return "Reduced1_Entitlement";
+    case 2: return "Reduced2_Entitlement";
+    default: return nullptr;
+    }
+}
+
+const char* ratioColumn(qint32 band)
+{
+    switch (band) {
+    case 0: return "Full_Pay_Ratio";
+    case 1: return "Reduced_Pay1_Ratio";
+    case 2: return "Reduced_Pay2_Ratio";
+    case 3: return "No_Pay_Ratio";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+std::optional<double> GetAccruedEntitlement(OADate statusDate, OADate accruedTo, qint32 planNdx, qint32 payBand)
+{
+    try {
+        ClsServerExe* server = DataServer();
+        const char* column = entitlementColumn(payBand);
+        if (!server || !column || accruedTo.day() <= 0)
+            return std::nullopt;
+        const OADate to = accruedTo.dateOnly();
+        const std::optional<AssignmentYear> year = yearAt(*server, planNdx, to);
+        if (!year)
+            return std::nullopt;
+        const double entitlement = year->yearRow->value(QString::fromLatin1(column)).toDouble();
+        OADate from = year->yearStart;
+        if (statusDate.dateOnly() > from)
+            from = statusDate.dateOnly();
+        const long days = from > to ? 0 : (to - from) + 1;
+        double value = QString::number(double(days) * entitlement / 365.25, 'f', 2).toDouble();
+        clsPlanTemplate plan;
+        if (plan.LoadPlanFromDB(year->planId))
+            value = ApplyCalcRounding(value, plan.Leaver_Rounding());
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> GetAccruedTaken(OADate accruedTo, qint32 planNdx, qint32 payBand)
+{
+    try {
+        ClsServerExe* server = DataServer();
+        const char* column = ratioColumn(payBand);
+        if (!server || !column || accruedTo.day() <= 0)
+            return std::nullopt;
+        const OADate to = accruedTo.dateOnly();
+        const std::optional<AssignmentYear> year = yearAt(*server, planNdx, to);
+        if (!year)
+            return std::nullopt;
+        RecordsetPtr days = server->FetchSQL(
+            QStringLiteral("SELECT %1 FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
+                           "AND Start_Date >= ? AND Start_Date <= ?")
+                .arg(QString::fromLatin1(column)),
+            {Value(int(year->masterId)), Value(year->planType), Value(year->yearStart), Value(to)});
+        if (!days)
+            return std::nullopt;
+        double total = 0.0;
+        for (days->MoveFirst(); !days->EOF_(); days->MoveNext())
+            total += days->value(0).toDouble();
+        return total;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace osp
