@@ -645,6 +645,8 @@ void AbsenceEntryWindow::onTabChanged(int index)
     reloadCurrentTab();
 }
 
+void AbsenceEntryWindow::showTab(int tab) { tabs_->setCurrentIndex(tab); }
+
 void AbsenceEntryWindow::setCalendarTab(QWidget* page)
 {
     page->setParent(calendarPage_);

@@ -97,6 +97,8 @@ public:
     void setDaySelectionInProgress(bool inProgress) { daySelectionInProgress_ = inProgress; }
 
     int currentTab() const;
+    // Brings a tab to the front (as clicking its caption does).
+    void showTab(int tab);
     void reloadCurrentTab();
     void showCurrentPage();
     // The host's choose-employee: a chosen employee is shown in this window.

@@ -1,5 +1,6 @@
 #include "ui/services/screen_registry.h"
 
+#include "ui/absence_entry/absence_entry_tabs.h"
 #include "ui/absence_entry/absence_entry_window.h"
 
 #include <map>
@@ -77,6 +78,7 @@ ScreenFactory absenceEntryScreen()
 {
     return {[](const ScreenRequest& r) -> QWidget* {
                 auto* window = new AbsenceEntryWindow(*r.module, r.frame);
+                attachAbsenceEntryTabs(*window);
                 window->loadEmployee(r.masterId);
                 return window;
             },
