@@ -2,7 +2,6 @@
 
 #include <QTabWidget>
 
-#include "absence_tab_shots.h"
 #include "choose_employee_dialog.h"
 #include "desktop_session.h"
 #include "employee_directory.h"
@@ -182,9 +181,6 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         writer.saveOver(QStringLiteral("daily_breakdown_editor"), &editor);
     }
 
-    // The absence entry screen's calendar and plan tabs, in plain frames.
-    writer.saveOver(QStringLiteral("absence_calendar"), absenceCalendarFrame(shown, &window).get());
-    writer.saveOver(QStringLiteral("plan_assignments"), planAssignmentsFrame(shown, &window).get());
 
     // The component's screens, made as the screen service makes them (a modal
     // one is drawn without being run).
@@ -202,6 +198,13 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
                 writer.saveOver(QStringLiteral("absence_entry_entitlement"), screen.get());
                 details->setCurrentIndex(2);
                 writer.saveOver(QStringLiteral("absence_entry_breakdown"), screen.get());
+                // Its calendar and plan assignment tabs.
+                if (auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("tabForm"))) {
+                    tabs->setCurrentIndex(1);
+                    writer.saveOver(QStringLiteral("absence_calendar"), screen.get());
+                    tabs->setCurrentIndex(2);
+                    writer.saveOver(QStringLiteral("plan_assignments"), screen.get());
+                }
             }
     }
     return written;
