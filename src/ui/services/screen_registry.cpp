@@ -1,5 +1,7 @@
 #include "ui/services/screen_registry.h"
 
+#include "ui/person_working_pattern/person_work_days_window.h"
+
 #include <map>
 
 namespace osp::ui {
@@ -76,6 +78,13 @@ void registerBuiltInScreens()
         return;
     done = true;
     // No screen of the component is built yet; each adds its registerScreen line here.
+    registerScreen(ScreenKind::PersonWorkingPattern,
+                   {[](const ScreenRequest& r) -> QWidget* {
+                        auto* window = new PersonWorkDaysWindow(*r.module, r.frame);
+                        window->openScreen(r.masterId);
+                        return window;
+                    },
+                    {}});
 }
 
 } // namespace osp::ui
