@@ -463,6 +463,42 @@ bool PersonWorkDaysPresenter::save()
             copies.emplace_back(it.key(), from);
         }
 
+        // Override days: only what differs from what was loaded.
+        QSet<QDate> dates;
+        for (auto it = loaded_.cbegin(); it != loaded_.cend(); ++it)
+            dates.insert(it.key());
+        for (auto it = current_.cbegin(); it != current_.cend(); ++it)
+            dates.insert(it.key());
+        QList<QDate> ordered(dates.begin(), dates.end());
+        std::sort(ordered.begin(), ordered.end());
+        for (const QDate& date : ordered) {
+            if (!written)
+                break;
+            const auto was = loaded_.constFind(date);
+            const auto now = current_.constFind(date);
+            const bool hadRow = was != loaded_.cend();
+            const bool hasRow = now != current_.cend();
+            if (hadRow && hasRow && *was == *now)
+                continue;
+            QList<qint32> gone = loadedDuplicates_.values(date);
+            if (hadRow && !hasRow)
+                gone << was->ndx;
+            for (qint32 ndx : gone)
+                written = written
+                    && ok(server->ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Ndx = ?"),
+                                             {Value(int(ndx))}));
+            if (!written || !hasRow)
+                continue;
+            if (hadRow)
+                written = ok(server->ExecuteSQL(
+                    QStringLiteral("UPDATE REF_SHIFT_PERSON_DAYS SET Type = ?, AM_PM_Split = ? WHERE Ndx = ?"),
+                    {Value::integer(now->type), now->split, Value(int(was->ndx))}));
+            else
+                written = ok(server->ExecuteSQL(
+                    QStringLiteral("INSERT INTO REF_SHIFT_PERSON_DAYS (Master_Id, WhichDate, Type, AM_PM_Split) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {Value(int(masterId_)), Value(OADate::fromQDate(date)), Value::integer(now->type), now->split}));
+        }
         // Sessions that go: those of the dates set to no work, and the targets' own.
         QSet<long> cleared = sessionDeletes_;
         for (auto it = sessionCopies_.cbegin(); it != sessionCopies_.cend(); ++it)
@@ -511,42 +547,6 @@ bool PersonWorkDaysPresenter::save()
                 written = written && n->SaveSession();
         }
 
-        // Override days: only what differs from what was loaded.
-        QSet<QDate> dates;
-        for (auto it = loaded_.cbegin(); it != loaded_.cend(); ++it)
-            dates.insert(it.key());
-        for (auto it = current_.cbegin(); it != current_.cend(); ++it)
-            dates.insert(it.key());
-        QList<QDate> ordered(dates.begin(), dates.end());
-        std::sort(ordered.begin(), ordered.end());
-        for (const QDate& date : ordered) {
-            if (!written)
-                break;
-            const auto was = loaded_.constFind(date);
-            const auto now = current_.constFind(date);
-            const bool hadRow = was != loaded_.cend();
-            const bool hasRow = now != current_.cend();
-            if (hadRow && hasRow && *was == *now)
-                continue;
-            QList<qint32> gone = loadedDuplicates_.values(date);
-            if (hadRow && !hasRow)
-                gone << was->ndx;
-            for (qint32 ndx : gone)
-                written = written
-                    && ok(server->ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Ndx = ?"),
-                                             {Value(int(ndx))}));
-            if (!written || !hasRow)
-                continue;
-            if (hadRow)
-                written = ok(server->ExecuteSQL(
-                    QStringLiteral("UPDATE REF_SHIFT_PERSON_DAYS SET Type = ?, AM_PM_Split = ? WHERE Ndx = ?"),
-                    {Value::integer(now->type), now->split, Value(int(was->ndx))}));
-            else
-                written = ok(server->ExecuteSQL(
-                    QStringLiteral("INSERT INTO REF_SHIFT_PERSON_DAYS (Master_Id, WhichDate, Type, AM_PM_Split) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {Value(int(masterId_)), Value(OADate::fromQDate(date)), Value::integer(now->type), now->split}));
-        }
         written = written && transaction.commit();
     }
     // Whatever happened, the engine reads the days afresh.
