@@ -98,7 +98,8 @@ TEST(DesktopProgram, ScreenshotsOfEveryWindowOnTheDemoMadeOnceAndReused)
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(first.err, QString()) << "nothing on standard error";
     for (const char* name :
-         {"main_window", "choose_employee", "absences_grid", "lookup_list", "employee_form", "break_types"}) {
+         {"main_window", "choose_employee", "absences_grid", "lookup_list", "employee_form", "break_types",
+          "employee_work_days"}) {
         const QImage image(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_EQ(image.size(), QSize(1280, 800)) << name;

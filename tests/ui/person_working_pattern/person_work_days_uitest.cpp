@@ -1,6 +1,7 @@
 #include "ui/person_working_pattern/person_work_days_window.h"
 
 #include "calendar/working_calendar.h"
+#include "calendar/working_pattern_id.h"
 #include "engine/absence_processing.h"
 #include "engine/engine_fixture.h"
 #include "ui/kit/day_view.h"
@@ -8,6 +9,7 @@
 #include "ui/person_working_pattern/common_dialog.h"
 #include "ui/person_working_pattern/override_sessions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -531,6 +533,118 @@ TEST_P(PersonWorkDaysTest, ACancelledFileDialogImportsNothing)
     EXPECT_EQ(prompts->shown()[0].title, QStringLiteral("Create Log?"));
     EXPECT_EQ(daysOf(kEmployee), QStringList{QStringLiteral("2020-03-07 1")});
     EXPECT_EQ(window->calendar()->dayStyle(QDate(2020, 3, 7)), P::kBlack);
+}
+
+TEST_P(PersonWorkDaysTest, TheDayViewShowsOverrideSessionsThenPatternSessionsThenTheDayDefault)
+{
+    const qint32 office = GetWorkingPatternId(QStringLiteral("Office"));
+    ASSERT_GT(office, 0);
+    const qint32 lunch = addBreakType();
+    exec(QStringLiteral("INSERT INTO REF_SHIFT_DAY_DEFAULTS (Plan_Id, AM_PM_Split, Default_Start_Time, Default_End_Time, "
+                        "Day_Start_Time, Day_End_Time) VALUES (?, '13:00', '09:00', '17:00', '07:00', '19:00')"),
+         {Value(int(office))});
+    exec(QStringLiteral("INSERT INTO REF_SHIFT_DEFAULT_BREAKS (Default_Id, Break_Start_Time, Break_End_Time, Break_Type_Id, "
+                        "Reduce_Hours) SELECT Ndx, '12:00', '12:30', ?, -1 FROM REF_SHIFT_DAY_DEFAULTS"),
+         {Value(int(lunch))});
+    exec(QStringLiteral("INSERT INTO REF_SHIFT_SESSIONS (Plan_Id, Master_Id, Session_Type, Session_Date, Session_Start_Time, "
+                        "Session_End_Time, Override_Hours_Checked, Override_Hours) VALUES (?, 0, 'Session', ?, '10:00', "
+                        "'16:00', -1, 5.3)"),
+         {Value(int(office)), Value(D(2020, 3, 4))});
+    addSession(kEmployee, D(2020, 3, 5), QStringLiteral("08:00"), QStringLiteral("12:00"));
+    addDay(kEmployee, D(2020, 3, 7), 1);
+    invalidateWorkingCalendar();
+    auto window = openWindow();
+
+    const struct {
+        QDate date;
+        QString style;
+        QStringList captions;
+        QString work, breaks;
+    } cases[] = {
+        // The day default with its reducing break (Reduce_Hours stored as -1).
+        {QDate(2020, 3, 3), P::kYellow,
+         {QStringLiteral("Default Session: 09:00 - 17:00"), QStringLiteral("Lunch: 12:00 - 12:30")},
+         QStringLiteral("07:30"), QStringLiteral("00:30")},
+        // The pattern's own session with typed hours (flag stored as -1).
+        {QDate(2020, 3, 4), P::kDrkYellow, {QStringLiteral("Work Session 1: 10:00 - 16:00")}, QStringLiteral("05:30"),
+         QStringLiteral("00:00")},
+        {QDate(2020, 3, 5), P::kGreen, {QStringLiteral("Override Session 1: 08:00 - 12:00")}, QStringLiteral("04:00"),
+         QStringLiteral("00:00")},
+        // A Saturday worked by override follows the pattern the host names for the date.
+        {QDate(2020, 3, 7), P::kBlack,
+         {QStringLiteral("Default Session: 09:00 - 17:00"), QStringLiteral("Lunch: 12:00 - 12:30")},
+         QStringLiteral("07:30"), QStringLiteral("00:30")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString());
+        EXPECT_EQ(window->calendar()->dayStyle(c.date), c.style);
+        click(*window, c.date);
+        DayView* view = window->dayView();
+        ASSERT_TRUE(view->isEnabled());
+        EXPECT_EQ(view->dateCaption(), c.date.toString(QStringLiteral("dd MMM yyyy")));
+        QStringList captions;
+        for (int i = 1; i <= view->dayTasks()->Count(); ++i)
+            captions << view->dayTasks()->Item(i)->Caption();
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(view->totalWorkHours(), c.work);
+        EXPECT_EQ(view->totalBreakHours(), c.breaks);
+    }
+    EXPECT_EQ(window->dayView()->dayStartTime(), QStringLiteral("07:00"));
+
+    // A double click on a day with override sessions opens them to edit, without a question.
+    ScopedPromptScript prompts;
+    click(*window, QDate(2020, 3, 5), true);
+    EXPECT_TRUE(prompts->shown().isEmpty());
+    ASSERT_FALSE(editor_->requests.empty());
+    EXPECT_EQ(editor_->requests.back().editMode, 1);
+    EXPECT_EQ(editor_->requests.back().date.toQDate(), QDate(2020, 3, 5));
+}
+
+TEST_P(PersonWorkDaysTest, ReportsAndHolidayPlansFollowTheEmployee)
+{
+    exec(QStringLiteral("INSERT INTO REF_PUBLIC_HOLIDAYS (Plan_Name, SetToDefault) VALUES ('Scotland''s', 0)"));
+    exec(QStringLiteral("INSERT INTO SYS_BANK_HOLIDAYS (Plan_Name, WhichDate, Type) VALUES ('Scotland''s', ?, 'C')"),
+         {Value(D(2020, 3, 3))});
+    addDay(kEmployee, D(2020, 3, 7), 1);
+    addDay(kEmployee, D(2020, 3, 9), 0);
+    addSession(kEmployee, D(2020, 3, 5), QStringLiteral("08:00"), QStringLiteral("13:00"), addBreakType());
+    auto window = openWindow();
+
+    QComboBox* plans = child<QComboBox>(*window, "cboHolidayPlan");
+    QStringList names;
+    for (int i = 0; i < plans->count(); ++i)
+        names << plans->itemText(i);
+    EXPECT_EQ(names, (QStringList{QString(), QStringLiteral("Bank"), QStringLiteral("Scotland's"),
+                                  QStringLiteral("Employees Public Holidays")}));
+    EXPECT_EQ(plans->currentText(), QStringLiteral("Employees Public Holidays"));
+    plans->setCurrentIndex(2);
+    Q_EMIT plans->activated(2);
+    EXPECT_EQ(window->calendar()->dayStyle(QDate(2020, 3, 3)), P::kMaroon) << "a company holiday on a working day";
+    EXPECT_EQ(window->calendar()->dayStyle(QDate(2020, 4, 10)), P::kYellow) << "the host's holidays are not shown";
+
+    std::vector<std::pair<QString, RecordsetPtr>> grids;
+    QObject::connect(module_.get(), &OSPModule::ShowGridView,
+                     [&](RecordsetPtr rows, QString caption) { grids.emplace_back(caption, rows); });
+    child<QPushButton>(*window, "cmdOutputReport")->click();
+    QWidget* panel = child<QWidget>(*window, "elaReport");
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_TRUE(child<QCheckBox>(*window, "chkOverrideDays")->isChecked());
+    child<QCheckBox>(*window, "chkWorkingDays")->setChecked(true);
+    child<QCheckBox>(*window, "chkCustomSessions")->setChecked(true);
+    child<QPushButton>(*window, "cmdRunReports")->click();
+    EXPECT_TRUE(panel->isHidden());
+    ASSERT_EQ(grids.size(), 3u);
+    EXPECT_EQ(grids[0].first, QStringLiteral("Override days for O'Brien, Pat - Head Office"));
+    RecordsetPtr days = grids[0].second;
+    days->MoveFirst();
+    EXPECT_EQ(days->value(QStringLiteral("TypeText")).toString(), QStringLiteral("Non Work Day")) << "Type order";
+    EXPECT_EQ(days->value(QStringLiteral("Name")).toString(), QStringLiteral("O'Brien, Pat"));
+    EXPECT_EQ(days->RecordCount(), 3);
+    EXPECT_EQ(grids[1].first, QStringLiteral("Working days for O'Brien, Pat - Head Office"));
+    EXPECT_GT(grids[1].second->RecordCount(), 0);
+    EXPECT_EQ(grids[2].first, QStringLiteral("Override Sessions for 'O'Brien, Pat - Head Office'"));
+    grids[2].second->MoveFirst();
+    EXPECT_EQ(grids[2].second->value(QStringLiteral("Break_Type")).toString(), QStringLiteral("Lunch"));
 }
 
 OSP_INSTANTIATE_DB_TESTS(PersonWorkDaysTest);
