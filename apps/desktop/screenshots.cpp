@@ -8,6 +8,7 @@
 #include "lookup_list_dialog.h"
 #include "main_window.h"
 #include "ui/break_types/break_types_window.h"
+#include "ui/person_working_pattern/person_work_days_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
 #include "ui/services/screen_registry.h"
@@ -169,6 +170,13 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         const ui::ScreenRequest request{&session.module(), &window, shown, nullptr};
         std::unique_ptr<QWidget> screen(factory->create(request));
         writer.saveOver(ui::screenSlug(kind), screen.get());
+    }
+    {
+        // The employee work days screen again, with its legend pane in front.
+        ui::PersonWorkDaysWindow days(session.module(), &window);
+        days.openScreen(shown);
+        days.panes()->setCurrentIndex(ui::PersonWorkDaysWindow::kLegendPane);
+        writer.saveOver(QStringLiteral("employee_work_days_legend"), &days);
     }
     return written;
 }
