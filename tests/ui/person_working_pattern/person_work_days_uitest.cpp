@@ -647,6 +647,66 @@ TEST_P(PersonWorkDaysTest, ReportsAndHolidayPlansFollowTheEmployee)
     EXPECT_EQ(grids[2].second->value(QStringLiteral("Break_Type")).toString(), QStringLiteral("Lunch"));
 }
 
+TEST_P(PersonWorkDaysTest, OverrideSessionsMarkTheirDateAndTheLastOneTakesTheMarkAway)
+{
+    const qint32 lunch = addBreakType();
+    addDay(kEmployee, D(2020, 3, 7), 1);  // worked by override: becomes sessions only
+    addDay(kEmployee, D(2020, 3, 9), 0);  // a day off stays off
+    ScopedPromptScript prompts;
+    struct Case {
+        OADate day;
+        QString start, end;
+        bool saved;
+        QString dayAfter; // the date's override day, "" for none
+    };
+    const Case cases[] = {
+        {D(2020, 3, 2), QStringLiteral("09:00"), QStringLiteral("13:00"), true, QStringLiteral("2020-03-02 2")},
+        {D(2020, 3, 7), QStringLiteral("09:00"), QStringLiteral("13:00"), true, QStringLiteral("2020-03-07 2")},
+        {D(2020, 3, 9), QStringLiteral("09:00"), QStringLiteral("13:00"), true, QStringLiteral("2020-03-09 0")},
+        // Refused by its own check (its break ends after it): nothing written, no mark.
+        {D(2020, 3, 3), QStringLiteral("09:00"), QStringLiteral("12:15"), false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toQDate().toString().toStdString());
+        ShiftSessionsPtr sessions = override_sessions::load(kEmployee, 0, c.day);
+        ASSERT_TRUE(sessions);
+        sessions->setDayStartTime(QStringLiteral("00:00"));
+        sessions->setDayEndTime(QStringLiteral("24:00"));
+        auto session = std::make_shared<clsShiftSession>();
+        session->setSessionDate(c.day);
+        session->setSessionStartTime(c.start);
+        session->setSessionEndTime(c.end);
+        session->AddBreakByID(Value(int(lunch)), QStringLiteral("12:00"), QStringLiteral("12:30"), 0, true);
+        sessions->Add(session);
+        EXPECT_EQ(override_sessions::save(*session), c.saved);
+        EXPECT_EQ(session->Ndx() > 0, c.saved);
+        QStringList day;
+        for (const QString& row : daysOf(kEmployee))
+            if (row.startsWith(c.day.toQDate().toString(Qt::ISODate)))
+                day << row;
+        EXPECT_EQ(day.join(QLatin1Char('|')), c.dayAfter);
+    }
+    ASSERT_EQ(prompts->shown().size(), 1) << "the refusal is told";
+    EXPECT_EQ(prompts->shown()[0].title, QStringLiteral("Validate Session"));
+
+    // A second session on the 2nd; removing one keeps the mark, removing the last takes it away.
+    addSession(kEmployee, D(2020, 3, 2), QStringLiteral("14:00"), QStringLiteral("16:00"));
+    ShiftSessionsPtr second = override_sessions::load(kEmployee, 0, D(2020, 3, 2));
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->Count(), 2);
+    ASSERT_EQ(second->Item(1)->SessionBreaks()->Count(), 1);
+    ASSERT_TRUE(override_sessions::remove(*second->Item(1), kEmployee));
+    EXPECT_TRUE(daysOf(kEmployee).contains(QStringLiteral("2020-03-02 2")));
+    ASSERT_TRUE(override_sessions::remove(*second->Item(2), kEmployee));
+    EXPECT_FALSE(daysOf(kEmployee).contains(QStringLiteral("2020-03-02 2")));
+    RecordsetPtr orphans = server().FetchSQL(QStringLiteral("SELECT COUNT(*) AS N FROM REF_SHIFT_SESSION_BREAKS b WHERE NOT "
+                                                            "EXISTS (SELECT 1 FROM REF_SHIFT_SESSIONS s WHERE s.Ndx = b.Session_Id)"));
+    EXPECT_EQ(orphans->value(QStringLiteral("N")).toLong(), 0);
+    const auto dates = override_sessions::datesWithSessions(kEmployee);
+    ASSERT_TRUE(dates);
+    EXPECT_EQ(*dates, (QSet<long>{D(2020, 3, 7).day(), D(2020, 3, 9).day()}));
+}
+
 OSP_INSTANTIATE_DB_TESTS(PersonWorkDaysTest);
 
 } // namespace
