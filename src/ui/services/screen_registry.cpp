@@ -77,7 +77,7 @@ void registerBuiltInScreens()
     if (done)
         return;
     done = true;
-    // No screen of the component is built yet; each adds its registerScreen line here.
+    // Each screen adds its registerScreen line here.
     registerScreen(ScreenKind::PersonWorkingPattern,
                    {[](const ScreenRequest& r) -> QWidget* {
                         auto* window = new PersonWorkDaysWindow(*r.module, r.frame);
