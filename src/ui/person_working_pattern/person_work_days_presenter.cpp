@@ -1,20 +1,14 @@
 #include "ui/person_working_pattern/person_work_days_presenter.h"
 
-#include "calendar/day_tasks.h"
-#include "calendar/hours_text.h"
-#include "calendar/shift_day_defaults.h"
 #include "calendar/shift_sessions.h"
-#include "calendar/working_calendar.h"
 #include "calendar/working_pattern_id.h"
 #include "data/cls_server_exe.h"
-#include "data/transaction_guard.h"
 #include "facade/osp_module.h"
 #include "ui/person_working_pattern/common_dialog.h"
 #include "ui/person_working_pattern/override_sessions.h"
 #include "util/prompt_service.h"
-#include "util/time_text.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 namespace osp::ui {
 
@@ -61,8 +55,6 @@ namespace {
 
 using P = PersonWorkDaysPresenter;
 
-bool ok(const QString& result) { return result == QLatin1String("Success"); }
-
 // The override style of a stored Type: 0 off, 2 sessions only, anything else
 // (1, or -1 written as an Automation True) a work day.
 QString styleOfType(qint16 type)
@@ -75,25 +67,6 @@ QString styleOfType(qint16 type)
 }
 
 bool isOverrideStyle(const QString& style) { return style == P::kBlack || style == P::kGrey || style == P::kGreen; }
-
-int minutesOf(QString text) { return TimeTextToMinutes(text); }
-
-// Minutes from start to end; "24:00" counts as the day's last minute and one
-// more; a block over midnight wraps.
-int spanMinutes(const QString& start, const QString& end)
-{
-    int minutes = minutesOf(end) - minutesOf(start);
-    if (minutes < 0)
-        minutes += 24 * 60;
-    return minutes;
-}
-
-QString hoursText(int minutes)
-{
-    const QString text = HoursToText(std::max(minutes, 0) / 60.0);
-    QString read;
-    return ReadTimeText(text, &read) ? read : text;
-}
 
 QString dateText(const QDate& date) { return date.toString(QStringLiteral("dd MMM yyyy")); }
 
@@ -440,127 +413,6 @@ void PersonWorkDaysPresenter::repeatOverrideDays(OADate startDate, OADate endDat
     info_.clear();
 }
 
-bool PersonWorkDaysPresenter::save()
-{
-    ClsServerExe* server = DataServer();
-    if (!server || masterId_ <= 0)
-        return false;
-    info_ = kSaving;
-    calendarVisible_ = false;
-    bool written = false;
-    {
-        TransactionGuard transaction(*server);
-        written = transaction.isOpen();
-
-        // The sessions to copy are read before anything is written.
-        std::vector<std::pair<long, ShiftSessionsPtr>> copies;
-        for (auto it = sessionCopies_.cbegin(); written && it != sessionCopies_.cend(); ++it) {
-            if (it.value() < 0)
-                continue;
-            const QDate source = OADate(double(it.value())).toQDate();
-            ShiftSessionsPtr from = override_sessions::load(masterId_, patternIdOf(source), OADate::fromQDate(source));
-            written = from != nullptr;
-            copies.emplace_back(it.key(), from);
-        }
-
-        // Override days: only what differs from what was loaded.
-        QSet<QDate> dates;
-        for (auto it = loaded_.cbegin(); it != loaded_.cend(); ++it)
-            dates.insert(it.key());
-        for (auto it = current_.cbegin(); it != current_.cend(); ++it)
-            dates.insert(it.key());
-        QList<QDate> ordered(dates.begin(), dates.end());
-        std::sort(ordered.begin(), ordered.end());
-        for (const QDate& date : ordered) {
-            if (!written)
-                break;
-            const auto was = loaded_.constFind(date);
-            const auto now = current_.constFind(date);
-            const bool hadRow = was != loaded_.cend();
-            const bool hasRow = now != current_.cend();
-            if (hadRow && hasRow && *was == *now)
-                continue;
-            QList<qint32> gone = loadedDuplicates_.values(date);
-            if (hadRow && !hasRow)
-                gone << was->ndx;
-            for (qint32 ndx : gone)
-                written = written
-                    && ok(server->ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Ndx = ?"),
-                                             {Value(int(ndx))}));
-            if (!written || !hasRow)
-                continue;
-            if (hadRow)
-                written = ok(server->ExecuteSQL(
-                    QStringLiteral("UPDATE REF_SHIFT_PERSON_DAYS SET Type = ?, AM_PM_Split = ? WHERE Ndx = ?"),
-                    {Value::integer(now->type), now->split, Value(int(was->ndx))}));
-            else
-                written = ok(server->ExecuteSQL(
-                    QStringLiteral("INSERT INTO REF_SHIFT_PERSON_DAYS (Master_Id, WhichDate, Type, AM_PM_Split) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {Value(int(masterId_)), Value(OADate::fromQDate(date)), Value::integer(now->type), now->split}));
-        }
-        // Sessions that go: those of the dates set to no work, and the targets' own.
-        QSet<long> cleared = sessionDeletes_;
-        for (auto it = sessionCopies_.cbegin(); it != sessionCopies_.cend(); ++it)
-            cleared.insert(it.key());
-        for (long day : cleared) {
-            if (!written || !storedSessionDates_.contains(day))
-                continue;
-            ShiftSessionsPtr held = override_sessions::load(masterId_, 0, OADate(double(day)));
-            written = held != nullptr;
-            if (held)
-                for (const ShiftSessionPtr& session : *held)
-                    written = written && session->DeleteSession();
-        }
-
-        // The copies, through the session class, each with its breaks.
-        for (const auto& [target, from] : copies) {
-            if (!written)
-                break;
-            const QDate targetDate = OADate(double(target)).toQDate();
-            auto copy = std::make_shared<clsShiftSessions>();
-            copy->setMasterId(masterId_);
-            copy->setShiftSessionType(SessionType::OverrideSession);
-            copy->setShiftPlanId(patternIdOf(targetDate));
-            copy->setDayDate(OADate(double(target)));
-            // The source's sessions were accepted there; the target's window does not refuse them.
-            copy->setDayStartTime(QStringLiteral("00:00"));
-            copy->setDayEndTime(QStringLiteral("24:00"));
-            for (const ShiftSessionPtr& s : *from) {
-                auto n = std::make_shared<clsShiftSession>();
-                n->setShiftSessionType(SessionType::OverrideSession);
-                n->setSessionDate(OADate(double(target)));
-                n->setSessionStartTime(s->SessionStartTime());
-                n->setSessionEndTime(s->SessionEndTime());
-                n->setOverrideHoursChecked(s->OverrideHoursChecked());
-                n->setOverrideHours(s->OverrideHours());
-                n->setOverrideBreakHoursChecked(s->OverrideBreakHoursChecked());
-                n->setOverrideAMBreakHours(s->OverrideAMBreakHours());
-                n->setOverridePMBreakHours(s->OverridePMBreakHours());
-                n->ClearBreaks();
-                for (const SessionBreakPtr& b : *s->SessionBreaks())
-                    n->AddBreakByID(Value(int(b->BreakTypeId())), b->BreakStartTime(), b->BreakEndTime(), 0,
-                                    b->ReduceHours());
-                copy->Add(n);
-            }
-            for (const ShiftSessionPtr& n : *copy)
-                written = written && n->SaveSession();
-        }
-
-        written = written && transaction.commit();
-    }
-    // Whatever happened, the engine reads the days afresh.
-    invalidateWorkingCalendar();
-    if (!written) {
-        calendarVisible_ = true;
-        info_.clear();
-        promptService().MsgBox(kSaveFailed, vbOKOnly + vbExclamation, kCaption);
-        return false;
-    }
-    loadEmployee(employeeIndex_);
-    return true;
-}
-
 void PersonWorkDaysPresenter::cancel() { loadEmployee(employeeIndex_); }
 
 qint32 PersonWorkDaysPresenter::patternIdOf(const QDate& date)
@@ -583,86 +435,7 @@ DayPicture PersonWorkDaysPresenter::dayPicture(const QDate& date)
         p.disabledCaption = kNonWorkingDay;
         return p;
     }
-    p.enabled = true;
-    p.dateCaption = dateText(date);
-    const qint32 patternId = patternIdOf(date);
-    const OADate day = OADate::fromQDate(date);
-
-    clsShiftDayDefaults defaults;
-    const bool hasDefaults = patternId > 0 && defaults.InitialiseDayDefaults(patternId) && defaults.Ndx() > 0;
-    if (hasDefaults) {
-        if (!defaults.DayStartTime().isEmpty())
-            p.dayStart = defaults.DayStartTime();
-        if (!defaults.DayEndTime().isEmpty())
-            p.dayEnd = defaults.DayEndTime();
-    }
-
-    int work = 0;
-    int breaks = 0;
-    auto addBreaks = [&](const clsSessionBreaks& list, TaskType type) {
-        for (const SessionBreakPtr& b : list) {
-            p.tasks.push_back({b->BreakStartTime(), b->BreakEndTime(),
-                               b->BreakTypeName() + QStringLiteral(": ") + b->BreakStartTime() + QStringLiteral(" - ")
-                                   + b->BreakEndTime(),
-                               type, b->ReduceHours()});
-            if (b->ReduceHours())
-                breaks += spanMinutes(b->BreakStartTime(), b->BreakEndTime());
-        }
-    };
-
-    ShiftSessionsPtr sessions = override_sessions::load(masterId_, patternId, day);
-    QString label = QStringLiteral("Override Session ");
-    TaskType sessionType = TaskType::OverrideTask;
-    TaskType breakType = TaskType::OverrideBreak;
-    if (!sessions || sessions->Count() == 0) {
-        sessions = std::make_shared<clsShiftSessions>();
-        if (patternId <= 0 || !sessions->InitialiseSessions(day, patternId, SessionType::Session))
-            sessions = std::make_shared<clsShiftSessions>();
-        label = QStringLiteral("Work Session ");
-        sessionType = TaskType::SessionTask;
-        breakType = TaskType::SessionBreak;
-    }
-    QString split;
-    if (sessions->Count() > 0) {
-        int n = 0;
-        for (const ShiftSessionPtr& s : *sessions) {
-            ++n;
-            p.tasks.push_back({s->SessionStartTime(), s->SessionEndTime(),
-                               label + QString::number(n) + QStringLiteral(": ") + s->SessionStartTime()
-                                   + QStringLiteral(" - ") + s->SessionEndTime(),
-                               sessionType, false});
-            work += s->OverrideHoursChecked() ? HoursNumberToMinutes(s->OverrideHours())
-                                              : spanMinutes(s->SessionStartTime(), s->SessionEndTime());
-            if (s->OverrideBreakHoursChecked()) {
-                breaks += HoursNumberToMinutes(s->OverrideAMBreakHours()) + HoursNumberToMinutes(s->OverridePMBreakHours());
-                const int before = breaks;
-                addBreaks(*s->SessionBreaks(), breakType);
-                breaks = before; // the typed break hours stand for the breaks
-            } else {
-                addBreaks(*s->SessionBreaks(), breakType);
-            }
-        }
-        split = sessions->AMPMSplit();
-    } else if (hasDefaults) {
-        p.tasks.push_back({defaults.DefaultStartTime(), defaults.DefaultEndTime(),
-                           QStringLiteral("Default Session: ") + defaults.DefaultStartTime() + QStringLiteral(" - ")
-                               + defaults.DefaultEndTime(),
-                           TaskType::DefaultTask, false});
-        work = defaults.OverrideHoursChecked() ? HoursNumberToMinutes(defaults.OverrideHours())
-                                               : spanMinutes(defaults.DefaultStartTime(), defaults.DefaultEndTime());
-        if (defaults.OverrideBreakHoursChecked())
-            breaks = HoursNumberToMinutes(defaults.OverrideAMBreakHours())
-                + HoursNumberToMinutes(defaults.OverridePMBreakHours());
-        else
-            addBreaks(*defaults.DefaultBreaks(), TaskType::DefaultBreak);
-        split = defaults.AMPMSplit();
-    } else {
-        return p;
-    }
-    p.splitMinutes = split.isEmpty() ? 0 : minutesOf(split);
-    p.totalBreak = hoursText(breaks);
-    p.totalWork = hoursText(work - breaks);
-    return p;
+    return buildDayPicture(masterId_, patternIdOf(date), date);
 }
 
 OverrideSessionRequest PersonWorkDaysPresenter::sessionRequest(const QDate& date, int editMode, const QString& startTime)
@@ -697,66 +470,6 @@ bool PersonWorkDaysPresenter::importOverrides(QWidget* dialogParent)
     loadEmployee(employeeIndex_);
     setHolidayPlan(plan);
     return true;
-}
-
-void PersonWorkDaysPresenter::runReports(bool overrideDays, bool workingDays, bool customSessions)
-{
-    if (masterId_ <= 0 || employeeIndex_ < 0)
-        return;
-    const PersonEntry& person = people_[std::size_t(employeeIndex_)];
-    if (overrideDays && !current_.isEmpty()) {
-        auto rows = std::make_shared<Recordset>();
-        rows->appendField(QStringLiteral("Ndx"), ValueType::Long);
-        rows->appendField(QStringLiteral("Master_Id"), ValueType::Long);
-        rows->appendField(QStringLiteral("WhichDate"), ValueType::Date);
-        rows->appendField(QStringLiteral("Type"), ValueType::Integer);
-        rows->appendField(QStringLiteral("AM_PM_Split"), ValueType::String);
-        rows->appendField(QStringLiteral("TypeText"), ValueType::String);
-        rows->appendField(QStringLiteral("Name"), ValueType::String);
-        rows->appendField(QStringLiteral("Location"), ValueType::String);
-        for (auto it = current_.cbegin(); it != current_.cend(); ++it) {
-            rows->AddNew();
-            rows->setValue(QStringLiteral("Ndx"), it.value().ndx > 0 ? Value(int(it.value().ndx)) : Value::null());
-            rows->setValue(QStringLiteral("Master_Id"), Value(int(masterId_)));
-            rows->setValue(QStringLiteral("WhichDate"), Value(OADate::fromQDate(it.key())));
-            rows->setValue(QStringLiteral("Type"), Value::integer(it.value().type));
-            rows->setValue(QStringLiteral("AM_PM_Split"), it.value().split);
-            rows->setValue(QStringLiteral("TypeText"),
-                           Value(it.value().type == 1 ? QStringLiteral("Work Day") : QStringLiteral("Non Work Day")));
-            rows->setValue(QStringLiteral("Name"), Value(person.name));
-            rows->setValue(QStringLiteral("Location"), Value(person.location));
-            rows->Update();
-        }
-        rows->acceptChanges();
-        rows->setReadOnly(true);
-        rows->setSort(QStringLiteral("Type,WhichDate DESC"));
-        rows->MoveFirst();
-        module_.ShowReadOnlyGrid(rows, QStringLiteral("Override days for ") + person.shown);
-    }
-    if (workingDays && workDays_ && workDays_->RecordCount() > 0) {
-        workDays_->setFilter(QStringLiteral("Type=1"));
-        workDays_->setSort(QStringLiteral("Plan_Name,WhichDate DESC"));
-        workDays_->MoveFirst();
-        module_.ShowReadOnlyGrid(workDays_, QStringLiteral("Working days for ") + person.shown);
-        workDays_->setFilter(QString());
-    }
-    if (customSessions) {
-        ClsServerExe* server = DataServer();
-        RecordsetPtr rows = server ? server->FetchSQL(
-            QStringLiteral("SELECT s.Session_Date, s.Session_Start_Time, s.Session_End_Time, t.Break_Type, "
-                           "b.Break_Start_Time, b.Break_End_Time, b.Reduce_Hours, s.Override_Hours_Checked, "
-                           "s.Override_Hours, s.Override_BreakHours_Checked, s.Override_AM_BreakHours, "
-                           "s.Override_PM_BreakHours FROM REF_SHIFT_SESSIONS s "
-                           "LEFT JOIN REF_SHIFT_SESSION_BREAKS b ON b.Session_Id = s.Ndx "
-                           "LEFT JOIN REF_SHIFT_BREAK_TYPES t ON t.Ndx = b.Break_Type_Id "
-                           "WHERE s.Master_Id = ? AND s.Session_Type = 'Override' "
-                           "ORDER BY s.Session_Date DESC, s.Session_Start_Time, b.Break_Start_Time"),
-            {Value(int(masterId_))})
-                                      : nullptr;
-        if (rows && rows->RecordCount() > 0)
-            module_.ShowReadOnlyGrid(rows, QStringLiteral("Override Sessions for '") + person.shown
-                                               + QStringLiteral("'"));
-    }
 }
 
 } // namespace osp::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/recordset.h"
+#include "ui/person_working_pattern/day_picture.h"
 #include "ui/person_working_pattern/override_session_editor.h"
 #include "util/oadate.h"
 #include "util/value.h"
@@ -16,7 +17,6 @@
 
 namespace osp {
 class OSPModule;
-enum class TaskType : qint32;
 }
 
 namespace osp::ui {
@@ -38,24 +38,6 @@ struct OverrideDayRow {
     {
         return type == o.type && split.isNull() == o.split.isNull() && split.toString() == o.split.toString();
     }
-};
-
-// What the day view shows for a date.
-struct DayPicture {
-    struct Task {
-        QString start, end, caption;
-        TaskType type;
-        bool reduceHours = false;
-    };
-    bool enabled = false;
-    QString disabledCaption;
-    QString dateCaption;
-    QString dayStart = QStringLiteral("00:00");
-    QString dayEnd = QStringLiteral("24:00");
-    int splitMinutes = 0;
-    QString totalWork = QStringLiteral("00:00");
-    QString totalBreak = QStringLiteral("00:00");
-    std::vector<Task> tasks;
 };
 
 // The rules of the employee work days screen, without widgets: the employee
