@@ -5,6 +5,7 @@
 #include "reference_host/host_schema.h"
 #include "reference_host/scenario/scenario_runner.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -224,6 +225,28 @@ bool writeUnits(const DatabaseTarget& target, QString* why)
                                   {Value(QString::fromUtf8(b.name)), Value(QString::fromLatin1(b.start)),
                                    Value(QString::fromLatin1(b.end)), Value(b.reduceHours)})
                 == ok;
+    // The first colleague's own days, for the employee work days screen: a
+    // Saturday worked, a Monday off, and a short day of his own with a lunch break.
+    const qint32 ownDays = 1001;
+    const struct {
+        QDate day;
+        int type;
+    } overrideDays[] = {{QDate(2024, 6, 15), 1}, {QDate(2024, 6, 10), 0}, {QDate(2024, 6, 28), 2}};
+    for (const auto& d : overrideDays)
+        written = written
+            && server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_PERSON_DAYS (Master_Id, WhichDate, Type) VALUES (?, ?, ?)"),
+                                  {Value(int(ownDays)), Value(OADate::fromQDate(d.day)), Value(d.type)})
+                == ok;
+    written = written
+        && server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_SESSIONS (Plan_Id, Master_Id, Session_Type, Session_Date, "
+                                             "Session_Start_Time, Session_End_Time) VALUES (0, ?, 'Override', ?, '08:00', '14:00')"),
+                              {Value(int(ownDays)), Value(OADate::fromQDate(QDate(2024, 6, 28)))})
+            == ok
+        && server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_SESSION_BREAKS (Session_Id, Break_Start_Time, "
+                                             "Break_End_Time, Break_Type_Id, Reduce_Hours) SELECT "
+                                             "(SELECT MAX(Ndx) FROM REF_SHIFT_SESSIONS), '12:30', '13:00', Ndx, 1 "
+                                             "FROM REF_SHIFT_BREAK_TYPES WHERE Break_Type = 'Lunch'"))
+            == ok;
     if (written && server->CommitTrans())
         return true;
     server->RollbackTrans();

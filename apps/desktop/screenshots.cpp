@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "ui/break_types/break_types_window.h"
 #include "ui/daily_breakdown_editor/daily_breakdown_editor.h"
+#include "ui/person_working_pattern/person_work_days_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
 #include "ui/services/screen_registry.h"
@@ -206,6 +207,13 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
                     writer.saveOver(QStringLiteral("plan_assignments"), screen.get());
                 }
             }
+    }
+    {
+        // The employee work days screen again, with its legend pane in front.
+        ui::PersonWorkDaysWindow days(session.module(), &window);
+        days.openScreen(shown);
+        days.panes()->setCurrentIndex(ui::PersonWorkDaysWindow::kLegendPane);
+        writer.saveOver(QStringLiteral("employee_work_days_legend"), &days);
     }
     return written;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/absence_entry/absence_entry_tabs.h"
 #include "ui/absence_entry/absence_entry_window.h"
+#include "ui/person_working_pattern/person_work_days_window.h"
 
 #include <map>
 
@@ -102,6 +103,13 @@ void registerBuiltInScreens()
     done = true;
     // Each screen of the component adds its registerScreen line here.
     registerScreen(ScreenKind::AbsenceEntry, absenceEntryScreen());
+    registerScreen(ScreenKind::PersonWorkingPattern,
+                   {[](const ScreenRequest& r) -> QWidget* {
+                        auto* window = new PersonWorkDaysWindow(*r.module, r.frame);
+                        window->openScreen(r.masterId);
+                        return window;
+                    },
+                    {}});
 }
 
 } // namespace osp::ui
