@@ -1,5 +1,8 @@
 #include "ui/services/screen_registry.h"
 
+#include "ui/public_holidays/public_holidays_window.h"
+#include "ui/year_end/year_end_window.h"
+
 #include <map>
 
 namespace osp::ui {
@@ -75,7 +78,10 @@ void registerBuiltInScreens()
     if (done)
         return;
     done = true;
-    // No screen of the component is built yet; each adds its registerScreen line here.
+    // Each screen of the component adds its registerScreen line here.
+    registerScreen(ScreenKind::YearEnd, {[](const ScreenRequest& r) { return new YearEndWindow(r.frame); }, {}});
+    registerScreen(ScreenKind::PublicHolidaySetup,
+                   {[](const ScreenRequest& r) { return new PublicHolidaysWindow(r.frame); }, {}});
 }
 
 } // namespace osp::ui
