@@ -167,12 +167,14 @@ void YearEndWindow::showPlan()
 void YearEndWindow::ShowProgress(int percent, const QString& caption)
 {
     if (percent < 0) {
-        progress_->reset();
         progress_->hide();
+        progress_->reset();
         return;
     }
     progress_->show();
-    progress_->setProgress(percent, caption);
+    // The caption first: whoever watches the bar sees the step it belongs to.
+    progress_->setCaption(caption);
+    progress_->setPercent(percent);
     // One thread: the panel repaints only when the run lets the events through.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -135,11 +136,21 @@ TEST_P(YearEndWindowTest, CommittingCarriesTheRightAmountsAndNamesTheEmployeesIt
         EXPECT_EQ(child<QLineEdit>(window, "txtCurrent_Valid_Start")->text(), QStringLiteral("01 Jan 2020"));
     }
 
+    // What the progress panel showed while the run went on.
+    ProgressPanel* panel = child<ProgressPanel>(window, "elaProgress");
+    QStringList shown;
+    QObject::connect(panel->bar(), &QProgressBar::valueChanged, panel, [&] {
+        if (!panel->isHidden())
+            shown << QStringLiteral("%1 %2").arg(panel->percent()).arg(panel->caption());
+    });
     ScopedPromptScript prompts;
     prompts->queueAnswer(vbYes);
     prompts->queueAnswer(vbOK);
     commit->click();
 
+    ASSERT_GE(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(shown.first(), QStringLiteral("50 Processing Year End...101"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("100 Processing Year End...102"))) << shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_FLOAT_EQ(broughtForward(kEmployee, D(2021, 1, 1)), 5) << "7 left, at most 5";
     EXPECT_EQ(broughtForward(102, D(2021, 1, 1)), -999) << "the refused employee is as he was";
     ASSERT_EQ(prompts->shown().size(), 2);
