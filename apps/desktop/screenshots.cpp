@@ -16,7 +16,9 @@
 #include "ui/kit/screen_printer.h"
 #include "ui/services/screen_registry.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
@@ -116,6 +118,21 @@ private:
     QImage background_;
 };
 
+// The year end with the first plan it can run on, so that its details show.
+void chooseRunnableYearEndPlan(QWidget* yearEnd)
+{
+    auto* plans = yearEnd ? yearEnd->findChild<QComboBox*>(QStringLiteral("cboPlanName")) : nullptr;
+    auto* cover = yearEnd ? yearEnd->findChild<QLabel*>(QStringLiteral("elaDetails")) : nullptr;
+    if (!plans || !cover)
+        return;
+    for (int i = 0; i < plans->count(); ++i) {
+        plans->setCurrentIndex(i);
+        Q_EMIT plans->activated(i);
+        if (cover->isHidden())
+            return;
+    }
+}
+
 } // namespace
 
 QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const QString& dir, QString* why)
@@ -191,6 +208,8 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
             continue;
         const ui::ScreenRequest request{&session.module(), &window, shown, nullptr};
         std::unique_ptr<QWidget> screen(factory->create(request));
+        if (kind == ui::ScreenKind::YearEnd)
+            chooseRunnableYearEndPlan(screen.get());
         writer.saveOver(ui::screenSlug(kind), screen.get());
         // The absence entry's other record details: the entitlement and the days.
         if (kind == ui::ScreenKind::AbsenceEntry)

@@ -3,6 +3,8 @@
 #include "ui/absence_entry/absence_entry_tabs.h"
 #include "ui/absence_entry/absence_entry_window.h"
 #include "ui/person_working_pattern/person_work_days_window.h"
+#include "ui/public_holidays/public_holidays_window.h"
+#include "ui/year_end/year_end_window.h"
 
 #include <map>
 
@@ -110,6 +112,9 @@ void registerBuiltInScreens()
                         return window;
                     },
                     {}});
+    registerScreen(ScreenKind::YearEnd, {[](const ScreenRequest& r) { return new YearEndWindow(r.frame); }, {}});
+    registerScreen(ScreenKind::PublicHolidaySetup,
+                   {[](const ScreenRequest& r) { return new PublicHolidaysWindow(r.frame); }, {}});
 }
 
 } // namespace osp::ui
