@@ -1,5 +1,7 @@
 #include "ui/services/screen_registry.h"
 
+#include "ui/plan_setup/plan_setup_window.h"
+
 #include <map>
 
 namespace osp::ui {
@@ -75,7 +77,10 @@ void registerBuiltInScreens()
     if (done)
         return;
     done = true;
-    // No screen of the component is built yet; each adds its registerScreen line here.
+    // Each screen adds its registerScreen line here.
+    registerScreen(ScreenKind::PlanSetup,
+                   {[](const ScreenRequest& r) -> QWidget* { return new PlanSetupWindow(r.frame); },
+                    [](QWidget* w, const ScreenRequest&) { static_cast<PlanSetupWindow*>(w)->ShowMe(); }});
 }
 
 } // namespace osp::ui
