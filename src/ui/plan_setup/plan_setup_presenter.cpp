@@ -111,6 +111,7 @@ bool PlanSetupPresenter::choosePlan(const QString& name)
 
 void PlanSetupPresenter::showLoadedPlan()
 {
+    ++shownPlans_;
     grid_.clear();
     for (const EntitlementBandPtr& band : *plan_->Entitlement_Bands())
         grid_.push_back(rowOf(*band));

@@ -104,6 +104,8 @@ public:
     PlanEditButtons editButtons() const;
     bool editing() const { return editing_; }
     PlanFocus takeFocusRequest();
+    // Counts the plans shown: a view writes every box again when it changes.
+    int shownPlanCount() const { return shownPlans_; }
 
     // Loads a listed plan; false when it could not be read.
     bool choosePlan(const QString& name);
@@ -199,6 +201,7 @@ private:
     bool recalcPanelOpen_ = false;
     bool adminPanelOpen_ = false;
     PlanFocus focus_ = PlanFocus::None;
+    int shownPlans_ = 0;
     BulkRunResult lastRun_;
     NameAsker asker_;
     ProgressSink* progress_ = nullptr;

@@ -225,6 +225,7 @@ bool PlanSetupPresenter::copyPlan()
     const QString oldName = plan_->Plan_Name();
     plan_->MakeCopy();
     nameText_ = QStringLiteral("Copy of ") + oldName;
+    ++shownPlans_;
     unitsLocked_ = false;
     applyRules();
     setEditing(true);

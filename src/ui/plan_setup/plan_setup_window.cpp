@@ -791,16 +791,18 @@ void PlanSetupWindow::refresh()
         cboRounding_[r]->setCurrentIndex(roundingValues[r] < rounding.size() ? roundingValues[r] : -1);
     }
     setIndex(cboMonth_, p.Fixed_Year_Start_Month() >= 1 && p.Fixed_Year_Start_Month() <= 12 ? p.Fixed_Year_Start_Month() - 1 : -1);
+    // A box being typed in keeps its text while it means the same number ("" and "0");
+    // another plan shown writes every box.
+    const bool newPlanShown = shownPlan_ != presenter_.shownPlanCount();
+    shownPlan_ = presenter_.shownPlanCount();
     for (const auto& [field, box] : wholeBoxes_) {
-        // A box being typed in keeps its text while it means the same number ("" and "0").
-        if (wholeNumber32(KeepDigitsOnly(box->text(), 0).text) != wholeNumber32(presenter_.wholeText(field)) ||
-            (!box->hasFocus() && box->text() != presenter_.wholeText(field)))
+        if (newPlanShown || wholeNumber32(KeepDigitsOnly(box->text(), 0).text) != wholeNumber32(presenter_.wholeText(field)))
             setTextKeepingCursor(box, presenter_.wholeText(field));
     }
     setTextKeepingCursor(txtMaxForward_, presenter_.decimalText(DecimalField::Max_Brought_Forward));
     setTextKeepingCursor(txtReduced1_, presenter_.decimalText(DecimalField::ReducedPay1_Percentage));
     setTextKeepingCursor(txtReduced2_, presenter_.decimalText(DecimalField::ReducedPay2_Percentage));
-    if (!txtWorkingHours_->hasFocus())
+    if (newPlanShown || !txtWorkingHours_->hasFocus())
         setTextKeepingCursor(txtWorkingHours_, decimalText(p.Working_Hours()));
     setTicked(chkOverrideMonth_, p.Override_Service_Month() != 0);
     setTicked(chkSaturdays_, p.Payable_Saturdays() != 0);

@@ -64,6 +64,7 @@ private:
     PlanSetupPresenter presenter_;
     ProcessingGuard* guard_ = nullptr;
     bool refreshing_ = false;
+    int shownPlan_ = -1;
 
     QPushButton* cmdDeletePlan_ = nullptr;
     QPushButton* cmdRenamePlan_ = nullptr;
