@@ -39,25 +39,6 @@ namespace {
 
 using namespace plan_text;
 
-// Progress of a recalculation on the window's own panel; the window repaints between employees.
-class PanelProgress : public ProgressSink {
-public:
-    explicit PanelProgress(ProgressPanel* panel) : panel_(panel) {}
-    void ShowProgress(int percent, const QString& caption) override
-    {
-        if (percent < 0) {
-            panel_->hide();
-        } else {
-            panel_->show();
-            panel_->setProgress(percent, caption);
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-private:
-    ProgressPanel* panel_;
-};
-
 template <class W>
 W* named(W* widget, const char* name)
 {
@@ -137,12 +118,33 @@ constexpr WholeField kWholeFields[] = {
 
 } // namespace
 
+// Progress of a recalculation on the window's own panel; the window repaints between employees.
+class PanelProgress : public ProgressSink {
+public:
+    explicit PanelProgress(ProgressPanel* panel) : panel_(panel) {}
+    void ShowProgress(int percent, const QString& caption) override
+    {
+        if (percent < 0) {
+            panel_->hide();
+        } else {
+            panel_->show();
+            panel_->setProgress(percent, caption);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    ProgressPanel* panel_;
+};
+
 PlanSetupWindow::PlanSetupWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmOSPPlanSetup"));
     setWindowTitle(kWindowTitle);
     guard_ = new ProcessingGuard(this);
     build();
+    progressSink_ = std::make_unique<PanelProgress>(progress_);
+    presenter_.setProgressSink(progressSink_.get());
     connectFields();
     presenter_.setNameAsker([this](const QString& title, const QString& prompt, const QString& preset) {
         return InputBox::ask(this, title, prompt, 3, preset);
@@ -251,10 +253,7 @@ void PlanSetupWindow::build()
     });
     connect(cmdSave_, &QPushButton::clicked, this, [this] {
         ProcessingGuard::Scope busy(*guard_);
-        PanelProgress sink(progress_);
-        presenter_.setProgressSink(&sink);
         presenter_.save();
-        presenter_.setProgressSink(nullptr);
         progress_->hide();
         refresh();
     });
@@ -915,10 +914,7 @@ void PlanSetupWindow::printForm()
 void PlanSetupWindow::runPlanRecalculation()
 {
     ProcessingGuard::Scope hold(*guard_);
-    PanelProgress sink(progress_);
-    presenter_.setProgressSink(&sink);
     presenter_.runPlanRecalculation(chkHalfDaysFromAbsence_->isChecked(), chkOverwriteNonWorkingDays_->isChecked());
-    presenter_.setProgressSink(nullptr);
     progress_->hide();
     refresh();
 }
@@ -932,10 +928,7 @@ void PlanSetupWindow::runAdminRecalculation()
     options.useBadIdList = !options.recalcAll && chkGetMIDsFromTable_->isChecked();
     options.idList = txtMIDList_->text();
     ProcessingGuard::Scope hold(*guard_);
-    PanelProgress sink(progress_);
-    presenter_.setProgressSink(&sink);
     presenter_.runAdminRecalculation(options);
-    presenter_.setProgressSink(nullptr);
     progress_->hide();
     refresh();
 }

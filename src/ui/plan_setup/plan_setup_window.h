@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <map>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,6 +24,7 @@ namespace osp::ui {
 
 class ProgressPanel;
 class ProcessingGuard;
+class PanelProgress;
 
 // frmOSPPlanSetup, "Absence Plan Definition": a thin view over
 // PlanSetupPresenter. Every edit goes to the presenter at once; after each one
@@ -63,6 +65,7 @@ private:
 
     PlanSetupPresenter presenter_;
     ProcessingGuard* guard_ = nullptr;
+    std::unique_ptr<PanelProgress> progressSink_;
     bool refreshing_ = false;
     int shownPlan_ = -1;
 

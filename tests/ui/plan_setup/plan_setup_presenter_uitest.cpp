@@ -378,6 +378,81 @@ TEST_P(PlanSetupPresenterTest, TheAdminRecalculationNamesHowManyItTouchesAndRead
               0);
 }
 
+TEST_P(PlanSetupPresenterTest, CopyNewAndTheSaveQuestion)
+{
+    saveSickPlanWithAbsences(false);
+    PlanSetupPresenter p;
+    p.ShowMe();
+    ASSERT_TRUE(p.choosePlan(QStringLiteral("Sick Pay")));
+    ScopedPromptScript prompts;
+
+    // A copy is offered under "Copy of" and saved as a new template; the source stays as it was.
+    ASSERT_TRUE(p.copyPlan());
+    EXPECT_EQ(p.nameText(), QStringLiteral("Copy of Sick Pay"));
+    EXPECT_FALSE(p.isSaved());
+    p.editBandCell(0, 2, QStringLiteral("9"), 1);
+    ASSERT_TRUE(p.save());
+    clsPlanTemplate source;
+    ASSERT_TRUE(source.LoadPlanFromDBName(QStringLiteral("Sick Pay")));
+    EXPECT_DOUBLE_EQ(source.Entitlement_Bands()->Item(1)->Full_Pay_Entitlement(), 1);
+    clsPlanTemplate copy;
+    ASSERT_TRUE(copy.LoadPlanFromDBName(QStringLiteral("Copy of Sick Pay")));
+    EXPECT_NE(copy.Plan_Id(), source.Plan_Id());
+    EXPECT_DOUBLE_EQ(copy.Entitlement_Bands()->Item(1)->Full_Pay_Entitlement(), 9);
+    EXPECT_TRUE(prompts->shown().isEmpty());
+
+    // New with unsaved edits asks first: Cancel stays, No drops the edits and goes on.
+    p.editBandCell(0, 2, QStringLiteral("4"), 1);
+    prompts->queueAnswer(vbCancel);
+    p.newPlan();
+    EXPECT_EQ(prompts->shown().last().text, T::kAskSave);
+    EXPECT_EQ(prompts->shown().last().buttons, vbYesNoCancel + vbQuestion);
+    EXPECT_TRUE(p.isSaved());
+    EXPECT_EQ(p.takeFocusRequest(), PlanFocus::Save);
+    prompts->queueAnswer(vbNo);
+    p.newPlan();
+    EXPECT_FALSE(p.isSaved());
+    EXPECT_EQ(p.nameText(), QString());
+    EXPECT_FALSE(p.tabsVisible());
+    EXPECT_EQ(p.plan().Fixed_Year_Overlap_Behaviour(), OldYear);
+    ASSERT_TRUE(copy.LoadPlanFromDBName(QStringLiteral("Copy of Sick Pay")));
+    EXPECT_DOUBLE_EQ(copy.Entitlement_Bands()->Item(1)->Full_Pay_Entitlement(), 9) << "No saved nothing";
+
+    // A name in use is refused on leaving the box, whatever its case.
+    p.typeName(QStringLiteral("copy of sick pay"));
+    EXPECT_FALSE(p.leaveNameBox());
+    EXPECT_EQ(prompts->shown().last().text, T::kUniqueName);
+    EXPECT_EQ(prompts->shown().last().title, T::kDuplicateNameTitle);
+}
+
+TEST_P(PlanSetupPresenterTest, TheStartDayMustExistInTheChosenMonth)
+{
+    struct Case {
+        int monthIndex;
+        const char* day;
+        QString message; // empty: accepted
+    };
+    const Case cases[] = {
+        {1, "30", T::kValidDayForMonth}, {1, "28", QString()}, {10, "31", T::kValidDayForMonth},
+        {11, "31", QString()},            {0, "0", T::kValidDayForMonth}, {0, "", T::kValidDay},
+    };
+    PlanSetupPresenter p;
+    p.ShowMe();
+    p.newPlan();
+    ScopedPromptScript prompts;
+    for (const Case& c : cases) {
+        p.setStartMonthIndex(c.monthIndex);
+        const int before = int(prompts->shown().size());
+        EXPECT_EQ(p.leaveStartDay(QString::fromLatin1(c.day)), c.message.isEmpty()) << c.day;
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(prompts->shown().size(), before) << c.day;
+        } else {
+            EXPECT_EQ(prompts->shown().last().text, c.message) << c.day;
+            EXPECT_EQ(prompts->shown().last().title, T::kStartDayTitle);
+        }
+    }
+}
+
 OSP_INSTANTIATE_DB_TESTS(PlanSetupPresenterTest);
 
 } // namespace

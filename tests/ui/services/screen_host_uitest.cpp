@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         frame.resize(400, 300);
+        // The built-in screens first (installScreens registers them once), so that these stand-ins replace them.
+        registerBuiltInScreens();
         registerScreen(ScreenKind::PlanSetup, {[this](const ScreenRequest& r) { return make(r, "plan"); }, {}});
         registerScreen(ScreenKind::AbsenceEntry, {[this](const ScreenRequest& r) { return make(r, "entry"); }, {}});
         registerScreen(ScreenKind::YearEnd, {[this](const ScreenRequest& r) {
