@@ -114,7 +114,12 @@ bool PlanSetupPresenter::SavePlan(bool rebuildHalfDays, bool resetNonWorkingDays
     if (!isSaved()) {
         const QString name = FormatPlanName(nameText_);
         bool readOk = false;
-        if (nameInUse(name, 0, &readOk)) {
+        const bool taken = nameInUse(name, 0, &readOk);
+        if (!readOk) {
+            warn(kSaveFailed);
+            return false;
+        }
+        if (taken) {
             inform(kUniqueName, kDuplicateNameTitle);
             focus_ = PlanFocus::Name;
             return false;
@@ -142,7 +147,6 @@ bool PlanSetupPresenter::SavePlan(bool rebuildHalfDays, bool resetNonWorkingDays
         return false;
     if (!ValidatePlan())
         return false;
-    plan_->setNotes(plan_->Notes());
     const QString point = plan_->Calculation_Type();
     if (plan_->Year_Type_Flag() == RollingYear)
         plan_->setCalculation_Type(QStringLiteral("Start of fixed period"));
