@@ -3,6 +3,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/progress_sink.h"
 #include "plans/plan_db_helpers.h"
+#include "ui/plan_setup/refuse_updates.h"
 #include "ui/plan_setup/plan_setup_texts.h"
 
 #include <gtest/gtest.h>
@@ -19,31 +20,6 @@ public:
     void ShowProgress(int percent, const QString& caption) override { reports << qMakePair(percent, caption); }
     QList<QPair<int, QString>> reports;
 };
-
-// Makes updates of `table` fail where `column` held `value`, so that the second
-// write of a transaction, or one employee of a run, can be made to fail.
-bool refuseUpdates(bool postgres, const QString& table, const QString& column, int value)
-{
-    ClsServerExe* server = DataServer();
-    const QString name = QStringLiteral("refuse_update_") + table.toLower();
-    QStringList statements;
-    if (postgres)
-        statements << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $body$ BEGIN IF OLD.%2 = %3 THEN "
-                                     "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $body$ LANGUAGE plpgsql")
-                          .arg(name, column)
-                          .arg(value)
-                   << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
-                          .arg(name, table);
-    else
-        statements << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 WHEN OLD.%3 = %4 "
-                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                          .arg(name, table, column)
-                          .arg(value);
-    for (const QString& sql : statements)
-        if (server->ExecuteSQL(sql) != QLatin1String("Success"))
-            return false;
-    return true;
-}
 
 // One employee (and a second one where asked) on a sick plan of one day's full pay, each with a two-day absence.
 class PlanSetupPresenterTest : public EngineTest {

@@ -2,6 +2,8 @@
 
 #include "engine/engine_fixture.h"
 #include "plans/plan_db_helpers.h"
+#include "ui/kit/progress_panel.h"
+#include "ui/plan_setup/refuse_updates.h"
 #include "ui/plan_setup/plan_setup_texts.h"
 
 #include <QApplication>
@@ -280,6 +282,47 @@ TEST_P(PlanSetupWindowTest, ThePanelsOpenFromTheirButtonsAndTheKeys)
     EXPECT_FALSE(ids->isEnabled());
     child<QPushButton>(window, "cmdCancel2")->click();
     EXPECT_TRUE(child<QGroupBox>(window, "elaAdmin")->isHidden());
+}
+
+TEST_P(PlanSetupWindowTest, TheRecalculationPanelShowsTheEmployeesItCouldNotRecalculate)
+{
+    constexpr qint32 kOther = 102;
+    auto plan = savePlan(QStringLiteral("Sick Pay"), QStringLiteral("Sick"), {{0, 0, 1, 0, 0}});
+    addOfficeEmployee(kOther, D(2012, 5, 1), 12);
+    qint32 ids[2] = {0, 0};
+    const qint32 employees[2] = {kEmployee, kOther};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(module_->AssignPlan(employees[i], plan, D(2020, 1, 1)), CreateAbsencePlanSuccess);
+        RecordsetPtr rs = server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0"));
+        rs->AddNew();
+        rs->setValue(QStringLiteral("Master_Id"), Value(int(employees[i])));
+        rs->setValue(QStringLiteral("Reason"), Value(QStringLiteral("Sick")));
+        rs->setValue(QStringLiteral("Start_Date"), Value(D(2020, 3, 2)));
+        rs->setValue(QStringLiteral("End_Date"), Value(D(2020, 3, 3)));
+        rs->Update();
+        ASSERT_EQ(module_->CreateNewAbsenceRecord(rs), QString());
+        ids[i] = rs->value(QStringLiteral("Ndx")).toLong();
+    }
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE REF_OSP_PLAN_ENTITLEMENT_BANDS SET Full_Pay_Entitlement = 5")),
+              QStringLiteral("Success"));
+    ASSERT_TRUE(refuseUpdates(isPostgres(), QStringLiteral("DB_OSP_ABSENCE"), QStringLiteral("Master_Id"), kOther));
+    auto fullPay = [this](qint32 id) {
+        return absence(id)->value(QStringLiteral("Full_Pay_Days_In_Period")).toDouble();
+    };
+
+    PlanSetupWindow window;
+    ScopedPromptScript prompts;
+    child<QPushButton>(window, "cmdRecalc")->click();
+    child<QCheckBox>(window, "chkHalfDaysFromAbsence")->setChecked(true);
+    prompts->queueAnswer(vbYes);
+    child<QPushButton>(window, "cmdSend")->click();
+    EXPECT_DOUBLE_EQ(fullPay(ids[0]), 2);
+    EXPECT_DOUBLE_EQ(fullPay(ids[1]), 1);
+    EXPECT_FALSE(child<QFrame>(window, "elaRecalcOptions")->isHidden());
+    QListWidget* failed = child<QListWidget>(window, "lstFailedEmployees");
+    ASSERT_EQ(failed->count(), 1);
+    EXPECT_TRUE(failed->item(0)->text().startsWith(QStringLiteral("102: ")));
+    EXPECT_TRUE(window.findChild<ProgressPanel*>(QStringLiteral("prgRecalc"))->isHidden()) << "the bar goes when done";
 }
 
 OSP_INSTANTIATE_DB_TESTS(PlanSetupWindowTest);
