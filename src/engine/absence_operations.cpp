@@ -4,6 +4,7 @@
 #include "engine/absence_validation.h"
 #include "engine/audit_trail.h"
 #include "engine/progress_sink.h"
+#include "engine/recalculate_plan_assignments.h"
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
@@ -180,32 +181,8 @@ QString UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdow
 
 QString RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays)
 {
-    ClsServerExe* server = DataServer();
-    if (!server)
-        return QStringLiteral("not logged on");
-    RecordsetPtr rows = server->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Plan_Id = ? ORDER BY Master_Id, Ndx"),
-                                         {Value(int(planId))});
-    if (!rows)
-        return server->lastError();
-    QStringList failures;
-    PlanCache plans; // templates read once for the whole run
-    const long count = rows->RecordCount();
-    long position = 0;
-    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
-        ++position;
-        const qint32 masterId = rows->value(F("Master_Id")).toLong();
-        reportProgress(nullptr, int(100 * (position - 1) / std::max(1L, count)),
-                       QStringLiteral("Updating absence data for Master ID %1 - Employee %2 of %3.")
-                           .arg(masterId)
-                           .arg(position)
-                           .arg(count));
-        const QString failure =
-            RecalculateEmployee(masterId, &plans, RebuildHalfDays, rows->value(F("Ndx")).toLong());
-        if (!failure.isEmpty())
-            failures << QStringLiteral("%1: %2").arg(masterId).arg(failure);
-    }
-    reportProgress(nullptr, -1, QString());
-    return failures.join(QLatin1Char('\n'));
+    const BulkRunResult result = RecalculatePlanAssignments(planId, RebuildHalfDays, false, nullptr);
+    return result.message.isEmpty() ? result.failures.join(QLatin1Char('\n')) : result.message;
 }
 
 RecordsetPtr GetDailyBreakdown(qint32 lAbsenceId)

@@ -4,6 +4,7 @@
 #include "ui/absence_entry/absence_entry_window.h"
 #include "ui/person_working_pattern/person_work_days_window.h"
 #include "ui/public_holidays/public_holidays_window.h"
+#include "ui/plan_setup/plan_setup_window.h"
 #include "ui/year_end/year_end_window.h"
 
 #include <map>
@@ -115,6 +116,9 @@ void registerBuiltInScreens()
     registerScreen(ScreenKind::YearEnd, {[](const ScreenRequest& r) { return new YearEndWindow(r.frame); }, {}});
     registerScreen(ScreenKind::PublicHolidaySetup,
                    {[](const ScreenRequest& r) { return new PublicHolidaysWindow(r.frame); }, {}});
+    registerScreen(ScreenKind::PlanSetup,
+                   {[](const ScreenRequest& r) -> QWidget* { return new PlanSetupWindow(r.frame); },
+                    [](QWidget* w, const ScreenRequest&) { static_cast<PlanSetupWindow*>(w)->ShowMe(); }});
 }
 
 } // namespace osp::ui

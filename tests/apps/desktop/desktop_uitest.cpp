@@ -100,7 +100,8 @@ TEST(DesktopProgram, ScreenshotsOfEveryWindowOnTheDemoMadeOnceAndReused)
     EXPECT_EQ(first.err, QString()) << "nothing on standard error";
     for (const char* name :
          {"main_window", "choose_employee", "absences_grid", "lookup_list", "employee_form", "break_types",
-          "daily_breakdown_editor", "absence_calendar", "plan_assignments", "employee_work_days"}) {
+          "daily_breakdown_editor", "absence_calendar", "plan_assignments", "employee_work_days",
+          "plan_setup", "year_end", "public_holidays", "absence_entry"}) {
         const QImage image(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_EQ(image.size(), QSize(1280, 800)) << name;

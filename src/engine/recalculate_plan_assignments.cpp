@@ -1,0 +1,50 @@
+#include "engine/recalculate_plan_assignments.h"
+
+#include "data/cls_server_exe.h"
+#include "engine/absence_processing.h"
+#include "engine/plan_cache.h"
+#include "engine/progress_sink.h"
+
+#include <algorithm>
+
+namespace osp {
+
+BulkRunResult RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays, bool /*resetNonWorkingDays*/,
+                                         ProgressSink* progress)
+{
+    BulkRunResult result;
+    ClsServerExe* server = DataServer();
+    if (!server) {
+        result.message = QStringLiteral("not logged on");
+        return result;
+    }
+    RecordsetPtr rows = server->FetchSQL(
+        QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_PLANS WHERE Plan_Id = ? ORDER BY Master_Id, Ndx"),
+        {Value(int(planId))});
+    if (!rows) {
+        result.message = server->lastError();
+        return result;
+    }
+    PlanCache plans; // templates read once for the whole run
+    const long count = rows->RecordCount();
+    long position = 0;
+    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
+        ++position;
+        const qint32 masterId = rows->value(QStringLiteral("Master_Id")).toLong();
+        const int percent = int(100 * (position - 1) / std::max(1L, count));
+        reportProgress(progress, percent,
+                       QStringLiteral("Updating absence data for Master ID %1 - Employee %2 of %3.")
+                           .arg(masterId)
+                           .arg(position)
+                           .arg(count));
+        ++result.employees;
+        const QString failure =
+            RecalculateEmployee(masterId, &plans, RebuildHalfDays, rows->value(QStringLiteral("Ndx")).toLong());
+        if (!failure.isEmpty())
+            reportEmployeeFailure(result, progress, percent, masterId, failure);
+    }
+    reportProgress(progress, -1, QString());
+    return result;
+}
+
+} // namespace osp

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/bulk_run.h"
+
+#include <QtGlobal>
+
+namespace osp {
+
+class ProgressSink;
+
+// Recalculates every employee assigned to the plan, one assignment after the
+// other, each employee in his own transaction: a failure leaves that employee
+// as he was and the run goes on. Progress goes to the sink (to the host's
+// Progress event without one). `resetNonWorkingDays` is accepted for the
+// screen's option and, as for every caller, not read.
+BulkRunResult RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays, bool resetNonWorkingDays,
+                                         ProgressSink* progress);
+
+} // namespace osp
