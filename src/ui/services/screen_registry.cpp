@@ -1,5 +1,7 @@
 #include "ui/services/screen_registry.h"
 
+#include "ui/absence_summary/absence_summary_registration.h"
+
 #include <map>
 
 namespace osp::ui {
@@ -76,6 +78,7 @@ void registerBuiltInScreens()
         return;
     done = true;
     // No screen of the component is built yet; each adds its registerScreen line here.
+    registerAbsenceSummaryScreen();
 }
 
 } // namespace osp::ui

@@ -1,0 +1,137 @@
+#include "ui/absence_summary/summary_rows.h"
+
+#include <cmath>
+
+namespace osp::ui {
+
+SummaryColumnKind summaryKindOf(const QString& fieldName, ValueType type)
+{
+    switch (type) {
+    case ValueType::Currency:
+        return SummaryColumnKind::Money;
+    case ValueType::Date:
+        return SummaryColumnKind::Date;
+    case ValueType::Boolean:
+    case ValueType::Integer:
+    case ValueType::Long:
+    case ValueType::Single:
+    case ValueType::Double:
+        return SummaryColumnKind::Number;
+    default:
+        break;
+    }
+    if (fieldName.compare(QLatin1String("Reference"), Qt::CaseInsensitive) == 0)
+        return SummaryColumnKind::Number;
+    return SummaryColumnKind::Text;
+}
+
+SummaryRows::SummaryRows(RecordsetPtr recordset) : recordset_(std::move(recordset))
+{
+    if (!recordset_)
+        return;
+    const int fields = recordset_->FieldCount();
+    for (int f = 0; f < fields; ++f) {
+        const FieldInfo& info = recordset_->field(f);
+        names_ << info.name;
+        kinds_.push_back(summaryKindOf(info.name, info.type));
+        byName_.insert(info.name.toLower(), f);
+    }
+    const int dayField = field(QStringLiteral("Day_Date"));
+    const int reasonField = field(QStringLiteral("Reason"));
+    const int workingField = field(QStringLiteral("Working_Day"));
+    QHash<QString, int> reasonIndex;
+    const int rows = recordset_->visibleRowCount();
+    facts_.resize(std::size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        Facts& facts = facts_[std::size_t(r)];
+        if (dayField >= 0)
+            facts.day = qint32(recordset_->valueAt(r, dayField).dateOr(OADate()).day());
+        if (reasonField >= 0) {
+            const QString reason = recordset_->valueAt(r, reasonField).stringOr(QString());
+            auto found = reasonIndex.constFind(reason);
+            if (found == reasonIndex.constEnd()) {
+                found = reasonIndex.insert(reason, int(reasons_.size()));
+                reasons_ << reason;
+            }
+            facts.reason = *found;
+        }
+        if (workingField >= 0)
+            facts.working = recordset_->valueAt(r, workingField).flag();
+    }
+}
+
+int SummaryRows::field(const QString& name) const { return byName_.value(name.toLower(), -1); }
+
+Value SummaryRows::value(int row, int field) const
+{
+    return recordset_ ? recordset_->valueAt(row, field) : Value();
+}
+
+namespace {
+
+QString numberText(double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    QString text = QString::number(value, 'f', 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString summaryCellText(const Value& value, SummaryColumnKind kind)
+{
+    if (value.isEmptyOrNull())
+        return QString();
+    switch (kind) {
+    case SummaryColumnKind::Date: {
+        bool ok = false;
+        const OADate date = value.toDate(&ok);
+        if (!ok)
+            return value.toString();
+        const QDate d = date.toQDate();
+        return QStringLiteral("%1-%2-%3")
+            .arg(d.day(), 2, 10, QLatin1Char('0'))
+            .arg(englishMonthName(d.month(), true))
+            .arg(d.year(), 4, 10, QLatin1Char('0'));
+    }
+    case SummaryColumnKind::Money:
+        return value.toCurrency().toFixed(2);
+    case SummaryColumnKind::Number:
+        if (value.isNumber() || value.isNumeric())
+            return numberText(value.toDouble());
+        return value.toString();
+    case SummaryColumnKind::Text:
+        break;
+    }
+    QString text = value.toString();
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+int compareSummaryCells(const Value& a, const Value& b, SummaryColumnKind kind)
+{
+    auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (kind) {
+    case SummaryColumnKind::Money:
+        return sign(a.isEmptyOrNull() ? qint64(0) : a.toCurrency().ticks(),
+                    b.isEmptyOrNull() ? qint64(0) : b.toCurrency().ticks());
+    case SummaryColumnKind::Date:
+        // A blank is date 0, the earliest.
+        return sign(a.dateOr(OADate()).serial(), b.dateOr(OADate()).serial());
+    case SummaryColumnKind::Number:
+        if ((a.isEmptyOrNull() || a.isNumeric()) && (b.isEmptyOrNull() || b.isNumeric()))
+            return sign(a.doubleOr(0), b.doubleOr(0));
+        break;
+    case SummaryColumnKind::Text:
+        break;
+    }
+    return summaryCellText(a, kind).compare(summaryCellText(b, kind), Qt::CaseInsensitive);
+}
+
+} // namespace osp::ui
