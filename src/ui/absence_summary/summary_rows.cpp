@@ -36,16 +36,44 @@ SummaryRows::SummaryRows(RecordsetPtr recordset) : recordset_(std::move(recordse
         kinds_.push_back(summaryKindOf(info.name, info.type));
         byName_.insert(info.name.toLower(), f);
     }
+    // Text columns named as dates whose values read as dates become date columns.
+    const int rows = recordset_->visibleRowCount();
+    textDates_.resize(std::size_t(fields));
+    textDateNull_.resize(std::size_t(fields));
+    for (int f = 0; f < fields; ++f) {
+        const QString lower = names_.at(f).toLower();
+        const bool namedAsDate = lower.contains(QLatin1String("date")) || lower == QLatin1String("dob")
+                                 || lower.contains(QLatin1String("expiry"));
+        if (kinds_[std::size_t(f)] != SummaryColumnKind::Text || !namedAsDate)
+            continue;
+        std::vector<OADate> dates(std::size_t(rows));
+        std::vector<char> nulls(std::size_t(rows), 0);
+        bool allDates = true;
+        for (int r = 0; r < rows && allDates; ++r) {
+            const Value v = recordset_->valueAt(r, f);
+            if (v.isEmptyOrNull() || v.toString().trimmed().isEmpty()) {
+                nulls[std::size_t(r)] = 1;
+                continue;
+            }
+            OADate d;
+            allDates = parseDateText(v.toString(), &d);
+            dates[std::size_t(r)] = d;
+        }
+        if (!allDates)
+            continue;
+        kinds_[std::size_t(f)] = SummaryColumnKind::Date;
+        textDates_[std::size_t(f)] = std::move(dates);
+        textDateNull_[std::size_t(f)] = std::move(nulls);
+    }
     const int dayField = field(QStringLiteral("Day_Date"));
     const int reasonField = field(QStringLiteral("Reason"));
     const int workingField = field(QStringLiteral("Working_Day"));
     QHash<QString, int> reasonIndex;
-    const int rows = recordset_->visibleRowCount();
     facts_.resize(std::size_t(rows));
     for (int r = 0; r < rows; ++r) {
         Facts& facts = facts_[std::size_t(r)];
         if (dayField >= 0)
-            facts.day = qint32(recordset_->valueAt(r, dayField).dateOr(OADate()).day());
+            facts.day = qint32(value(r, dayField).dateOr(OADate()).day());
         if (reasonField >= 0) {
             const QString reason = recordset_->valueAt(r, reasonField).stringOr(QString());
             auto found = reasonIndex.constFind(reason);
@@ -64,7 +92,14 @@ int SummaryRows::field(const QString& name) const { return byName_.value(name.to
 
 Value SummaryRows::value(int row, int field) const
 {
-    return recordset_ ? recordset_->valueAt(row, field) : Value();
+    if (!recordset_)
+        return Value();
+    if (field >= 0 && field < int(textDates_.size()) && !textDates_[std::size_t(field)].empty()) {
+        if (row < 0 || row >= rowCount() || textDateNull_[std::size_t(field)][std::size_t(row)])
+            return Value::null();
+        return Value(textDates_[std::size_t(field)][std::size_t(row)]);
+    }
+    return recordset_->valueAt(row, field);
 }
 
 namespace {

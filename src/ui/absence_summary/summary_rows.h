@@ -52,9 +52,15 @@ private:
     QHash<QString, int> byName_;
     QStringList reasons_;
     std::vector<Facts> facts_;
+    // Dates a database gave back as text (SQLite keeps dates as text), read once:
+    // per field, none or one date per row.
+    std::vector<std::vector<OADate>> textDates_;
+    std::vector<std::vector<char>> textDateNull_;
 };
 
 // The kind of a field by its stored type; `Reference` counts as a number.
+// (A text field named as a date whose values read as dates is made a date
+// field by SummaryRows.)
 SummaryColumnKind summaryKindOf(const QString& fieldName, ValueType type);
 // How a value reads in the grids and the text outputs: dates "05-Mar-2024",
 // money with two decimals, numbers without trailing zeros, line breaks in texts
