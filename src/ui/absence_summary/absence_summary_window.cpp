@@ -535,13 +535,22 @@ void AbsenceSummaryWindow::showGrid()
     const bool empty = presenter_.shown().empty();
     grid_->setVisible(false); // hidden while it fills
     const std::vector<int> fields = presenter_.gridFields();
+    // The user's choice of columns stands while the host's columns stay the same.
+    std::vector<char> hidden;
+    const bool sameColumns = gridColumnNames_ == presenter_.rows().fieldNames() && gridModel_->columnCount() == int(fields.size());
+    if (sameColumns)
+        for (int c = 0; c < int(fields.size()); ++c)
+            hidden.push_back(grid_->isColumnHidden(c) ? 1 : 0);
     gridModel_->setRows(&presenter_.rows(), presenter_.shown(), fields, presenter_.gridGroupFields());
     for (int c = 0; c < int(fields.size()); ++c) {
         const int field = fields[std::size_t(c)];
-        grid_->setColumnHidden(c, presenter_.startsHidden(field, c));
-        grid_->setColumnWidth(c, AbsenceSummaryPresenter::columnWidth(presenter_.rows().fieldName(field)));
+        grid_->setColumnHidden(c, sameColumns ? hidden[std::size_t(c)] != 0 : presenter_.startsHidden(field, c));
+        if (!sameColumns)
+            grid_->setColumnWidth(c, AbsenceSummaryPresenter::columnWidth(presenter_.rows().fieldName(field)));
     }
-    grid_->setColumnWidth(0, 260); // the group captions share the first column
+    if (!sameColumns)
+        grid_->setColumnWidth(0, 260); // the group captions share the first column
+    gridColumnNames_ = presenter_.rows().fieldNames();
     grid_->expandToDepth(0);
     fillColumnChooser(gridColumns_, grid_, int(fields.size()),
                       [this](int c) { return gridModel_->headerData(c, Qt::Horizontal).toString(); });

@@ -95,6 +95,7 @@ private:
     SummaryGridModel* gridModel_ = nullptr;
     QLabel* gridEmpty_ = nullptr;
     QListWidget* gridColumns_ = nullptr;
+    QStringList gridColumnNames_;
     QPushButton* gridChooser_ = nullptr;
     QFrame* gridOutput_ = nullptr;
     QComboBox* gridOutputChoice_ = nullptr;

@@ -25,6 +25,32 @@ SummaryColumnKind summaryKindOf(const QString& fieldName, ValueType type)
     return SummaryColumnKind::Text;
 }
 
+namespace {
+
+// The columns the summary reads, as it spells them: a database that folds
+// unquoted names to lower case (PostgreSQL) gives them back spelled so again.
+QString summarySpelling(const QString& name)
+{
+    static const QStringList known{
+        QStringLiteral("Day_Date"), QStringLiteral("Reason"), QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
+        QStringLiteral("Master_Id"), QStringLiteral("Absence_Id"), QStringLiteral("Working_Day"), QStringLiteral("Half_Day"),
+        QStringLiteral("Waiting_Day"), QStringLiteral("Excluded_Day"), QStringLiteral("Day_Ratio"), QStringLiteral("Hours"),
+        QStringLiteral("Cost"), QStringLiteral("Full_Pay_Ratio"), QStringLiteral("Reduced_Pay1_Ratio"),
+        QStringLiteral("Reduced_Pay2_Ratio"), QStringLiteral("No_Pay_Ratio"), QStringLiteral("Location"),
+        QStringLiteral("Reference"), QStringLiteral("Forenames"), QStringLiteral("Surname"), QStringLiteral("Cost_Code1"),
+        QStringLiteral("Reason_For_Absence"), QStringLiteral("Plan_Name"), QStringLiteral("Certification"),
+        QStringLiteral("Certificate_Expiry"), QStringLiteral("Unpaid"), QStringLiteral("Full_Pay"),
+        QStringLiteral("Exclude_From_Entitlement"), QStringLiteral("Continuous_Period"), QStringLiteral("Is_Long_Term_Sick"),
+        QStringLiteral("Notes"), QStringLiteral("DOB"), QStringLiteral("Sex"), QStringLiteral("Ethnic_Origin"),
+        QStringLiteral("Employment_Start_Date")};
+    for (const QString& spelled : known)
+        if (spelled.compare(name, Qt::CaseInsensitive) == 0)
+            return spelled;
+    return name;
+}
+
+} // namespace
+
 SummaryRows::SummaryRows(RecordsetPtr recordset) : recordset_(std::move(recordset))
 {
     if (!recordset_)
@@ -32,7 +58,7 @@ SummaryRows::SummaryRows(RecordsetPtr recordset) : recordset_(std::move(recordse
     const int fields = recordset_->FieldCount();
     for (int f = 0; f < fields; ++f) {
         const FieldInfo& info = recordset_->field(f);
-        names_ << info.name;
+        names_ << summarySpelling(info.name);
         kinds_.push_back(summaryKindOf(info.name, info.type));
         byName_.insert(info.name.toLower(), f);
     }
@@ -46,7 +72,7 @@ SummaryRows::SummaryRows(RecordsetPtr recordset) : recordset_(std::move(recordse
                                  || lower.contains(QLatin1String("expiry"));
         if (kinds_[std::size_t(f)] != SummaryColumnKind::Text || !namedAsDate)
             continue;
-        std::vector<OADate> dates(std::size_t(rows));
+        std::vector<OADate> dates(static_cast<std::size_t>(rows));
         std::vector<char> nulls(std::size_t(rows), 0);
         bool allDates = true;
         for (int r = 0; r < rows && allDates; ++r) {
