@@ -7,15 +7,19 @@
 #include "employee_table.h"
 #include "lookup_list_dialog.h"
 #include "main_window.h"
+#include "ui/absence_summary/absence_summary_window.h"
 #include "ui/break_types/break_types_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
 #include "ui/services/screen_registry.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
+#include <QTreeView>
 #include <memory>
 
 namespace osp::desktop {
@@ -169,6 +173,21 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         const ui::ScreenRequest request{&session.module(), &window, shown, nullptr};
         std::unique_ptr<QWidget> screen(factory->create(request));
         writer.saveOver(ui::screenSlug(kind), screen.get());
+    }
+
+    {
+        // The absence summary of the whole organisation: calendar, grouped grid, report by cost centre.
+        session.host().setLocation(0);
+        ui::clearSummaryMemory();
+        ui::AbsenceSummaryWindow summary(&window, &session.module());
+        writer.saveOver(QStringLiteral("summary_calendar"), &summary);
+        summary.tabs()->setCurrentIndex(ui::AbsenceSummaryWindow::GridTab);
+        summary.grid()->expandAll();
+        writer.saveOver(QStringLiteral("summary_grid"), &summary);
+        summary.tabs()->setCurrentIndex(ui::AbsenceSummaryWindow::ReportTab);
+        if (auto* grouping = summary.findChild<QComboBox*>(QStringLiteral("cboReport")))
+            grouping->setCurrentText(QStringLiteral("Cost Centre"));
+        writer.saveOver(QStringLiteral("summary_report"), &summary);
     }
     return written;
 }

@@ -110,7 +110,7 @@ AbsenceSummaryWindow::AbsenceSummaryWindow(QWidget* parent, OSPModule* module)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(filter.otherTypes.contains(type) ? Qt::Checked : Qt::Unchecked);
     }
-    otherTypes_->setVisible(filter.other);
+    syncOtherTypesVisible();
     unitType_->addItems(presenter_.unitTypes());
     unitType_->setCurrentText(presenter_.unitType());
     calendar_->setCaption(presenter_.calendarCaption());
@@ -177,9 +177,13 @@ void AbsenceSummaryWindow::buildLeftPanel(QFrame* panel)
     layout->addWidget(typesLabel);
     layout->addLayout(types);
     layout->addWidget(showNoPayDays_);
+    otherTypesLabel_ = new QLabel(QStringLiteral("Other types"), panel);
+    otherTypesLabel_->setObjectName(QStringLiteral("lblOtherTypes"));
+    layout->addSpacing(6);
+    layout->addWidget(otherTypesLabel_);
     layout->addWidget(otherTypes_, 1);
     layout->addWidget(unitType_);
-    layout->addStretch(0);
+    layout->addStretch(1);
 
     connect(refresh_, &QPushButton::clicked, this, &AbsenceSummaryWindow::refresh);
     for (StayDownButton* b : {holiday_, sick_, other_, showNoPayDays_})
@@ -346,6 +350,7 @@ QWidget* AbsenceSummaryWindow::buildReportTab()
     report_->setAlternatingRowColors(true);
     report_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     report_->verticalHeader()->hide();
+    report_->verticalHeader()->setDefaultSectionSize(report_->fontMetrics().height() + 8);
     report_->horizontalHeader()->setSortIndicatorShown(true);
     reportEmpty_ = new QLabel(AbsenceSummaryPresenter::kNoRows, page);
     reportEmpty_->setObjectName(QStringLiteral("lblReportNoRecords"));
@@ -440,6 +445,14 @@ void AbsenceSummaryWindow::showLoaded()
     refreshCurrentTab();
 }
 
+void AbsenceSummaryWindow::syncOtherTypesVisible()
+{
+    // The list shows while "Other" is down and there are other types to tick.
+    const bool show = other_->Value() && otherTypes_->count() > 0;
+    otherTypes_->setVisible(show);
+    otherTypesLabel_->setVisible(show);
+}
+
 void AbsenceSummaryWindow::syncOtherTypes()
 {
     QStringList ticked;
@@ -458,7 +471,7 @@ void AbsenceSummaryWindow::applyFilterFromButtons()
     holidaySwatch_->setValue(holiday_->Value());
     sickSwatch_->setValue(sick_->Value());
     otherSwatch_->setValue(other_->Value());
-    otherTypes_->setVisible(other_->Value());
+    syncOtherTypesVisible();
     syncOtherTypes();
     refilter();
 }
@@ -565,10 +578,11 @@ void AbsenceSummaryWindow::showReport()
     reportGroupingFromCaption(reportGrouping_->currentText(), &grouping);
     reportModel_->setTable(presenter_.report(grouping));
     const int columns = reportModel_->columnCount();
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c < columns; ++c)
         report_->setColumnHidden(c, reportModel_->table().headers.at(c) == QLatin1String("Master_Id"));
-        report_->setColumnWidth(c, reportModel_->table().headers.at(c) == QLatin1String("Location") ? 200 : 120);
-    }
+    report_->resizeColumnsToContents();
+    for (int c = 0; c < columns; ++c)
+        report_->setColumnWidth(c, std::min(report_->columnWidth(c) + 12, 260));
     report_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     fillColumnChooser(reportColumns_, report_, columns,
                       [this](int c) { return reportModel_->table().headers.at(c); });

@@ -65,6 +65,7 @@ private:
     void showReport();
     void refreshCurrentTab();
     void syncOtherTypes();
+    void syncOtherTypesVisible();
     void fillColumnChooser(QListWidget* list, QAbstractItemView* view, int columns,
                            const std::function<QString(int)>& name);
     void calendarDayActivated(const QDate& date);
@@ -85,6 +86,7 @@ private:
     StayDownButton* otherSwatch_ = nullptr;
     StayDownButton* showNoPayDays_ = nullptr;
     QListWidget* otherTypes_ = nullptr;
+    QLabel* otherTypesLabel_ = nullptr;
     QComboBox* unitType_ = nullptr;
 
     QTabWidget* tabs_ = nullptr;

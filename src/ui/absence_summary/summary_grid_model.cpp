@@ -10,13 +10,16 @@
 namespace osp::ui {
 namespace {
 
+// Sums as the day rows show their numbers: no trailing zeros, at most four decimals.
 QString amountText(double value)
 {
     if (value == std::trunc(value))
         return QString::number(qint64(value));
-    QString text = QString::number(value, 'f', 2);
-    if (text.endsWith(QLatin1String(".00")))
-        text.chop(3);
+    QString text = QString::number(value, 'f', 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
     return text;
 }
 

@@ -91,6 +91,18 @@ SummaryRows::SummaryRows(RecordsetPtr recordset) : recordset_(std::move(recordse
         textDates_[std::size_t(f)] = std::move(dates);
         textDateNull_[std::size_t(f)] = std::move(nulls);
     }
+    // A reference counts as a number only when every one is a number.
+    if (const int reference = field(QStringLiteral("Reference"));
+        reference >= 0 && kinds_[std::size_t(reference)] == SummaryColumnKind::Number
+        && recordset_->field(reference).type == ValueType::String) {
+        for (int r = 0; r < rows; ++r) {
+            const Value v = recordset_->valueAt(r, reference);
+            if (!v.isEmptyOrNull() && !v.isNumeric()) {
+                kinds_[std::size_t(reference)] = SummaryColumnKind::Text;
+                break;
+            }
+        }
+    }
     const int dayField = field(QStringLiteral("Day_Date"));
     const int reasonField = field(QStringLiteral("Reason"));
     const int workingField = field(QStringLiteral("Working_Day"));
