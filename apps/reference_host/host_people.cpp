@@ -137,11 +137,12 @@ QString absenceSummarySql(const QString& unitIds)
                "a.Reason_For_Absence, a.Plan_Name, a.Certification, a.Certificate_Expiry, a.Unpaid, a.Full_Pay, "
                "a.Exclude_From_Entitlement, a.Continuous_Period, a.Is_Long_Term_Sick, a.Notes, e.DOB, e.Sex, "
                "e.Ethnic_Origin, e.ServiceDate AS \"Employment_Start_Date\" "
-               "FROM DB_OSP_DAILY_BREAKDOWN d JOIN DB_OSP_ABSENCE a ON a.Ndx = d.Absence_Id "
-               "JOIN HOST_EMPLOYEE e ON e.Master_Id = a.Master_Id "
-               "JOIN HOST_UNIT_MEMBER m ON m.Master_Id = a.Master_Id AND (m.Start_Date IS NULL OR m.Start_Date <= d.Start_Date) "
-               "AND (m.End_Date IS NULL OR m.End_Date >= d.Start_Date) "
-               "JOIN HOST_UNIT u ON u.Location_Id = m.Location_Id "
+               // From the units' members to their days by the daily rows' employee-and-date index.
+               "FROM HOST_UNIT_MEMBER m JOIN HOST_UNIT u ON u.Location_Id = m.Location_Id "
+               "JOIN DB_OSP_DAILY_BREAKDOWN d ON d.Master_Id = m.Master_Id "
+               "AND (m.Start_Date IS NULL OR d.Start_Date >= m.Start_Date) AND (m.End_Date IS NULL OR d.Start_Date <= m.End_Date) "
+               "JOIN DB_OSP_ABSENCE a ON a.Ndx = d.Absence_Id "
+               "JOIN HOST_EMPLOYEE e ON e.Master_Id = m.Master_Id "
                "WHERE m.Location_Id IN (%1) ORDER BY e.Surname, e.Forenames, a.Master_Id, d.Start_Date")
         .arg(ids.join(QLatin1Char(',')));
 }
