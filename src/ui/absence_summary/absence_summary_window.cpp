@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +45,41 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
+
+// Before a date box reads its text: a "d/m" date gets the year of the From date.
+class YearCompleter : public QObject {
+public:
+    YearCompleter(DateField* box, AbsenceSummaryPresenter& presenter)
+        : QObject(box), box_(box), presenter_(presenter)
+    {
+        box->lineEdit()->installEventFilter(this); // after the box's own filter: runs first
+    }
+    void complete()
+    {
+        const QString text = box_->lineEdit()->text().trimmed();
+        if (text.count(QLatin1Char('/')) != 1 || text.endsWith(QLatin1Char('/')))
+            return;
+        const int year = (presenter_.from().isZero() ? OADate::today() : presenter_.from()).year();
+        box_->lineEdit()->setText(text + QLatin1Char('/') + QString::number(year));
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            complete();
+        else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                complete();
+        }
+        return false;
+    }
+
+private:
+    DateField* box_;
+    AbsenceSummaryPresenter& presenter_;
+};
 
 StayDownButton* latch(const char* name, const QString& caption, QWidget* parent)
 {
@@ -138,6 +174,8 @@ void AbsenceSummaryWindow::buildLeftPanel(QFrame* panel)
     to_->setObjectName(QStringLiteral("txtEndDate"));
     to_->setRefusalMessage(AbsenceSummaryPresenter::kBadTo);
     to_->dropButton()->setObjectName(QStringLiteral("dtEndDate"));
+    fromYear_ = new YearCompleter(from_, presenter_);
+    toYear_ = new YearCompleter(to_, presenter_);
     refresh_ = button("cmdRefresh", QStringLiteral("&Refresh"), panel);
 
     holiday_ = latch("cmdHoliday", QStringLiteral("Holiday"), panel);
@@ -427,6 +465,8 @@ QWidget* AbsenceSummaryWindow::buildReportTab()
 
 void AbsenceSummaryWindow::refresh()
 {
+    static_cast<YearCompleter*>(fromYear_)->complete();
+    static_cast<YearCompleter*>(toYear_)->complete();
     from_->commitText();
     to_->commitText();
     BusyCursor busy;
@@ -478,6 +518,8 @@ void AbsenceSummaryWindow::applyFilterFromButtons()
 
 void AbsenceSummaryWindow::refilter()
 {
+    static_cast<YearCompleter*>(fromYear_)->complete();
+    static_cast<YearCompleter*>(toYear_)->complete();
     from_->commitText();
     to_->commitText();
     BusyCursor busy;

@@ -77,6 +77,8 @@ private:
 
     DateField* from_ = nullptr;
     DateField* to_ = nullptr;
+    QObject* fromYear_ = nullptr; // completes "d/m" with the year
+    QObject* toYear_ = nullptr;
     QPushButton* refresh_ = nullptr;
     StayDownButton* holiday_ = nullptr;
     StayDownButton* sick_ = nullptr;

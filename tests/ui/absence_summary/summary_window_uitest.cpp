@@ -221,6 +221,10 @@ TEST_P(SummaryWindowTest, DatesLimitTheDaysAndAToBeforeFromIsSwapped)
     QString completed;
     EXPECT_TRUE(window.presenter().normaliseDate(QStringLiteral("5/3"), true, &completed));
     EXPECT_EQ(completed, QStringLiteral("05 Mar 2024"));
+    // Typed into the box, "d/m" is completed with the year too.
+    to->lineEdit()->setText(QStringLiteral("5/3"));
+    QTest::mouseClick(child<QPushButton>(window, "cmdRefresh"), Qt::LeftButton);
+    EXPECT_EQ(to->text(), QStringLiteral("05 Mar 2024"));
 }
 
 TEST_P(SummaryWindowTest, ActivatingAColouredDayShowsThatDayInTheGrid)
