@@ -20,13 +20,15 @@ bool positive(const QString& text, int* out)
 QString usageText()
 {
     return QStringLiteral(
-        "usage: osp-bench recalc|save|scale|history [options]\n"
+        "usage: osp-bench recalc|save|scale|history|summary [options]\n"
         "  --backend sqlite|postgres   database (default sqlite: a temporary file)\n"
         "  --employees N               population size (default 2000; scale runs N, 2N, 4N)\n"
         "  --years Y                   years of absences per employee (default 3)\n"
         "  --seed S                    generator seed (default 1)\n"
         "  --saves K                   save: timed saves per absence (default 200)\n"
         "  --absences A                history: one employee with A and 4A absences (default 500)\n"
+        "  summary                     the absence summary over a unit of --employees (default 1000)\n"
+        "                              for a year: open, filter, regroup\n"
         "  --pg-host H --pg-port P --pg-user U --pg-password W\n"
         "                              PostgreSQL server (defaults from OSP_BENCH_PG_HOST, _PORT,\n"
         "                              _USER, _PASSWORD; else 127.0.0.1:5432, postgres). Each run\n"
@@ -53,10 +55,12 @@ bool parseOptions(const QStringList& arguments, BenchOptions* options, QString* 
     }
     options->command = arguments.first();
     if (options->command != QLatin1String("recalc") && options->command != QLatin1String("save")
-        && options->command != QLatin1String("scale") && options->command != QLatin1String("history")) {
+        && options->command != QLatin1String("scale") && options->command != QLatin1String("history")
+        && options->command != QLatin1String("summary")) {
         *why = QStringLiteral("unknown command %1").arg(options->command);
         return false;
     }
+    bool employeesGiven = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString name = arguments.at(i);
         if (name == QLatin1String("--skip-limit")) {
@@ -74,6 +78,7 @@ bool parseOptions(const QStringList& arguments, BenchOptions* options, QString* 
             options->backend = value;
         } else if (name == QLatin1String("--employees")) {
             ok = positive(value, &options->employees);
+            employeesGiven = true;
         } else if (name == QLatin1String("--years")) {
             ok = positive(value, &options->years) && options->years <= 30;
         } else if (name == QLatin1String("--seed")) {
@@ -99,6 +104,9 @@ bool parseOptions(const QStringList& arguments, BenchOptions* options, QString* 
             return false;
         }
     }
+    // The summary's unit is a thousand people unless asked otherwise.
+    if (options->command == QLatin1String("summary") && !employeesGiven)
+        options->employees = 1000;
     return true;
 }
 

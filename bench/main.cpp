@@ -30,6 +30,8 @@ int main(int argc, char** argv)
         return osp::bench::runRecalc(options);
     if (options.command == QLatin1String("save"))
         return osp::bench::runSave(options);
+    if (options.command == QLatin1String("summary"))
+        return osp::bench::runSummary(options);
     if (options.command == QLatin1String("history"))
         return osp::bench::runHistory(options);
     return osp::bench::runScale(options);

@@ -10,7 +10,7 @@ build=${1:-$here/build}
 targets=("${@:2}")
 
 packages=(qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql postgresql fonts-dejavu-core
-          cmake ninja-build g++ libgtest-dev libpq-dev libsqlite3-dev)
+          cmake ninja-build g++ libgtest-dev libpq-dev libsqlite3-dev libxlsxwriter-dev pkg-config unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -194,6 +194,25 @@ bool writeUnits(const DatabaseTarget& target, QString* why)
             && server->ExecuteSQL(QStringLiteral("UPDATE HOST_EMPLOYEE SET Location_Id = ? WHERE Master_Id = ?"),
                                   {Value(unit), Value(employee)})
                 == ok;
+    // What the absence summary's report shows of each employee.
+    struct Particulars {
+        int id;
+        const char* reference;
+        const char* costCode;
+        const char* sex;
+        int born;
+    };
+    const Particulars particulars[] = {{1001, "E1001", "FIN-01", "F", 1984}, {1002, "E1002", "FIN-01", "M", 1979},
+                                       {1003, "E1003", "FIN-02", "F", 1991}, {2002, "E2002", "OPS-01", "M", 1975},
+                                       {1004, "E1004", "OPS-01", "M", 1988}, {1005, "E1005", "OPS-02", "F", 1996},
+                                       {1006, "E1006", "HQ-01", "F", 1982}};
+    for (const Particulars& p : particulars)
+        written = written
+            && server->ExecuteSQL(QStringLiteral("UPDATE HOST_EMPLOYEE SET Reference = ?, Cost_Code1 = ?, Sex = ?, DOB = ? "
+                                                 "WHERE Master_Id = ?"),
+                                  {Value(QString::fromLatin1(p.reference)), Value(QString::fromLatin1(p.costCode)),
+                                   Value(QString::fromLatin1(p.sex)), Value::date(QDate(p.born, 6, 1)), Value(p.id)})
+                == ok;
     const QPair<const char*, QStringList> lookups[] = {
         {"LKP_REASON_FOR_ABSENCE", {"Influenza", "Back pain", "Surgery", "Migraine", "Dental", "Annual leave"}},
         {"LKP_SICK_REASON", {"Illness", "Injury", "Operation"}},

@@ -9,6 +9,7 @@
 #include "employee_table.h"
 #include "lookup_list_dialog.h"
 #include "main_window.h"
+#include "ui/absence_summary/absence_summary_window.h"
 #include "ui/break_types/break_types_window.h"
 #include "ui/daily_breakdown_editor/daily_breakdown_editor.h"
 #include "ui/person_working_pattern/person_work_days_window.h"
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
+#include <QTreeView>
 #include <memory>
 
 namespace osp::desktop {
@@ -233,6 +236,21 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         days.openScreen(shown);
         days.panes()->setCurrentIndex(ui::PersonWorkDaysWindow::kLegendPane);
         writer.saveOver(QStringLiteral("employee_work_days_legend"), &days);
+    }
+
+    {
+        // The absence summary of the whole organisation: calendar, grouped grid, report by cost centre.
+        session.host().setLocation(0);
+        ui::clearSummaryMemory();
+        ui::AbsenceSummaryWindow summary(&window, &session.module());
+        writer.saveOver(QStringLiteral("summary_calendar"), &summary);
+        summary.tabs()->setCurrentIndex(ui::AbsenceSummaryWindow::GridTab);
+        summary.grid()->expandAll();
+        writer.saveOver(QStringLiteral("summary_grid"), &summary);
+        summary.tabs()->setCurrentIndex(ui::AbsenceSummaryWindow::ReportTab);
+        if (auto* grouping = summary.findChild<QComboBox*>(QStringLiteral("cboReport")))
+            grouping->setCurrentText(QStringLiteral("Cost Centre"));
+        writer.saveOver(QStringLiteral("summary_report"), &summary);
     }
     return written;
 }

@@ -127,19 +127,23 @@ QString absenceSummarySql(const QString& unitIds)
     }
     if (ids.isEmpty())
         ids << QStringLiteral("-1");
+    // One row per absence day of the people who belonged to the units on that
+    // day; every column the summary screen reads, in words both databases take.
     return QStringLiteral(
-               "SELECT d.Start_Date AS Day_Date, a.Reason, a.Start_Date, a.End_Date, a.Master_Id, d.Absence_Id, "
+               "SELECT d.Start_Date AS \"Day_Date\", a.Reason, a.Start_Date, a.End_Date, a.Master_Id, d.Absence_Id, "
                "d.Working_Day, d.Half_Day, d.Waiting_Day, d.Excluded_Day, d.Hours, d.Cost, d.Full_Pay_Ratio, "
-               "d.Reduced_Pay1_Ratio, d.Reduced_Pay2_Ratio, d.No_Pay_Ratio, u.Location_Name AS Location, "
-               "e.Master_Id AS Reference, e.Forenames, e.Surname, a.Reason_For_Absence, a.Plan_Name, "
-               "a.Certification, a.Certificate_Expiry, a.Unpaid, a.Full_Pay, a.Exclude_From_Entitlement, "
-               "a.Continuous_Period, a.Is_Long_Term_Sick, a.Notes, e.ServiceDate AS Employment_Start_Date "
-               "FROM DB_OSP_DAILY_BREAKDOWN d JOIN DB_OSP_ABSENCE a ON a.Ndx = d.Absence_Id "
-               "JOIN HOST_EMPLOYEE e ON e.Master_Id = a.Master_Id "
-               "JOIN HOST_UNIT_MEMBER m ON m.Master_Id = a.Master_Id AND (m.Start_Date IS NULL OR m.Start_Date <= d.Start_Date) "
-               "AND (m.End_Date IS NULL OR m.End_Date >= d.Start_Date) "
-               "JOIN HOST_UNIT u ON u.Location_Id = m.Location_Id "
-               "WHERE m.Location_Id IN (%1) ORDER BY e.Surname, e.Forenames, d.Start_Date")
+               "d.Reduced_Pay1_Ratio, d.Reduced_Pay2_Ratio, d.No_Pay_Ratio, u.Location_Name AS \"Location\", "
+               "COALESCE(e.Reference, CAST(e.Master_Id AS TEXT)) AS \"Reference\", e.Forenames, e.Surname, e.Cost_Code1, "
+               "a.Reason_For_Absence, a.Plan_Name, a.Certification, a.Certificate_Expiry, a.Unpaid, a.Full_Pay, "
+               "a.Exclude_From_Entitlement, a.Continuous_Period, a.Is_Long_Term_Sick, a.Notes, e.DOB, e.Sex, "
+               "e.Ethnic_Origin, e.ServiceDate AS \"Employment_Start_Date\" "
+               // From the units' members to their days by the daily rows' employee-and-date index.
+               "FROM HOST_UNIT_MEMBER m JOIN HOST_UNIT u ON u.Location_Id = m.Location_Id "
+               "JOIN DB_OSP_DAILY_BREAKDOWN d ON d.Master_Id = m.Master_Id "
+               "AND (m.Start_Date IS NULL OR d.Start_Date >= m.Start_Date) AND (m.End_Date IS NULL OR d.Start_Date <= m.End_Date) "
+               "JOIN DB_OSP_ABSENCE a ON a.Ndx = d.Absence_Id "
+               "JOIN HOST_EMPLOYEE e ON e.Master_Id = m.Master_Id "
+               "WHERE m.Location_Id IN (%1) ORDER BY e.Surname, e.Forenames, a.Master_Id, d.Start_Date")
         .arg(ids.join(QLatin1Char(',')));
 }
 

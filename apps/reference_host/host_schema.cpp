@@ -15,6 +15,13 @@ ColumnDef col(const char* name, K kind, int length = 0, bool notNull = false)
     return c;
 }
 
+// A column added by a later version of the host's tables.
+ColumnDef since(int version, ColumnDef c)
+{
+    c.sinceVersion = version;
+    return c;
+}
+
 IndexDef index(const char* name, QStringList columns, bool unique = false)
 {
     IndexDef i;
@@ -39,7 +46,8 @@ SchemaComponent hostSchema()
 {
     SchemaComponent schema;
     schema.name = QStringLiteral("reference_host");
-    schema.version = 1;
+    // 2: the employee's reference, cost centre, birth date, sex and ethnic origin (for the absence summary).
+    schema.version = 2;
     // Column names shared with the component's tables keep the component's kinds,
     // so that joined results stay typed by name.
     schema.tables = {
@@ -48,7 +56,10 @@ SchemaComponent hostSchema()
                col("Forenames", K::Text, 100), col("ServiceDate", K::Date), col("StatusDate", K::Date),
                col("LeaveDate", K::Date), col("DaysPerWeek", K::Single), col("BasicHours", K::Single),
                col("HourlyRate", K::Currency), col("CurrencySymbol", K::Text, 10), col("WorkingPattern", K::Text, 100),
-               col("PublicHolidayPlan", K::Text, 100), col("Location_Id", K::Integer)},
+               col("PublicHolidayPlan", K::Text, 100), col("Location_Id", K::Integer),
+               since(2, col("Reference", K::Text, 20)), since(2, col("Cost_Code1", K::Text, 20)),
+               since(2, col("DOB", K::Date)), since(2, col("Sex", K::Text, 10)),
+               since(2, col("Ethnic_Origin", K::Text, 50))},
               {index("UX_HOST_EMPLOYEE_ID", {"Master_Id"}, true)}),
         // Working pattern and public holiday plan over time; End_Date Null = open.
         table("DB_CAREER",

@@ -2,9 +2,10 @@
 
 #include "ui/absence_entry/absence_entry_tabs.h"
 #include "ui/absence_entry/absence_entry_window.h"
+#include "ui/absence_summary/absence_summary_registration.h"
 #include "ui/person_working_pattern/person_work_days_window.h"
-#include "ui/public_holidays/public_holidays_window.h"
 #include "ui/plan_setup/plan_setup_window.h"
+#include "ui/public_holidays/public_holidays_window.h"
 #include "ui/year_end/year_end_window.h"
 
 #include <map>
@@ -119,6 +120,7 @@ void registerBuiltInScreens()
     registerScreen(ScreenKind::PlanSetup,
                    {[](const ScreenRequest& r) -> QWidget* { return new PlanSetupWindow(r.frame); },
                     [](QWidget* w, const ScreenRequest&) { static_cast<PlanSetupWindow*>(w)->ShowMe(); }});
+    registerAbsenceSummaryScreen();
 }
 
 } // namespace osp::ui

@@ -101,7 +101,8 @@ TEST(DesktopProgram, ScreenshotsOfEveryWindowOnTheDemoMadeOnceAndReused)
     for (const char* name :
          {"main_window", "choose_employee", "absences_grid", "lookup_list", "employee_form", "break_types",
           "daily_breakdown_editor", "absence_calendar", "plan_assignments", "employee_work_days",
-          "plan_setup", "year_end", "public_holidays", "absence_entry"}) {
+          "plan_setup", "year_end", "public_holidays", "absence_entry", "summary_calendar",
+          "summary_grid", "summary_report"}) {
         const QImage image(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_EQ(image.size(), QSize(1280, 800)) << name;
