@@ -427,7 +427,11 @@ WorkingPatternsPresenter::NameAnswer WorkingPatternsPresenter::acceptName(const 
         return answer;
     }
     const QString name = typed.trimmed();
-    const QString bad = GenericFunctions().CheckForBadChars(name);
+    // Every statement binds the name, so an apostrophe ("O'Brien's shift") is
+    // no longer refused; the other characters still are.
+    clsGenericFunctions checker;
+    checker.setBadChars(clsGenericFunctions::defaultBadChars().remove(QLatin1Char('\'')));
+    const QString bad = checker.CheckForBadChars(name);
     answer.title = QStringLiteral("New Plan");
     if (!bad.isEmpty()) {
         answer.prompt = QStringLiteral("'") + name +
