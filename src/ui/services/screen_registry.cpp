@@ -1,5 +1,7 @@
 #include "ui/services/screen_registry.h"
 
+#include "ui/working_patterns/working_patterns_window.h"
+
 #include <map>
 
 namespace osp::ui {
@@ -75,7 +77,9 @@ void registerBuiltInScreens()
     if (done)
         return;
     done = true;
-    // No screen of the component is built yet; each adds its registerScreen line here.
+    // Each screen adds its registerScreen line here.
+    registerScreen(ScreenKind::WorkingPatternSetup,
+                   {[](const ScreenRequest& r) -> QWidget* { return new WorkingPatternsWindow(r.frame); }, {}});
 }
 
 } // namespace osp::ui
