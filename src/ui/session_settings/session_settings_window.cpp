@@ -153,9 +153,11 @@ SessionSettingsWindow::SessionSettingsWindow(const SessionSettingsRequest& reque
     ov->addWidget(overrideHours_, 0, 0);
     ov->addWidget(hours_, 0, 1);
     ov->addWidget(overrideBreaks_, 1, 0);
-    ov->addWidget(new QLabel(QStringLiteral("AM"), this), 1, 1);
+    amLabel_ = new QLabel(QStringLiteral("AM"), this);
+    pmLabel_ = new QLabel(QStringLiteral("PM"), this);
+    ov->addWidget(amLabel_, 1, 1);
     ov->addWidget(amBreak_, 1, 2);
-    ov->addWidget(new QLabel(QStringLiteral("PM"), this), 1, 3);
+    ov->addWidget(pmLabel_, 1, 3);
     ov->addWidget(pmBreak_, 1, 4);
     ov->setColumnStretch(5, 1);
 
@@ -368,8 +370,8 @@ void SessionSettingsWindow::applyOverrideOptions()
     const bool breaks = overrideBreaks_->isChecked();
     setReadOnlyLook(amBreak_, !breaks);
     setReadOnlyLook(pmBreak_, !breaks);
-    amBreak_->setVisible(breaks);
-    pmBreak_->setVisible(breaks);
+    for (QWidget* w : std::initializer_list<QWidget*>{amBreak_, pmBreak_, amLabel_, pmLabel_})
+        w->setVisible(breaks);
     grid_->setEnabled(!breaks);
     showTotals();
 }

@@ -68,6 +68,8 @@ private:
     QCheckBox* overrideHours_;
     QLineEdit* hours_;
     QCheckBox* overrideBreaks_;
+    QLabel* amLabel_;
+    QLabel* pmLabel_;
     QLineEdit* amBreak_;
     QLineEdit* pmBreak_;
     QTableWidget* grid_;
