@@ -27,7 +27,7 @@ struct Totals {
 // Adds one block's work and breaks (and its break tasks) to the totals.
 template <class Block>
 void addBlock(const Block& block, const QString& start, const QString& end, const SessionBreaksPtr& breaks,
-              TaskType breakType, Totals& totals, std::vector<DayTaskSpec>& tasks)
+              TaskType breakType, Totals& totals, std::vector<DayTaskEntry>& tasks)
 {
     totals.work += block.OverrideHoursChecked() ? HoursNumberToMinutes(block.OverrideHours()) : spanMinutes(start, end);
     if (block.OverrideBreakHoursChecked()) {
@@ -87,7 +87,7 @@ DayViewContent patternDayContent(const clsShiftSessions& sessions, const clsShif
 void showDayContent(DayView& view, const DayViewContent& content)
 {
     view.initialiseDayView(content.dayStartTime, content.dayEndTime);
-    for (const DayTaskSpec& t : content.tasks)
+    for (const DayTaskEntry& t : content.tasks)
         view.addTask(t.startTime, t.endTime, t.caption, t.type, t.reduceHours);
     view.setAMPMSplit(content.ampmSplit.isEmpty() ? 0 : std::max(dayViewMinutes(content.ampmSplit), 0));
     view.setTotalWorkHours(content.totalWorkHours);

@@ -12,7 +12,7 @@ namespace osp::ui {
 class DayView;
 
 // One block for the day view.
-struct DayTaskSpec {
+struct DayTaskEntry {
     QString startTime;
     QString endTime;
     QString caption;
@@ -25,7 +25,7 @@ struct DayTaskSpec {
 struct DayViewContent {
     QString dayStartTime = QStringLiteral("00:00");
     QString dayEndTime = QStringLiteral("24:00");
-    std::vector<DayTaskSpec> tasks;
+    std::vector<DayTaskEntry> tasks;
     QString ampmSplit;                          // "HH:MM"; "" for none
     QString totalWorkHours = QStringLiteral("00:00"); // work less deducted breaks
     QString totalBreakHours = QStringLiteral("00:00");

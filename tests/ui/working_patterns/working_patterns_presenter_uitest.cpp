@@ -373,6 +373,35 @@ TEST_P(WorkingPatternsPresenterTest, TheDayViewShowsTheDefaultSessionOrTheDatesO
     EXPECT_EQ(own.totalWorkHours, QStringLiteral("03:45"));
 }
 
+TEST_P(WorkingPatternsPresenterTest, ReportsForTheHostsGridComeOnlyWithRows)
+{
+    test::addHolidayPlan(QStringLiteral("England"), 1);
+    test::addHoliday(QStringLiteral("England"), day(2024, 12, 25), QStringLiteral("B"));
+    const qint32 id = test::addPattern(QStringLiteral("Kate's hours"), 0, 0, -1);
+    test::addPatternDay(QStringLiteral("Kate's hours"), day(2024, 12, 2));
+    P p;
+    ASSERT_TRUE(p.open());
+    auto captions = [&p] {
+        QStringList out;
+        for (const P::GridReport& r : p.reports(true, true, true, true))
+            out << QStringLiteral("%1 (%2)").arg(r.caption).arg(r.rows->RecordCount());
+        return out;
+    };
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Working Pattern days for Kate's hours (1)"),
+                                       QStringLiteral("Public holiday days: England (1)")}))
+        << "no sessions and no day defaults: no report of them";
+
+    const qint32 session = test::addSession(id, day(2024, 12, 2), QStringLiteral("09:00"), QStringLiteral("17:00"));
+    test::addSessionBreak(session, lunch_, QStringLiteral("12:00"), QStringLiteral("12:30"));
+    const qint32 defaults = test::addDayDefaults(id, QStringLiteral("09:00"), QStringLiteral("17:00"));
+    test::addDefaultBreak(defaults, lunch_, QStringLiteral("12:00"), QStringLiteral("12:30"));
+    EXPECT_EQ(captions(),
+              (QStringList{QStringLiteral("Working Pattern days for Kate's hours (1)"),
+                           QStringLiteral("Public holiday days: England (1)"),
+                           QStringLiteral("Non default days for working pattern 'Kate's hours' (1)"),
+                           QStringLiteral("Default day and break settings for working pattern 'Kate's hours' (1)")}));
+}
+
 OSP_INSTANTIATE_DB_TESTS(WorkingPatternsPresenterTest);
 
 } // namespace
