@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <utility>
 
 namespace osp::desktop {
 namespace {
@@ -266,6 +267,51 @@ bool writeUnits(const DatabaseTarget& target, QString* why)
                                              "(SELECT MAX(Ndx) FROM REF_SHIFT_SESSIONS), '12:30', '13:00', Ndx, 1 "
                                              "FROM REF_SHIFT_BREAK_TYPES WHERE Break_Type = 'Lunch'"))
             == ok;
+    // A working pattern of office hours for the working pattern screens: the
+    // weekdays of 2024, a default day 09:00-17:30 with lunch, and one date with
+    // sessions of its own. Nobody follows it, so no absence changes.
+    {
+        const Value office(QStringLiteral("Office hours"));
+        written = written
+            && server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_PLANS (Plan_Name, SetToDefault, IgnorePubHol, "
+                                                 "IgnoreCompHol, PlanRecursive, HiddenPlan) VALUES (?, 0, 0, 0, 0, 0)"),
+                                  {office})
+                == ok;
+        for (QDate d(2024, 1, 1); written && d.year() == 2024; d = d.addDays(1))
+            if (d.dayOfWeek() <= 5)
+                written = server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_DAYS (Plan_Name, WhichDate, Type, "
+                                                            "AM_PM_Split) VALUES (?, ?, 1, '13:00')"),
+                                             {office, Value(OADate::fromQDate(d))})
+                    == ok;
+        const QString planId = QStringLiteral("(SELECT Ndx FROM REF_SHIFT_PLANS WHERE Plan_Name = 'Office hours')");
+        const QString typeId = QStringLiteral("(SELECT Ndx FROM REF_SHIFT_BREAK_TYPES WHERE Break_Type = ?)");
+        written = written
+            && server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_DAY_DEFAULTS (Plan_Id, AM_PM_Split, "
+                                                 "Default_Start_Time, Default_End_Time, Day_Start_Time, Day_End_Time) "
+                                                 "SELECT ") + planId + QStringLiteral(", '13:00', '09:00', '17:30', '07:00', '20:00'"))
+                == ok
+            && server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_DEFAULT_BREAKS (Default_Id, Break_Start_Time, "
+                                                 "Break_End_Time, Break_Type_Id, Reduce_Hours) SELECT (SELECT Ndx FROM "
+                                                 "REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ") + planId
+                                      + QStringLiteral("), '12:30', '13:00', ") + typeId + QStringLiteral(", 1"),
+                                  {Value(QStringLiteral("Lunch"))})
+                == ok;
+        const Value sessionDay(OADate::fromQDate(QDate(2024, 6, 28)));
+        for (const auto& [start, end] : {std::pair{"08:00", "12:00"}, std::pair{"13:00", "16:00"}})
+            written = written
+                && server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_SESSIONS (Plan_Id, Master_Id, Session_Type, "
+                                                     "Session_Date, Session_Start_Time, Session_End_Time) SELECT ")
+                                          + planId + QStringLiteral(", 0, 'Session', ?, ?, ?"),
+                                      {sessionDay, Value(QString::fromLatin1(start)), Value(QString::fromLatin1(end))})
+                    == ok;
+        written = written
+            && server->ExecuteSQL(QStringLiteral("INSERT INTO REF_SHIFT_SESSION_BREAKS (Session_Id, Break_Start_Time, "
+                                                 "Break_End_Time, Break_Type_Id, Reduce_Hours) SELECT (SELECT Ndx FROM "
+                                                 "REF_SHIFT_SESSIONS WHERE Session_Start_Time = '08:00' AND Plan_Id = ")
+                                      + planId + QStringLiteral("), '10:30', '10:45', ") + typeId + QStringLiteral(", 0"),
+                                  {Value(QStringLiteral("Morning tea"))})
+                == ok;
+    }
     if (written && server->CommitTrans())
         return true;
     server->RollbackTrans();

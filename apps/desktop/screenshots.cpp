@@ -16,12 +16,16 @@
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
 #include "ui/services/screen_registry.h"
+#include "ui/session_settings/session_settings_window.h"
+#include "ui/kit/year_calendar.h"
+#include "ui/working_patterns/working_patterns_window.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTreeView>
@@ -251,6 +255,23 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         if (auto* grouping = summary.findChild<QComboBox*>(QStringLiteral("cboReport")))
             grouping->setCurrentText(QStringLiteral("Cost Centre"));
         writer.saveOver(QStringLiteral("summary_report"), &summary);
+    }
+
+    {
+        // The demo's office-hours pattern, with the date of its own sessions in
+        // the day view, and the session settings of that date.
+        const QDate sessions(2024, 6, 28);
+        ui::WorkingPatternsWindow patterns(&window);
+        patterns.choosePattern(QStringLiteral("Office hours"));
+        patterns.tabs()->setCurrentIndex(0);
+        patterns.calendar()->setSelectedDate(sessions);
+        patterns.showDate(sessions);
+        writer.saveOver(QStringLiteral("working_patterns"), &patterns);
+        ui::SessionSettingsWindow settings(ui::SessionSettingsRequest::patternSession(
+                                               patterns.presenter().patternId(), OADate::fromQDate(sessions),
+                                               QStringLiteral("08:00")),
+                                           &window);
+        writer.saveOver(QStringLiteral("session_settings"), &settings);
     }
     return written;
 }

@@ -3,6 +3,7 @@
 #include "calendar/day_tasks.h"
 #include "ui/person_working_pattern/override_session_editor.h"
 #include "ui/person_working_pattern/person_work_days_presenter.h"
+#include "ui/working_patterns/repeat_pattern.h"
 
 #include <QHash>
 #include <QWidget>
@@ -28,11 +29,7 @@ namespace osp::ui {
 class DayView;
 class YearCalendar;
 
-// The answer of the date-range wizard: repeat fromDate..toDate over startDate..endDate.
-struct RepeatRange {
-    OADate startDate, endDate, fromDate, toDate;
-};
-// Shows the date-range wizard modally; none when it was cancelled.
+// Shows the date-range wizard modally; the range to repeat, none when it was cancelled.
 using RepeatRangeChooser = std::function<std::optional<RepeatRange>(QWidget* parent, OADate today)>;
 
 // "View/Modify Employee Work days": the calendar of one employee's working days

@@ -6,7 +6,9 @@
 #include "ui/person_working_pattern/person_work_days_window.h"
 #include "ui/plan_setup/plan_setup_window.h"
 #include "ui/public_holidays/public_holidays_window.h"
+#include "ui/session_settings/override_session_dialog.h"
 #include "ui/year_end/year_end_window.h"
+#include "ui/working_patterns/working_patterns_window.h"
 
 #include <map>
 
@@ -110,6 +112,7 @@ void registerBuiltInScreens()
     registerScreen(ScreenKind::PersonWorkingPattern,
                    {[](const ScreenRequest& r) -> QWidget* {
                         auto* window = new PersonWorkDaysWindow(*r.module, r.frame);
+                        window->setOverrideSessionEditor(std::make_shared<SessionSettingsOverrideEditor>());
                         window->openScreen(r.masterId);
                         return window;
                     },
@@ -121,6 +124,8 @@ void registerBuiltInScreens()
                    {[](const ScreenRequest& r) -> QWidget* { return new PlanSetupWindow(r.frame); },
                     [](QWidget* w, const ScreenRequest&) { static_cast<PlanSetupWindow*>(w)->ShowMe(); }});
     registerAbsenceSummaryScreen();
+    registerScreen(ScreenKind::WorkingPatternSetup,
+                   {[](const ScreenRequest& r) -> QWidget* { return new WorkingPatternsWindow(r.frame); }, {}});
 }
 
 } // namespace osp::ui
