@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/number_text.h"
 #include "util/oadate.h"
 
 #include <QString>
@@ -13,8 +14,5 @@ double BradfordFactor(double workingDaysLost, qint32 occurrences);
 // for exactly one day and exactly one occurrence).
 QString BradfordDetails(double workingDaysLost, qint32 occurrences, OADate since);
 
-// An amount as the entry screen's unbound boxes show it: a plain number, at
-// most four decimals, no trailing zeros ("7.5", "90", "0").
-QString plainNumber(double value);
 
 } // namespace osp

@@ -218,12 +218,6 @@ int firstPageIndex(const std::vector<OADate>& starts, OADate today)
     return int(starts.size()) - 1;
 }
 
-QString plainNumber(double value)
-{
-    // Single precision, as the stored amounts are read: 4.5, not 4.4999999.
-    return QString::number(double(float(value)), 'g', 7);
-}
-
 QString moneyText(double amount, const QString& symbol)
 {
     return symbol + QString::number(amount, 'f', 2);

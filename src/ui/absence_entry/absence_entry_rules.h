@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/number_text.h"
+
 #include "data/sql_selection.h"
 #include "util/oadate.h"
 #include "util/value.h"
@@ -129,8 +131,6 @@ struct DayValues {
 };
 DayListRow dayListRow(const DayValues& day);
 
-// A number as a bound box or list cell shows it: "4.5", "10", "0".
-QString plainNumber(double value);
 // Money with two decimals after the symbol: "£12.50".
 QString moneyText(double amount, const QString& symbol);
 

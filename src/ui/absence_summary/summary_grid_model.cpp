@@ -1,5 +1,7 @@
 #include "ui/absence_summary/summary_grid_model.h"
 
+#include "util/number_text.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QHash>
@@ -8,22 +10,6 @@
 #include <cmath>
 
 namespace osp::ui {
-namespace {
-
-// Sums as the day rows show their numbers: no trailing zeros, at most four decimals.
-QString amountText(double value)
-{
-    if (value == std::trunc(value))
-        return QString::number(qint64(value));
-    QString text = QString::number(value, 'f', 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
 
 bool isSummedSummaryField(const QString& fieldName)
 {
@@ -260,7 +246,7 @@ QString SummaryGridModel::nodeText(const Node& node, int column) const
             return QString();
         if (rows_->kind(field) == SummaryColumnKind::Money)
             return QString::number(node.sums[std::size_t(column)], 'f', 2);
-        return amountText(node.sums[std::size_t(column)]);
+        return plainNumber(node.sums[std::size_t(column)]);
     }
     case NodeType::Totals: {
         const double v = node.sums[std::size_t(column)];
@@ -270,7 +256,7 @@ QString SummaryGridModel::nodeText(const Node& node, int column) const
             return QStringLiteral("Count %1").arg(qint64(v));
         if (rows_->kind(field) == SummaryColumnKind::Money)
             return QString::number(v, 'f', 2);
-        return amountText(v);
+        return plainNumber(v);
     }
     }
     return QString();

@@ -1,5 +1,7 @@
 #include "ui/absence_summary/summary_rows.h"
 
+#include "util/number_text.h"
+
 #include <cmath>
 
 namespace osp::ui {
@@ -142,18 +144,6 @@ Value SummaryRows::value(int row, int field) const
 
 namespace {
 
-QString numberText(double value)
-{
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    QString text = QString::number(value, 'f', 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 QString summaryCellText(const Value& value, SummaryColumnKind kind)
@@ -176,7 +166,7 @@ QString summaryCellText(const Value& value, SummaryColumnKind kind)
         return value.toCurrency().toFixed(2);
     case SummaryColumnKind::Number:
         if (value.isNumber() || value.isNumeric())
-            return numberText(value.toDouble());
+            return plainNumber(value.toDouble());
         return value.toString();
     case SummaryColumnKind::Text:
         break;
