@@ -46,7 +46,7 @@ TEST_P(OverrideSessionDialogTest, OpensOnTheOverrideSessionPageOfTheEmployeesDat
         qint16 mode;
     };
     const Case cases[] = {{"adding", 0, QString(), 0},
-                          {"editing the clicked session", 1, QStringLiteral("09:00"), 0},
+                          {"editing the clicked session", 1, QStringLiteral("09:00"), 1},
                           {"editing with no session clicked", 1, QString(), 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
