@@ -75,10 +75,12 @@ TEST_P(PlanAssignmentSaveTest, ANewPlanClosesThePreviousOneAndRebuildsYearsAndAb
 
     const QStringList built = years();
     EXPECT_TRUE(built.contains(QStringLiteral("%1 01 January 2019..31 December 2019").arg(oldNdx))) << built.join(u'|').toStdString();
-    for (const QString& year : built)
-        if (year.startsWith(QString::number(oldNdx)))
+    for (const QString& year : built) {
+        if (year.startsWith(QString::number(oldNdx))) {
             EXPECT_TRUE(year.contains(QStringLiteral("2019..31 December 2019"))) << "a year of the closed plan after it ended: "
                                                                                    << year.toStdString();
+        }
+    }
     EXPECT_TRUE(built.contains(QStringLiteral("%1 01 January 2020..31 December 2020").arg(outcome.Ndx)))
         << built.join(u'|').toStdString();
     // The sickness is now paid under the new plan.

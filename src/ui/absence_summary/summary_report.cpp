@@ -218,8 +218,13 @@ SummaryTable buildSummaryReport(const SummaryRows& rows, const std::vector<int>&
     table.totals.assign(described.size(), Value::null());
     if (!table.totals.empty())
         table.totals[0] = Value(QStringLiteral("Total"));
-    for (std::size_t t = 0; t < totals.size(); ++t)
-        table.totals.push_back(totals[t].money ? Value(Currency::fromTicks(grandTicks[t])) : Value(grand[t]));
+    // Built in place: a temporary Value chosen by ?: trips GCC's maybe-uninitialized check on the variant.
+    for (std::size_t t = 0; t < totals.size(); ++t) {
+        if (totals[t].money)
+            table.totals.emplace_back(Currency::fromTicks(grandTicks[t]));
+        else
+            table.totals.emplace_back(grand[t]);
+    }
     return table;
 }
 

@@ -134,8 +134,9 @@ TEST(DailyBreakdownEditor, CostIsReadWithADecimalPointWhateverTheLocale)
         }
         // A refused cost keeps the form open: nothing is saved with an amount nobody typed.
         ASSERT_EQ(saved.count(), c.refused ? 0 : 1);
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(saved.first().at(6).toString(), c.shown);
+        }
         EXPECT_EQ(editor.entry().cost.toFixed(2), c.shown);
     }
     QLocale::setDefault(before);
