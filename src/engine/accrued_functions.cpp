@@ -49,6 +49,15 @@ std::optional<AssignmentYear> yearAt(ClsServerExe& server, qint32 planNdx, OADat
     return std::nullopt;
 }
 
+// The plan year of the assignment that holds the accrual date, on the logged-on server.
+std::optional<AssignmentYear> yearHolding(OADate accruedTo, qint32 planNdx)
+{
+    ClsServerExe* server = DataServer();
+    if (!server || accruedTo.day() <= 0)
+        return std::nullopt;
+    return yearAt(*server, planNdx, accruedTo.dateOnly());
+}
+
 const char* entitlementColumn(qint32 band)
 {
     switch (band) {
@@ -75,14 +84,11 @@ const char* ratioColumn(qint32 band)
 std::optional<double> GetAccruedEntitlement(OADate statusDate, OADate accruedTo, qint32 planNdx, qint32 payBand)
 {
     try {
-        ClsServerExe* server = DataServer();
         const char* column = entitlementColumn(payBand);
-        if (!server || !column || accruedTo.day() <= 0)
-            return std::nullopt;
-        const OADate to = accruedTo.dateOnly();
-        const std::optional<AssignmentYear> year = yearAt(*server, planNdx, to);
+        const std::optional<AssignmentYear> year = column ? yearHolding(accruedTo, planNdx) : std::nullopt;
         if (!year)
             return std::nullopt;
+        const OADate to = accruedTo.dateOnly();
         const double entitlement = year->yearRow->value(QString::fromLatin1(column)).toDouble();
         OADate from = year->yearStart;
         if (statusDate.dateOnly() > from)
@@ -101,25 +107,19 @@ std::optional<double> GetAccruedEntitlement(OADate statusDate, OADate accruedTo,
 std::optional<double> GetAccruedTaken(OADate accruedTo, qint32 planNdx, qint32 payBand)
 {
     try {
-        ClsServerExe* server = DataServer();
         const char* column = ratioColumn(payBand);
-        if (!server || !column || accruedTo.day() <= 0)
-            return std::nullopt;
-        const OADate to = accruedTo.dateOnly();
-        const std::optional<AssignmentYear> year = yearAt(*server, planNdx, to);
+        const std::optional<AssignmentYear> year = column ? yearHolding(accruedTo, planNdx) : std::nullopt;
         if (!year)
             return std::nullopt;
-        RecordsetPtr days = server->FetchSQL(
-            QStringLiteral("SELECT %1 FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
+        // The database adds the band's share of the days up: one row back, not one a day.
+        RecordsetPtr taken = DataServer()->FetchSQL(
+            QStringLiteral("SELECT SUM(%1) AS Taken FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
                            "AND Start_Date >= ? AND Start_Date <= ?")
                 .arg(QString::fromLatin1(column)),
-            {Value(int(year->masterId)), Value(year->planType), Value(year->yearStart), Value(to)});
-        if (!days)
+            {Value(int(year->masterId)), Value(year->planType), Value(year->yearStart), Value(accruedTo.dateOnly())});
+        if (!taken)
             return std::nullopt;
-        double total = 0.0;
-        for (days->MoveFirst(); !days->EOF_(); days->MoveNext())
-            total += days->value(0).toDouble();
-        return total;
+        return taken->EOF_() ? 0.0 : taken->value(0).toDouble();
     } catch (...) {
         return std::nullopt;
     }
