@@ -173,7 +173,8 @@ PersonWorkDaysWindow::PersonWorkDaysWindow(OSPModule& module, QWidget* parent)
     legendColumn->addWidget(duplicate_);
     legendColumn->addStretch(1);
     tabs_->addTab(legendPane, QStringLiteral("Legend"));
-    tabs_->setMinimumWidth(360);
+    // Wide enough for the longest legend entry; wider, the window outgrows a 1280-pixel screen.
+    tabs_->setMinimumWidth(320);
 
     // The report panel, shown by "&Output Report".
     reportPanel_ = new QFrame(this);
