@@ -738,6 +738,20 @@ void AbsenceEntryWindow::enableNavigation()
     navigator_->setEditing(false);
 }
 
+void AbsenceEntryWindow::DisableNavigation()
+{
+    for (QAbstractButton* b : filterButtons_->buttons())
+        b->setEnabled(false);
+    otherTypes_->setEnabled(false);
+    for (int i = 0; i < tabs_->count(); ++i)
+        tabs_->setTabEnabled(i, i == tabs_->currentIndex());
+    for (int i = 0; i < details_->count(); ++i)
+        details_->setTabEnabled(i, true);
+    timeLine_->setEnabled(false);
+    navigator_->setAllowMoveOffPage(false);
+    navigator_->setEditing(true);
+}
+
 void AbsenceEntryWindow::onRecordMoved()
 {
     if (daySelectionInProgress_)

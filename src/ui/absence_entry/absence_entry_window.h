@@ -35,6 +35,7 @@ class ProcessingGuard;
 class ProgressPanel;
 class RecordNavigator;
 class TimeLine;
+class TabPageActions;
 
 // frmAbsenceEntry: one employee's absences inside the host's frame. The left
 // panel filters by type, the tabs show the absence records, the absence
@@ -87,6 +88,13 @@ public:
     // ---- the other tabs -----------------------------------------------------------------
     void setCalendarTab(QWidget* page);
     void setPlanTab(QWidget* page);
+    // The plan tab's own page operations; the bar's add, delete, save and the
+    // like go there while the plan tab is shown.
+    void setPlanPageActions(TabPageActions* actions) { planActions_ = actions; }
+    // Browsing (the bar moves between pages) or editing (moving off the page is
+    // not allowed, the filter and other tabs are locked until save or refresh).
+    void EnableNavigation() { enableNavigation(); }
+    void DisableNavigation();
     // The record set (and the field labelling its time line bars) the navigator
     // pages through while the tab is shown; none gives the tab back its default
     // (the absence record set on the calendar tab, nothing on the plan tab).
@@ -146,6 +154,7 @@ private:
     std::array<RecordsetPtr, 3> tabRecordsets_;
     std::array<QString, 3> tabTimeLineFields_;
     std::function<int()> calendarYear_;
+    TabPageActions* planActions_ = nullptr;
 
     // filter
     QButtonGroup* filterButtons_ = nullptr;
