@@ -1,10 +1,17 @@
 #include "ui/absence_entry/absence_entry_tabs.h"
 
+#include "facade/module_state.h"
+
 #include "ui/absence_entry/absence_calendar_tab.h"
 #include "ui/absence_entry/absence_entry_window.h"
+#include "ui/absence_entry/day_override_flow.h"
 #include "ui/absence_entry/plan_assignments_tab.h"
+#include "ui/absence_entry/plan_page_actions.h"
 #include "ui/kit/record_navigator.h"
 #include "ui/kit/year_calendar.h"
+
+#include <QCursor>
+#include <QTreeWidget>
 
 namespace osp::ui {
 namespace {
@@ -56,6 +63,40 @@ bool moveToAbsence(AbsenceEntryWindow& window, long absenceId)
     return true;
 }
 
+// The bar's page operations on the plan tab: (open, add, copy, close, delete).
+// Re-opening is offered for a closed assignment when none of its type is open.
+void offerPlanPageOperations(AbsenceEntryWindow& window, PlanAssignmentsTab& plans)
+{
+    const PlanPageView& page = plans.presenter().page();
+    window.navigator()->setPageOperations(!page.endDateEmpty && page.onlyOpenPlanMissing, true, false,
+                                          page.endDateEmpty && !page.isNew, true);
+}
+
+// A click on a dated row of the records tab's day list overrides that day of
+// the current absence; the same row is selected again after the save.
+void attachDayListEditing(AbsenceEntryWindow& window, DayOverrideFlow& flow)
+{
+    auto* days = window.findChild<QTreeWidget*>(QStringLiteral("lvBreakdown"));
+    if (!days)
+        return;
+    QObject::connect(days, &QTreeWidget::itemClicked, &flow, [&window, &flow, days](QTreeWidgetItem* item, int) {
+        const RecordsetPtr absences = window.presenter().absences();
+        if (!item || !absences || absences->BOF() || absences->EOF_() || ProcessingInProgress())
+            return;
+        OADate day;
+        if (!parseDateText(item->data(0, Qt::UserRole + 1).toString(), &day) || day.isZero())
+            return;
+        const int row = days->indexOfTopLevelItem(item);
+        if (!flow.editDay(window.lMasterId(), absences->value(QStringLiteral("Ndx")).toLong(), day, QCursor::pos()))
+            return;
+        window.reloadCurrentTab();
+        if (QTreeWidgetItem* again = days->topLevelItem(row)) {
+            days->setCurrentItem(again);
+            days->scrollToItem(again);
+        }
+    });
+}
+
 } // namespace
 
 void attachAbsenceEntryTabs(AbsenceEntryWindow& window)
@@ -66,6 +107,10 @@ void attachAbsenceEntryTabs(AbsenceEntryWindow& window)
     window.setPlanTab(plans);
     window.setCalendarYearSource([calendar] { return calendar->calendar()->year(); });
     calendar->setCostVisible(window.presenter().permissions().canViewCost);
+    auto* actions = new PlanPageActions(window, *plans);
+    window.setPlanPageActions(actions);
+    auto* dayFlow = new DayOverrideFlow(&window, window.presenter().permissions().canViewCost);
+    attachDayListEditing(window, *dayFlow);
 
     QObject::connect(&window, &AbsenceEntryWindow::tabShown, calendar, [&window, calendar, plans](int tab) {
         if (tab == AbsenceEntryWindow::AbsenceCalendarTab) {
@@ -78,13 +123,16 @@ void attachAbsenceEntryTabs(AbsenceEntryWindow& window)
             plans->setTypeFilter(planTypesText(window.presenter().typeFilter()));
             plans->reload();
             window.setTabRecordset(AbsenceEntryWindow::PlanAssignmentsTab, plans->plans(), QStringLiteral("Plan_Type"));
+            offerPlanPageOperations(window, *plans);
         }
     });
     QObject::connect(&window, &AbsenceEntryWindow::tabRecordMoved, calendar, [&window, calendar, plans](int tab) {
         if (tab == AbsenceEntryWindow::AbsenceCalendarTab)
             setUpCalendarYear(window, *calendar);
-        else if (tab == AbsenceEntryWindow::PlanAssignmentsTab)
+        else if (tab == AbsenceEntryWindow::PlanAssignmentsTab) {
             plans->showCurrentPlan();
+            offerPlanPageOperations(window, *plans);
+        }
     });
     // A double-click opens the absence on the records tab.
     QObject::connect(calendar, &AbsenceCalendarTab::absenceActivated, &window, [&window](long absenceId) {
@@ -101,6 +149,20 @@ void attachAbsenceEntryTabs(AbsenceEntryWindow& window)
     QObject::connect(calendar, &AbsenceCalendarTab::legendChanged, &window,
                      [&window](CalendarLegend) { window.presenter().forgetPage(); });
     QObject::connect(plans, &PlanAssignmentsTab::yearGridRequested, &window, [&window] { window.GridView(); });
+    QObject::connect(plans, &PlanAssignmentsTab::recalculateRequested, actions, &PlanPageActions::recalculate);
+    QObject::connect(plans, &PlanAssignmentsTab::editingStarted, &window, [&window] { window.DisableNavigation(); });
+    // "Edit Day Settings": the details panel's day; the calendar is coloured anew
+    // and the day shown again after the save.
+    QObject::connect(calendar, &AbsenceCalendarTab::editDayRequested, dayFlow, [&window, calendar, dayFlow](const QDate& date) {
+        const CalendarDayDetails details = calendar->presenter().dayDetails(date);
+        if (!details.visible || details.multipleRecords || ProcessingInProgress())
+            return;
+        if (!dayFlow->editDay(window.lMasterId(), details.absenceId, OADate::fromQDate(date)))
+            return;
+        window.reloadCurrentTab();
+        calendar->calendar()->setSelectedDate(date);
+        calendar->showDayDetails(date);
+    });
 }
 
 } // namespace osp::ui

@@ -1,6 +1,7 @@
 #include "ui/absence_entry/plan_assignments_presenter.h"
 
 #include "data/cls_server_exe.h"
+#include "data/fetch_helpers.h"
 #include "engine/accrual_date.h"
 #include "engine/bradford_factor.h"
 #include "engine/yearly_breakdown_sql.h"
@@ -8,6 +9,10 @@
 #include "facade/osp_module.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
+#include "ui/absence_entry/absence_entry_rules.h"
+
+#include <cmath>
+#include <utility>
 
 namespace osp::ui {
 namespace {
@@ -44,6 +49,8 @@ void PlanAssignmentsPresenter::load()
 {
     plans_.reset();
     shownPlanNdx_ = -1;
+    assignmentChanged_ = yearChanged_ = false;
+    const qint32 remembered = std::exchange(rememberedNdx_, 0);
     if (ClsServerExe* server = DataServer()) {
         const SqlSelection query = BuildPersonPlansSQL(masterId_, planTypesOf(typeFilter_));
         plans_ = server->FetchSQL(query.sql, query.params);
@@ -56,6 +63,11 @@ void PlanAssignmentsPresenter::load()
             plans_->MovePrevious();
         if (plans_->BOF())
             plans_->MoveLast();
+        if (remembered > 0) {
+            const Recordset::Bookmark row = plans_->findKey(F("Ndx"), remembered);
+            if (row >= 0)
+                plans_->setBookmark(row);
+        }
     }
     showCurrentPlan();
 }
@@ -74,11 +86,26 @@ void PlanAssignmentsPresenter::showCurrentPlan()
     }
     const Recordset& plan = *plans_;
     page_.startDate = dateText(plan.value(F("Start_Date")));
+    page_.start = dateOf(plan.value(F("Start_Date")));
     page_.reason = plan.value(F("Reason")).toString();
     page_.endDate = dateText(plan.value(F("End_Date")));
     page_.endReason = plan.value(F("End_Reason")).toString();
     page_.planType = plan.value(F("Plan_Type")).toString();
     page_.recalcEnabled = plan.value(F("Ndx")).toLong() > 0;
+    page_.planId = plan.value(F("Plan_Id")).toLong();
+    page_.isNew = plan.Status() == RowStatus::New;
+    page_.planTypeEnabled = page_.isNew && fixedPlanType().isEmpty();
+    page_.endDateEmpty = dateOf(plan.value(F("End_Date"))).day() <= 0;
+    if (!assignmentChanged_)
+        hadEndDate_ = !page_.endDateEmpty;
+    {
+        // Only one assignment of a type may be open: re-opening is offered when none is.
+        RecordsetPtr others = plans_->Clone();
+        for (others->MoveFirst(); !others->EOF_(); others->MoveNext())
+            if (others->value(F("Plan_Type")).toString() == page_.planType
+                && dateOf(others->value(F("End_Date"))).day() <= 0)
+                page_.onlyOpenPlanMissing = false;
+    }
 
     auto loaded = std::make_shared<clsPlanTemplate>();
     if (loaded->LoadPlanFromDB(plan.value(F("Plan_Id")).toLong())) {
@@ -224,6 +251,196 @@ void PlanAssignmentsPresenter::showAccrued()
         }
     }
     accrued_ = ShowFixedYearAccrual(masterId_, template_, assignment, years, current, employee_);
+}
+
+// ---- editing -------------------------------------------------------------------------------------
+
+qint32 PlanAssignmentsPresenter::currentNdx() const { return onPlanRow() ? qint32(plans_->value(F("Ndx")).toLong()) : 0; }
+
+QString PlanAssignmentsPresenter::fixedPlanType() const
+{
+    const QString filter = typeFilter_.trimmed();
+    if (filter == QLatin1String("'Sick'"))
+        return F("Sick");
+    if (filter == QLatin1String("'Holiday'"))
+        return F("Holiday");
+    return QString();
+}
+
+QStringList PlanAssignmentsPresenter::planTypes() const
+{
+    QStringList types;
+    const QString fixed = fixedPlanType();
+    if (!fixed.isEmpty())
+        return {fixed};
+    RecordsetPtr rs;
+    if (FetchRecordset(rs, F("SELECT DISTINCT Plan_Type FROM REF_OSP_PLAN_TEMPLATES WHERE NOT Plan_Type IS NULL "
+                             "ORDER BY Plan_Type")))
+        for (; !rs->EOF_(); rs->MoveNext())
+            types << rs->value(F("Plan_Type")).toString();
+    if (planTypesOf(typeFilter_) != QLatin1String("ALL")) {
+        // Other types: only those the filter lists.
+        QStringList listed;
+        for (const QString& type : types)
+            if (typeFilter_.contains(QLatin1Char('\'') + type + QLatin1Char('\'')))
+                listed << type;
+        return listed;
+    }
+    if (types.isEmpty())
+        types = QStringList{F("Holiday"), F("Sick")};
+    return types;
+}
+
+std::vector<PlanNameEntry> PlanAssignmentsPresenter::planNames(const QString& type) const
+{
+    std::vector<PlanNameEntry> names;
+    RecordsetPtr rs;
+    const bool all = type.isEmpty();
+    const bool read = all ? FetchRecordset(rs, F("SELECT DISTINCT Plan_Id, Plan_Name FROM REF_OSP_PLAN_TEMPLATES "
+                                                 "ORDER BY Plan_Name"))
+                          : FetchRecordset(rs, F("SELECT DISTINCT Plan_Id, Plan_Name FROM REF_OSP_PLAN_TEMPLATES "
+                                                 "WHERE Plan_Type = ? ORDER BY Plan_Name"),
+                                           {Value(type)});
+    if (read)
+        for (; !rs->EOF_(); rs->MoveNext())
+            names.push_back({qint32(rs->value(F("Plan_Id")).toLong()), rs->value(F("Plan_Name")).toString()});
+    return names;
+}
+
+bool PlanAssignmentsPresenter::setOnPlan(const char* field, const Value& value)
+{
+    if (!onPlanRow() || !plans_->setValue(F(field), value))
+        return false;
+    assignmentChanged_ = true;
+    return true;
+}
+
+bool PlanAssignmentsPresenter::setOnYear(const char* field, const Value& value)
+{
+    if (!years_ || years_->BOF() || years_->EOF_() || !years_->setValue(F(field), value))
+        return false;
+    yearChanged_ = true;
+    return true;
+}
+
+void PlanAssignmentsPresenter::addNewPlan()
+{
+    if (!plans_) {
+        ClsServerExe* server = DataServer();
+        if (!server)
+            return;
+        const SqlSelection query = BuildPersonPlansSQL(masterId_, planTypesOf(typeFilter_));
+        plans_ = server->FetchSQL(query.sql, query.params);
+        if (!plans_)
+            return;
+    }
+    plans_->AddNew();
+    plans_->setValue(F("Master_Id"), Value(int(masterId_)));
+    const QString fixed = fixedPlanType();
+    if (!fixed.isEmpty())
+        plans_->setValue(F("Plan_Type"), Value(fixed));
+    assignmentChanged_ = true;
+    yearChanged_ = false;
+    hadEndDate_ = false;
+    showCurrentPlan();
+}
+
+void PlanAssignmentsPresenter::setPlanType(const QString& type)
+{
+    setOnPlan("Plan_Type", type.isEmpty() ? Value::null() : Value(type));
+}
+
+void PlanAssignmentsPresenter::choosePlan(qint32 planId, OADate start)
+{
+    if (planId <= 0 || !onPlanRow())
+        return;
+    setOnPlan("Plan_Id", Value(int(planId)));
+    if (!start.isZero())
+        setOnPlan("Start_Date", Value(start));
+    setOnPlan("Master_Id", Value(int(masterId_)));
+    clsPlanTemplate chosen;
+    if (chosen.LoadPlanFromDB(planId))
+        setOnPlan("Plan_Type", Value(chosen.Plan_Type()));
+}
+
+void PlanAssignmentsPresenter::setStartDate(OADate start)
+{
+    setOnPlan("Start_Date", start.isZero() ? Value::null() : Value(start));
+}
+
+void PlanAssignmentsPresenter::setReason(const QString& reason)
+{
+    setOnPlan("Reason", reason.isEmpty() ? Value::null() : Value(reason));
+}
+
+void PlanAssignmentsPresenter::setEnd(OADate end, const QString& reason)
+{
+    setOnPlan("End_Date", end.isZero() ? Value::null() : Value(end));
+    setOnPlan("End_Reason", reason.isEmpty() ? Value::null() : Value(reason));
+}
+
+namespace {
+// A typed amount, read with a "." decimal point whatever the desktop's locale;
+// an empty box is 0.
+std::optional<float> amountOf(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0f;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return float(value);
+}
+} // namespace
+
+bool PlanAssignmentsPresenter::setBroughtForward(const QString& text)
+{
+    const std::optional<float> amount = amountOf(text);
+    return amount && setOnYear("Brought_Forward_Amount", Value::single(*amount));
+}
+
+bool PlanAssignmentsPresenter::setFullAdjusted(const QString& text)
+{
+    const std::optional<float> amount = amountOf(text);
+    return amount && setOnYear("Full_Adjusted", Value::single(*amount));
+}
+
+void PlanAssignmentsPresenter::setNotes(const QString& notes)
+{
+    setOnYear("Notes", notes.isEmpty() ? Value::null() : Value(notes.left(2000)));
+}
+
+PlanAssignmentEntry PlanAssignmentsPresenter::entry() const
+{
+    PlanAssignmentEntry e;
+    if (!onPlanRow())
+        return e;
+    const Recordset& plan = *plans_;
+    e.Ndx = plan.value(F("Ndx")).toLong();
+    e.Master_Id = masterId_;
+    e.Plan_Id = plan.value(F("Plan_Id")).toLong();
+    e.Plan_Type = plan.value(F("Plan_Type")).toString();
+    e.Start_Date = dateOf(plan.value(F("Start_Date")));
+    const OADate end = dateOf(plan.value(F("End_Date")));
+    if (end.day() > 0)
+        e.End_Date = end;
+    e.Reason = plan.value(F("Reason")).toString();
+    e.End_Reason = plan.value(F("End_Reason")).toString();
+    return e;
+}
+
+std::optional<PlanYearAmounts> PlanAssignmentsPresenter::changedYear() const
+{
+    if (!yearChanged_ || !years_ || years_->BOF() || years_->EOF_())
+        return std::nullopt;
+    PlanYearAmounts year;
+    year.Ndx = years_->value(F("Ndx")).toLong();
+    year.Brought_Forward_Amount = years_->value(F("Brought_Forward_Amount")).toDouble();
+    year.Full_Adjusted = years_->value(F("Full_Adjusted")).toDouble();
+    year.Notes = years_->value(F("Notes")).toString();
+    return year;
 }
 
 } // namespace osp::ui

@@ -2,6 +2,8 @@
 
 #include "data/recordset.h"
 #include "engine/accrued_panel.h"
+#include "engine/plan_assignment_save.h"
+#include "engine/plan_year_amounts.h"
 #include "host/cls_employee_external_data.h"
 
 #include <QString>
@@ -17,6 +19,7 @@ namespace osp::ui {
 // The fields of the plan assignment page, as shown.
 struct PlanPageView {
     QString startDate;   // "DD MMM YYYY"
+    OADate start;
     QString reason, endDate, endReason, planType, planName;
     QString unitsHeading;            // "Days" or "Hours" ("" without a plan)
     bool reducedRowsVisible = true;  // hidden for a holiday plan
@@ -25,6 +28,17 @@ struct PlanPageView {
     QString reduced2Caption = QStringLiteral("Reduced Pay 2");
     bool planYearTabEnabled = true;  // fixed-year plans only
     bool recalcEnabled = false;      // a saved assignment
+    qint32 planId = 0;
+    bool isNew = false;              // a page not yet written
+    bool planTypeEnabled = false;    // a new page not fixed to a type by the filter
+    bool endDateEmpty = true;
+    bool onlyOpenPlanMissing = true; // no open assignment of the type: re-opening allowed
+};
+
+// One entry of the plan name list.
+struct PlanNameEntry {
+    qint32 planId = 0;
+    QString name;
 };
 
 // The boxes of the plan-year panel for the current plan year ("" when none).
@@ -72,8 +86,41 @@ public:
     // ---- accrued panel -----------------------------------------------------------
     const std::optional<AccruedPanel>& accrued() const { return accrued_; }
 
+    // ---- editing: the page changes in memory until it is saved ---------------------
+    // The plan types a page may take under the filter, and the plans of a type
+    // (every plan when the type is empty), by name.
+    QStringList planTypes() const;
+    std::vector<PlanNameEntry> planNames(const QString& type) const;
+    // The plan type a new page is fixed to by the filter ("" when none).
+    QString fixedPlanType() const;
+    // A new page for the employee (of the filter's type when it names one).
+    void addNewPlan();
+    void setPlanType(const QString& type);
+    // A chosen plan writes its id, its type and the start date (when one is typed).
+    void choosePlan(qint32 planId, OADate start);
+    void setStartDate(OADate start);
+    void setReason(const QString& reason);
+    // The plan year's boxes; an amount that is no number is refused (false).
+    bool setBroughtForward(const QString& text);
+    bool setFullAdjusted(const QString& text);
+    void setNotes(const QString& notes);
+    // Closing sets an end date and "Plan Closed"; re-opening clears both.
+    void setEnd(OADate end, const QString& reason);
+    bool assignmentChanged() const { return assignmentChanged_; }
+    bool yearChanged() const { return yearChanged_; }
+    bool editing() const { return assignmentChanged_ || yearChanged_; }
+    // The assignment as the engine saves it, and its changed plan year.
+    PlanAssignmentEntry entry() const;
+    std::optional<PlanYearAmounts> changedYear() const;
+    bool hadEndDate() const { return hadEndDate_; }
+    qint32 currentNdx() const;
+    // The assignment load() makes current (0: the one in force today).
+    void rememberPlan(qint32 ndx) { rememberedNdx_ = ndx; }
+
 private:
     bool onPlanRow() const;
+    bool setOnPlan(const char* field, const Value& value);
+    bool setOnYear(const char* field, const Value& value);
     void setupYearlyBreakdown();
     void showAccrued();
 
@@ -86,6 +133,10 @@ private:
     EmployeeDataPtr employee_;
     PlanPageView page_;
     std::optional<AccruedPanel> accrued_;
+    bool assignmentChanged_ = false;
+    bool yearChanged_ = false;
+    bool hadEndDate_ = false;
+    qint32 rememberedNdx_ = 0;
 };
 
 } // namespace osp::ui

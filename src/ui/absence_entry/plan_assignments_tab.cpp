@@ -1,5 +1,13 @@
 #include "ui/absence_entry/plan_assignments_tab.h"
 
+#include "facade/module_state.h"
+#include "facade/osp_module.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/lookup_combo.h"
+#include "util/prompt_service.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +18,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace osp::ui {
 namespace {
@@ -55,7 +65,144 @@ PlanAssignmentsTab::PlanAssignmentsTab(QWidget* parent)
         presenter_.nextYear();
         showYear();
     });
+
+    // ---- the user's changes: each writes the page and starts editing --------------
+    connect(startDate_, &DateField::textEdited, this, [this] { userChanged(); });
+    connect(startDate_, &DateField::dateChanged, this, [this](OADate date) {
+        if (showing_)
+            return;
+        const PlanPageView& page = presenter_.page();
+        if (!page.isNew && page.start.day() > 0 && date != page.start
+            && promptService().MsgBox(F("You have made a date change to an existing Absence Plan Assignment.\r\r"
+                                        "Are you sure you want to change the start date of this plan?"),
+                                      vbYesNo | vbQuestion, F("Absence Record"))
+                == vbNo) {
+            startDate_->setDate(presenter_.entry().Start_Date);
+            return;
+        }
+        presenter_.setStartDate(date);
+        userChanged();
+    });
+    connect(reason_, &LookupCombo::entryChosen, this, [this](const QString& text, const QString&) {
+        if (showing_)
+            return;
+        presenter_.setReason(text);
+        userChanged();
+    });
+    connect(planType_, &QComboBox::activated, this, [this](int) {
+        if (showing_)
+            return;
+        presenter_.setPlanType(planType_->currentText());
+        fillPlanNames();
+        userChanged();
+    });
+    connect(planName_, &QComboBox::activated, this, [this](int index) {
+        if (showing_)
+            return;
+        const qint32 planId = planName_->itemData(index).toInt();
+        if (planId <= 0)
+            return;
+        presenter_.choosePlan(planId, startDate_->date());
+        presenter_.showCurrentPlan(); // the chosen plan's units, rows and captions
+        showPage();
+        userChanged();
+    });
+    struct Amount {
+        const char* name;
+        bool (PlanAssignmentsPresenter::*write)(const QString&);
+    };
+    for (const Amount& amount : {Amount{"txtCurrent_Brought_Forward_Amount", &PlanAssignmentsPresenter::setBroughtForward},
+                                 Amount{"txtManualyAdjusted", &PlanAssignmentsPresenter::setFullAdjusted}}) {
+        QLineEdit* edit = boxes_.value(F(amount.name));
+        connect(edit, &QLineEdit::textEdited, this, [this, amount](const QString& text) {
+            if (!showing_ && (presenter_.*amount.write)(text))
+                userChanged();
+        });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, amount] { amountLeft(edit, amount.write); });
+    }
+    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
+        if (showing_)
+            return;
+        presenter_.setNotes(notes_->toPlainText());
+        userChanged();
+    });
     showPage();
+}
+
+void PlanAssignmentsTab::userChanged()
+{
+    if (!showing_)
+        Q_EMIT editingStarted();
+}
+
+// Leaving an amount box: an empty box is 0; a text that is no number goes back
+// to the amount the page holds.
+void PlanAssignmentsTab::amountLeft(QLineEdit* box, bool (PlanAssignmentsPresenter::*write)(const QString&))
+{
+    if (showing_ || box->isReadOnly())
+        return;
+    if (box->text().trimmed().isEmpty()) {
+        box->setText(F("0"));
+        if ((presenter_.*write)(box->text()))
+            userChanged();
+        return;
+    }
+    if (!(presenter_.*write)(box->text()))
+        showYear();
+}
+
+void PlanAssignmentsTab::addPage()
+{
+    presenter_.addNewPlan();
+    showPage();
+    startDate_->setFocus();
+}
+
+void PlanAssignmentsTab::fillPlanTypes()
+{
+    const QSignalBlocker quiet(planType_);
+    planType_->clear();
+    planType_->addItem(QString());
+    planType_->addItems(presenter_.planTypes());
+    const QString type = presenter_.page().planType;
+    if (planType_->findText(type) < 0)
+        planType_->addItem(type);
+    planType_->setCurrentIndex(planType_->findText(type));
+}
+
+void PlanAssignmentsTab::fillPlanNames()
+{
+    const QSignalBlocker quiet(planName_);
+    const qint32 chosen = presenter_.page().planId;
+    planName_->clear();
+    planName_->addItem(QString(), 0);
+    for (const PlanNameEntry& plan : presenter_.planNames(planType_->currentText()))
+        planName_->addItem(plan.name, plan.planId);
+    // A plan no longer in the list is cleared.
+    const int index = planName_->findData(chosen);
+    planName_->setCurrentIndex(index < 0 ? 0 : index);
+    if (index < 0 && !presenter_.page().planName.isEmpty() && !presenter_.page().isNew) {
+        // An existing assignment always shows its plan, whatever the list holds.
+        planName_->addItem(presenter_.page().planName, chosen);
+        planName_->setCurrentIndex(planName_->count() - 1);
+    }
+}
+
+void PlanAssignmentsTab::fillReasons()
+{
+    if (reason_->entryCount() == 0)
+        if (OSPModule* module = CurrentModule())
+            if (const auto values = module->GetLookupValues(F("LKP_SICK_REASON")))
+                for (int i = 1; i <= values->Count(); ++i)
+                    reason_->addEntry(values->Item(i)->Description(), values->Item(i)->Code());
+    const QSignalBlocker quiet(reason_);
+    const QString reason = presenter_.page().reason;
+    if (!reason_->setCurrentEntryText(reason) && !reason.isEmpty()) {
+        reason_->addEntry(reason, QString());
+        reason_->setCurrentEntryText(reason);
+    }
+    if (reason.isEmpty())
+        reason_->setCurrentIndex(-1);
 }
 
 QLineEdit* PlanAssignmentsTab::box(const QString& name, QWidget* parent)
@@ -74,17 +221,23 @@ QWidget* PlanAssignmentsTab::buildPage()
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto field = [&](const char* name, const char* caption, int row, int column) {
-        QLineEdit* edit = box(F(name), page);
-        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        edit->setMinimumWidth(150);
-        grid->addWidget(new QLabel(F(caption), page), row, column);
-        grid->addWidget(edit, row, column + 1);
-    };
-    field("txtPlanStartDate", "Start Date", 0, 0);
-    field("dcboPlanReason", "Reason", 1, 0);
-    field("cboPlanType", "Absence Type", 0, 2);
-    field("cboPlanName", "  Plan Name", 1, 2);
+    startDate_ = new DateField(page);
+    startDate_->setObjectName(F("dtPlanStartDate"));
+    startDate_->lineEdit()->setObjectName(F("txtPlanStartDate"));
+    startDate_->setRefusalMessage(F("Please enter a valid start Date date."));
+    reason_ = new LookupCombo(page);
+    reason_->setObjectName(F("dcboPlanReason"));
+    planType_ = new QComboBox(page);
+    planType_->setObjectName(F("cboPlanType"));
+    planName_ = new QComboBox(page);
+    planName_->setObjectName(F("cboPlanName"));
+    const QList<QPair<QWidget*, const char*>> fields = {
+        {startDate_, "Start Date"}, {reason_, "Reason"}, {planType_, "Absence Type"}, {planName_, "  Plan Name"}};
+    for (int i = 0; i < fields.size(); ++i) {
+        fields[i].first->setMinimumWidth(150);
+        grid->addWidget(new QLabel(F(fields[i].second), page), i % 2, (i / 2) * 2);
+        grid->addWidget(fields[i].first, i % 2, (i / 2) * 2 + 1);
+    }
     auto endLabel = [&](const char* name, const char* caption, int row) {
         auto* label = new QLabel(page);
         label->setObjectName(F(name));
@@ -135,7 +288,7 @@ QWidget* PlanAssignmentsTab::buildPlanYearPanel()
 
     static const AmountGrid layout = {
         {"Brought Forward", "Manual Adjustment", "Plan Entitlement", "Total Entitlement", "Taken", "Remaining"},
-        {{"txtBrought_Forward_Amount", "txtFull_Adjusted", "txtFull_Entitlement", "txtTotal_Full_Entitlement",
+        {{"txtCurrent_Brought_Forward_Amount", "txtManualyAdjusted", "txtFull_Entitlement", "txtTotal_Full_Entitlement",
           "txtFull_Taken", "txtFull_Remaining"},
          {"", "", "txtReduced1_Entitlement", "", "txtReduced1_Taken", "txtReduced1_Remaining"},
          {"", "", "txtReduced2_Entitlement", "", "txtReduced2_Taken", "txtReduced2_Remaining"},
@@ -171,7 +324,9 @@ QWidget* PlanAssignmentsTab::buildPlanYearPanel()
                 takenColumns_ << edit;
         }
     }
-    yearBroughtForward_ << boxes_.value(F("txtBrought_Forward_Amount"));
+    yearBroughtForward_ << boxes_.value(F("txtCurrent_Brought_Forward_Amount"));
+    for (const char* name : {"txtCurrent_Brought_Forward_Amount", "txtManualyAdjusted"})
+        boxes_.value(F(name))->setReadOnly(false);
     hideTaken_ = new QFrame(yearPanel_);
     hideTaken_->setObjectName(F("elaHideTaken"));
     hideTaken_->setFrameShape(QFrame::StyledPanel);
@@ -188,7 +343,7 @@ QWidget* PlanAssignmentsTab::buildPlanYearPanel()
     outer->addWidget(new QLabel(F("Notes"), yearPanel_));
     notes_ = new QPlainTextEdit(yearPanel_);
     notes_->setObjectName(F("txtNotes"));
-    notes_->setReadOnly(true);
+    notes_->setReadOnly(false);
     outer->addWidget(notes_, 1);
     return yearPanel_;
 }
@@ -281,11 +436,14 @@ void PlanAssignmentsTab::showCurrentPlan()
 
 void PlanAssignmentsTab::showPage()
 {
+    const bool wasShowing = std::exchange(showing_, true);
     const PlanPageView& page = presenter_.page();
-    boxes_.value(F("txtPlanStartDate"))->setText(page.startDate);
-    boxes_.value(F("dcboPlanReason"))->setText(page.reason);
-    boxes_.value(F("cboPlanType"))->setText(page.planType);
-    boxes_.value(F("cboPlanName"))->setText(page.planName);
+    startDate_->setDate(page.start);
+    fillReasons();
+    fillPlanTypes();
+    fillPlanNames();
+    planType_->setEnabled(page.planTypeEnabled);
+    planName_->setEnabled(page.isNew);
     labels_.value(F("lblPlanEndDate"))->setText(page.endDate);
     labels_.value(F("lblPlanEndReason"))->setText(page.endReason);
     recalc_->setEnabled(page.recalcEnabled);
@@ -308,13 +466,15 @@ void PlanAssignmentsTab::showPage()
         details_->setCurrentIndex(0);
     showYear();
     showAccrued();
+    showing_ = wasShowing;
 }
 
 void PlanAssignmentsTab::showYear()
 {
+    const bool wasShowing = std::exchange(showing_, true);
     const PlanYearView v = presenter_.yearView();
     const QList<QPair<const char*, QString>> values = {
-        {"txtBrought_Forward_Amount", v.broughtForward}, {"txtFull_Adjusted", v.fullAdjusted},
+        {"txtCurrent_Brought_Forward_Amount", v.broughtForward}, {"txtManualyAdjusted", v.fullAdjusted},
         {"txtFull_Entitlement", v.fullEntitlement},       {"txtReduced1_Entitlement", v.reduced1Entitlement},
         {"txtReduced2_Entitlement", v.reduced2Entitlement}, {"txtTotal_Full_Entitlement", v.totalFullEntitlement},
         {"txtFull_Taken", v.fullTaken},                   {"txtReduced1_Taken", v.reduced1Taken},
@@ -334,6 +494,12 @@ void PlanAssignmentsTab::showYear()
     const bool reducedVisible = presenter_.page().reducedRowsVisible;
     for (QWidget* w : takenColumns_)
         w->setVisible(!superseded && (reducedVisible || !yearReducedRow_.contains(w)));
+    // Amounts belong to a plan year that exists.
+    const bool onYear = presenter_.years() && !presenter_.years()->BOF() && !presenter_.years()->EOF_();
+    for (const char* name : {"txtCurrent_Brought_Forward_Amount", "txtManualyAdjusted"})
+        boxes_.value(F(name))->setReadOnly(!onYear);
+    notes_->setReadOnly(!onYear);
+    showing_ = wasShowing;
 }
 
 void PlanAssignmentsTab::showAccrued()

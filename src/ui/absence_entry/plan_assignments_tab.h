@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QComboBox;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -15,6 +16,9 @@ class QTabWidget;
 class QToolButton;
 
 namespace osp::ui {
+
+class DateField;
+class LookupCombo;
 
 // The plan assignments tab of the absence entry screen: the current plan
 // assignment's fields, its plan years one at a time (Prev/Next, the superseded
@@ -37,15 +41,27 @@ public:
     RecordsetPtr plans() const { return presenter_.plans(); }
     // Shows the assignment plans() is on (after the window moved it).
     void showCurrentPlan();
+    // A new page (of the filter's type, which then cannot be changed); the focus
+    // goes to its start date.
+    void addPage();
+    // Shows the page again after the presenter changed it.
+    void showPage();
+    DateField* startDateField() const { return startDate_; }
 
 Q_SIGNALS:
     // cmdRecalc(0): the window asks and runs the plan save.
     void recalculateRequested();
     // cmdOutputYearGrid: the window shows the year grid.
     void yearGridRequested();
+    // The user changed a field of the page: the window enters editing.
+    void editingStarted();
 
 private:
-    void showPage();
+    void fillPlanTypes();
+    void fillPlanNames();
+    void fillReasons();
+    void userChanged();
+    void amountLeft(QLineEdit* box, bool (PlanAssignmentsPresenter::*write)(const QString&));
     void showYear();
     void showAccrued();
     QWidget* buildPage();
@@ -64,6 +80,11 @@ private:
     QPushButton* nextYear_ = nullptr;
     QToolButton* yearGrid_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;
+    DateField* startDate_ = nullptr;
+    LookupCombo* reason_ = nullptr;
+    QComboBox* planType_ = nullptr;
+    QComboBox* planName_ = nullptr;
+    bool showing_ = false; // the page is being shown: no change is the user's
     QFrame* hideTaken_ = nullptr;
     QFrame* bradford_ = nullptr;
     QList<QWidget*> yearReducedRow_, accruedReducedRow_, yearBroughtForward_, accruedAdjustments_,

@@ -2,6 +2,7 @@
 
 #include "engine/engine_fixture.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,8 @@ protected:
             return edit->text();
         if (auto* label = parent.findChild<QLabel*>(QString::fromLatin1(name)))
             return label->text();
+        if (auto* combo = parent.findChild<QComboBox*>(QString::fromLatin1(name)))
+            return combo->currentText();
         ADD_FAILURE() << "no box " << name;
         return QString();
     }
@@ -166,7 +169,7 @@ TEST_P(PlanAssignmentsTabTest, HolidayPlanHidesTheReducedRowsAndTheBradfordLine)
     load(tab, QStringLiteral("'Holiday'"));
     EXPECT_TRUE(child<QLineEdit>(tab, "txtReduced1_Entitlement")->isHidden());
     EXPECT_TRUE(child<QLineEdit>(tab, "txtAccrued_Reduced2_Taken")->isHidden());
-    EXPECT_FALSE(child<QLineEdit>(tab, "txtBrought_Forward_Amount")->isHidden()) << "brought forward is not for sickness only";
+    EXPECT_FALSE(child<QLineEdit>(tab, "txtCurrent_Brought_Forward_Amount")->isHidden()) << "brought forward is not for sickness only";
     EXPECT_TRUE(child<QTabWidget>(tab, "tabPlanAssignmentDetails")->isTabEnabled(0)) << "a fixed-year plan";
     EXPECT_TRUE(child<QFrame>(tab, "elaBradford")->isHidden());
     // The accrued panel of the fixed year: brought forward of the year holding today.

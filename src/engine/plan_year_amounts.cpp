@@ -1,0 +1,73 @@
+#include "engine/plan_year_amounts.h"
+
+#include "data/cls_server_exe.h"
+#include "data/transaction_guard.h"
+#include "engine/absence_processing.h"
+#include "facade/module_state.h"
+
+namespace osp {
+namespace {
+
+const QString kPlanTitle = QStringLiteral("Absence Plan");
+
+PlanAssignmentOutcome failed(const QString& why)
+{
+    return PlanAssignmentOutcome::refusal(why.isEmpty() ? QStringLiteral("The plan could not be saved.") : why, kPlanTitle);
+}
+
+// The year row must belong to the employee and to the assignment: a stale page
+// never writes another plan's year.
+bool writeAmounts(ClsServerExe& server, qint32 masterId, qint32 assignment, const PlanYearAmounts& year)
+{
+    RecordsetPtr row = server.FetchSQL(QStringLiteral("SELECT Ndx FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ? AND Master_Id = ? "
+                                                      "AND Parent_Id = ?"),
+                                       {Value(int(year.Ndx)), Value(int(masterId)), Value(int(assignment))});
+    if (!row || row->EOF_())
+        return false;
+    return server.ExecuteSQL(QStringLiteral("UPDATE DB_OSP_YEARLY_BREAKDOWN SET Brought_Forward_Amount = ?, Full_Adjusted = ?, "
+                                            "Notes = ? WHERE Ndx = ? AND Master_Id = ?"),
+                             {Value::single(float(year.Brought_Forward_Amount)), Value::single(float(year.Full_Adjusted)),
+                              year.Notes.isEmpty() ? Value::null() : Value(year.Notes.left(2000)), Value(int(year.Ndx)),
+                              Value(int(masterId))})
+        == QLatin1String("Success");
+}
+
+} // namespace
+
+PlanAssignmentOutcome SavePlanAssignmentPage(const PlanAssignmentEntry& entry, bool assignmentChanged,
+                                             const std::optional<PlanYearAmounts>& year)
+{
+    try {
+        if (!year)
+            return SavePlanAssignment(entry);
+        const ProcessingScope busy;
+        EmployeeTransaction transaction(DataServer(), entry.Master_Id);
+        if (!transaction.isOpen())
+            return failed(transaction.error());
+        ClsServerExe& server = *transaction.server();
+        if (!writeAmounts(server, entry.Master_Id, entry.Ndx, *year))
+            return failed(server.lastError().isEmpty() ? QStringLiteral("The plan year could not be found.")
+                                                       : server.lastError());
+        PlanAssignmentOutcome outcome;
+        if (assignmentChanged) {
+            // Saved inside this transaction: a refusal there undoes the amounts too.
+            outcome = SavePlanAssignment(entry);
+            if (!outcome.saved)
+                return outcome;
+        } else {
+            if (const QString failure = RecalculateEmployee(entry.Master_Id, nullptr, false, 0, true); !failure.isEmpty())
+                return failed(failure);
+            outcome.saved = true;
+            outcome.Ndx = entry.Ndx;
+        }
+        if (!transaction.commit())
+            return failed(transaction.error());
+        return outcome;
+    } catch (const std::exception& e) {
+        return failed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return failed(QString());
+    }
+}
+
+} // namespace osp
