@@ -9,7 +9,11 @@
 #include "employee_table.h"
 #include "lookup_list_dialog.h"
 #include "main_window.h"
+#include "ui/absence_entry/absence_calendar_tab.h"
+#include "ui/absence_entry/day_override_flow.h"
+#include "ui/absence_entry/plan_page_actions.h"
 #include "ui/absence_summary/absence_summary_window.h"
+#include "ui/kit/date_field.h"
 #include "ui/break_types/break_types_window.h"
 #include "ui/daily_breakdown_editor/daily_breakdown_editor.h"
 #include "ui/person_working_pattern/person_work_days_window.h"
@@ -23,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -84,6 +89,25 @@ public:
             fail(name);
             return;
         }
+        write(name, over(window));
+    }
+
+    // A dialog over a screen of the component, the screen shown behind it.
+    void saveDialogOver(const QString& name, QWidget* screenWidget, QWidget* dialog)
+    {
+        if (!screenWidget || !dialog) {
+            fail(name);
+            return;
+        }
+        const QImage saved = background_;
+        background_ = over(screenWidget);
+        write(name, over(dialog));
+        background_ = saved;
+    }
+
+private:
+    QImage over(QWidget* window) const
+    {
         QImage screen = background_.isNull() ? blankScreen() : background_;
         QSize size = window->size().boundedTo(kSize - QSize(40, kTitleHeight + 40));
         const QImage content = ui::renderWindow(window, size);
@@ -94,10 +118,9 @@ public:
         drawFramed(painter, QPoint((kSize.width() - framed.width()) / 2, (kSize.height() - framed.height()) / 2),
                    window, content);
         painter.end();
-        write(name, screen);
+        return screen;
     }
 
-private:
     QImage blankScreen() const
     {
         QImage screen(kSize, QImage::Format_ARGB32_Premultiplied);
@@ -124,6 +147,52 @@ private:
     QString* why_;
     QImage background_;
 };
+
+// The daily breakdown editor opened from the calendar's details of a day of
+// the current absence (drawn in place of its modal loop, then cancelled).
+void saveDayEditorOverCalendar(Writer& writer, QWidget* screen)
+{
+    auto* calendar = screen->findChild<ui::AbsenceCalendarTab*>();
+    if (!calendar)
+        return;
+    QDate day = calendar->calendar()->selectedDate();
+    if (!ui::AbsenceCalendarPresenter::isAbsenceStyle(calendar->presenter().mark(day).style))
+        for (auto it = calendar->presenter().marks().cbegin(); it != calendar->presenter().marks().cend(); ++it)
+            if (ui::AbsenceCalendarPresenter::isAbsenceStyle(it.value().style))
+                day = it.key();
+    calendar->showDayDetails(day);
+    ui::DayOverrideFlow::setEditorAnswer([&](ui::DailyBreakdownEditor& editor) {
+        editor.adjustSize();
+        writer.saveDialogOver(QStringLiteral("daily_breakdown_editor_over_calendar"), screen, &editor);
+    });
+    if (auto* edit = screen->findChild<QPushButton*>(QStringLiteral("cmdEditDailyBrk")))
+        edit->click();
+    ui::DayOverrideFlow::setEditorAnswer(nullptr);
+}
+
+// A new plan assignment page being filled in, then given up.
+void savePlanPageBeingEdited(Writer& writer, QWidget* screen)
+{
+    auto* actions = screen->findChild<ui::PlanPageActions*>(QStringLiteral("planPageActions"));
+    if (!actions)
+        return;
+    actions->addPage();
+    auto choose = [screen](const char* name, int index) {
+        if (auto* combo = screen->findChild<QComboBox*>(QString::fromLatin1(name)); combo && combo->count() > index) {
+            combo->setCurrentIndex(index);
+            Q_EMIT combo->activated(index);
+        }
+    };
+    choose("cboPlanType", 1);
+    choose("dcboPlanReason", 0);
+    choose("cboPlanName", 1);
+    if (auto* start = screen->findChild<ui::DateField*>(QStringLiteral("dtPlanStartDate"))) {
+        start->lineEdit()->setText(QStringLiteral("01/01/2021"));
+        start->commitText();
+    }
+    writer.saveOver(QStringLiteral("plan_assignments_editing"), screen);
+    actions->cancelPage();
+}
 
 // The year end with the first plan it can run on, so that its details show.
 void chooseRunnableYearEndPlan(QWidget* yearEnd)
@@ -229,8 +298,10 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
                 if (auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("tabForm"))) {
                     tabs->setCurrentIndex(1);
                     writer.saveOver(QStringLiteral("absence_calendar"), screen.get());
+                    saveDayEditorOverCalendar(writer, screen.get());
                     tabs->setCurrentIndex(2);
                     writer.saveOver(QStringLiteral("plan_assignments"), screen.get());
+                    savePlanPageBeingEdited(writer, screen.get());
                 }
             }
     }
