@@ -81,7 +81,9 @@ void attachDayListEditing(AbsenceEntryWindow& window, DayOverrideFlow& flow)
         return;
     QObject::connect(days, &QTreeWidget::itemClicked, &flow, [&window, &flow, days](QTreeWidgetItem* item, int) {
         const RecordsetPtr absences = window.presenter().absences();
-        if (!item || !absences || absences->BOF() || absences->EOF_() || ProcessingInProgress())
+        // Not while the absence itself is being edited: the reload would lose the edit.
+        if (!item || !absences || absences->BOF() || absences->EOF_() || ProcessingInProgress()
+            || !window.navigator()->switches().allowMoveOffPage)
             return;
         OADate day;
         if (!parseDateText(item->data(0, Qt::UserRole + 1).toString(), &day) || day.isZero())
