@@ -9,7 +9,9 @@
 #include "employee_table.h"
 #include "lookup_list_dialog.h"
 #include "main_window.h"
+#include "ui/absence_entry/absence_entry_window.h"
 #include "ui/absence_summary/absence_summary_window.h"
+#include "ui/kit/date_field.h"
 #include "ui/break_types/break_types_window.h"
 #include "ui/daily_breakdown_editor/daily_breakdown_editor.h"
 #include "ui/person_working_pattern/person_work_days_window.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -140,6 +143,30 @@ void chooseRunnableYearEndPlan(QWidget* yearEnd)
     }
 }
 
+// The absence entry screen while a new sickness is being typed: a page in editing.
+void saveAbsenceEntryEditing(Writer& writer, QWidget* screen)
+{
+    auto* entry = dynamic_cast<ui::AbsenceEntryWindow*>(screen);
+    if (!entry)
+        return;
+    entry->AddPage();
+    if (auto* type = entry->findChild<QComboBox*>(QStringLiteral("cboType"))) {
+        const int sick = type->findText(QStringLiteral("Sick"));
+        if (sick >= 0) {
+            type->setCurrentIndex(sick);
+            Q_EMIT type->activated(sick);
+        }
+    }
+    for (const auto& [name, text] : {std::pair{"dtStartDate", "02/12/2024"}, std::pair{"dtEndDate", "04/12/2024"}})
+        if (auto* field = entry->findChild<ui::DateField*>(QString::fromLatin1(name))) {
+            field->lineEdit()->setText(QString::fromLatin1(text));
+            Q_EMIT field->textEdited(field->lineEdit()->text());
+            field->commitText();
+        }
+    writer.saveOver(QStringLiteral("absence_entry_editing"), screen);
+    entry->cancelPage();
+}
+
 } // namespace
 
 QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const QString& dir, QString* why)
@@ -231,7 +258,9 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
                     writer.saveOver(QStringLiteral("absence_calendar"), screen.get());
                     tabs->setCurrentIndex(2);
                     writer.saveOver(QStringLiteral("plan_assignments"), screen.get());
+                    tabs->setCurrentIndex(0);
                 }
+                saveAbsenceEntryEditing(writer, screen.get());
             }
     }
     {
