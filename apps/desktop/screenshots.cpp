@@ -12,6 +12,7 @@
 #include "ui/absence_entry/absence_calendar_tab.h"
 #include "ui/absence_entry/day_override_flow.h"
 #include "ui/absence_entry/plan_page_actions.h"
+#include "ui/absence_entry/absence_entry_window.h"
 #include "ui/absence_summary/absence_summary_window.h"
 #include "ui/kit/date_field.h"
 #include "ui/break_types/break_types_window.h"
@@ -209,6 +210,30 @@ void chooseRunnableYearEndPlan(QWidget* yearEnd)
     }
 }
 
+// The absence entry screen while a new sickness is being typed: a page in editing.
+void saveAbsenceEntryEditing(Writer& writer, QWidget* screen)
+{
+    auto* entry = dynamic_cast<ui::AbsenceEntryWindow*>(screen);
+    if (!entry)
+        return;
+    entry->AddPage();
+    if (auto* type = entry->findChild<QComboBox*>(QStringLiteral("cboType"))) {
+        const int sick = type->findText(QStringLiteral("Sick"));
+        if (sick >= 0) {
+            type->setCurrentIndex(sick);
+            Q_EMIT type->activated(sick);
+        }
+    }
+    for (const auto& [name, text] : {std::pair{"dtStartDate", "02/12/2024"}, std::pair{"dtEndDate", "04/12/2024"}})
+        if (auto* field = entry->findChild<ui::DateField*>(QString::fromLatin1(name))) {
+            field->lineEdit()->setText(QString::fromLatin1(text));
+            Q_EMIT field->textEdited(field->lineEdit()->text());
+            field->commitText();
+        }
+    writer.saveOver(QStringLiteral("absence_entry_editing"), screen);
+    entry->cancelPage();
+}
+
 } // namespace
 
 QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const QString& dir, QString* why)
@@ -302,7 +327,9 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
                     tabs->setCurrentIndex(2);
                     writer.saveOver(QStringLiteral("plan_assignments"), screen.get());
                     savePlanPageBeingEdited(writer, screen.get());
+                    tabs->setCurrentIndex(0);
                 }
+                saveAbsenceEntryEditing(writer, screen.get());
             }
     }
     {

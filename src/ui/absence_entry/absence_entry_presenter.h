@@ -12,6 +12,7 @@
 
 namespace osp {
 class OSPModule;
+class ProgressSink;
 }
 
 namespace osp::ui {
@@ -119,7 +120,48 @@ public:
     bool showPlanGrid();
     bool showAbsenceDaysGrid();
 
+    // ---- editing (the page's fields write their columns as the user edits) -----------------
+    // Writes a column of the current row; false off the rows.
+    bool writeColumn(const QString& name, const Value& value);
+    // A date typed or picked for the start (or end) of the page. On an existing
+    // absence a change is confirmed first; false when the user said No (the
+    // column keeps its date, which the box shows again).
+    bool writeAbsenceDate(bool startDate, OADate date);
+    // The column's date as it stands now (0 when Null).
+    OADate columnDate(const char* name) const;
+
+    // A new page with the screen's defaults; pending edits are dropped first.
+    void addPage();
+    // A new page continuing the current absence from the day after its end; false
+    // (nothing done) on a new page or off the rows.
+    bool copyPage();
+    // Drops every pending edit: the set is read again on the remembered page.
+    void discardChanges();
+
+    enum class Outcome { Done, Declined, Refused, Failed };
+    // Asks, then deletes the current absence with the engine (audit row, the
+    // later absences of its type worked out again, plan years rebuilt) and
+    // remembers the page to show next. A new page is refused as locked.
+    Outcome deletePage(QString* failure = nullptr);
+
+    // What the page's boxes hold when the absence is saved.
+    struct SaveInput {
+        bool halfDayStart = false, halfDayEnd = false;
+        QString type; // cboType's text
+        bool timesShown = false;
+        QString startTime, endTime;
+        bool fullPayTicked = false;
+    };
+    // The save of the current absence: the questions and refusals, the
+    // validation, the engine's processing (one transaction), the reload and
+    // the alerts. Refused or declined: nothing written, the edits stay pending.
+    Outcome saveAbsence(const SaveInput& input, ProgressSink* progress = nullptr, QString* failure = nullptr);
+    // cmdRecalc(1): asks, then saves. Declined when the user said No.
+    Outcome recalculate(const SaveInput& input, ProgressSink* progress = nullptr);
+
 private:
+    bool planRefusesOrQuestions(OADate start, OADate end, const QString& reason);
+    bool noAbsenceInLookBack(const QString& type, OADate start) const;
     void addNewPage();
     bool raiseGrid(const SqlSelection& query, const QString& caption, bool evenEmpty);
     QString employeeForenames() const;

@@ -5,6 +5,7 @@
 #include "facade/osp_module.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/date_field.h"
+#include "ui/kit/date_text.h"
 #include "ui/kit/lookup_combo.h"
 #include "ui/kit/navigator_rules.h"
 #include "ui/kit/progress_panel.h"
@@ -14,6 +15,7 @@
 #include "ui/services/processing_guard.h"
 
 #include <QButtonGroup>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,11 +132,7 @@ AbsenceEntryWindow::AbsenceEntryWindow(OSPModule& module, QWidget* parent)
     optionsMenu_ = named(new QMenu(QStringLiteral("Options"), this), QStringLiteral("mnuOptions"));
     showTimeFields_ = optionsMenu_->addAction(QStringLiteral("Show Time Fields"));
     showTimeFields_->setObjectName(QStringLiteral("mnuShowTimeFields"));
-    connect(showTimeFields_, &QAction::triggered, this, [this] {
-        const bool show = startTime_->isHidden();
-        setTimeFieldsVisible(show);
-        SaveOSPSetting(QStringLiteral("TimeFieldsVisible"), show ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    });
+    connect(showTimeFields_, &QAction::triggered, this, &AbsenceEntryWindow::toggleTimeFields);
 
     auto* centre = new QHBoxLayout;
     centre->addWidget(buildFilterPanel());
@@ -157,6 +155,7 @@ AbsenceEntryWindow::AbsenceEntryWindow(OSPModule& module, QWidget* parent)
     switches.chooseForm = true;
     navigator_->setSwitches(switches);
     connectFoot();
+    connectEditing();
     connect(tabs_, &QTabWidget::currentChanged, this, &AbsenceEntryWindow::onTabChanged);
 
     tabs_->setCurrentIndex(AbsenceRecordsTab);
@@ -204,6 +203,8 @@ QWidget* AbsenceEntryWindow::buildRecordsTab()
     startDate_->lineEdit()->setObjectName(QStringLiteral("txtAbsenceStartDate"));
     endDate_ = named(new DateField(page), QStringLiteral("dtEndDate"));
     endDate_->lineEdit()->setObjectName(QStringLiteral("txtAbsenceEndDate"));
+    startDate_->setRefusalMessage(kInvalidStartDateMessage);
+    endDate_->setRefusalMessage(kInvalidEndDateMessage);
     startDay_ = label(QString(), page, QStringLiteral("lblAbsenceStartDay"));
     endDay_ = label(QString(), page, QStringLiteral("lblAbsenceEndDay"));
     startDay_->setMinimumWidth(70);
@@ -232,6 +233,7 @@ QWidget* AbsenceEntryWindow::buildRecordsTab()
     expiryLabel_ = label(QStringLiteral("Certificate Expiry"), page, QStringLiteral("lblCertExpiry"));
     expiry_ = named(new DateField(page), QStringLiteral("dtCertificate_Expiry"));
     expiry_->lineEdit()->setObjectName(QStringLiteral("txtCertExpiry"));
+    expiry_->setRefusalMessage(kInvalidExpiryDateMessage);
     startTimeLabel_ = label(QStringLiteral("Start Time"), page, QStringLiteral("lblStartTime"));
     endTimeLabel_ = label(QStringLiteral("End Time"), page, QStringLiteral("lblEndTime"));
     startTime_ = named(new QLineEdit(page), QStringLiteral("txtStartTime"));
@@ -736,6 +738,8 @@ void AbsenceEntryWindow::enableNavigation()
     timeLine_->setEnabled(true);
     navigator_->setAllowMoveOffPage(true);
     navigator_->setEditing(false);
+    recalc_->setEnabled(presenter_.onRow() && presenter_.absences()->value(QStringLiteral("Ndx")).doubleOr(0) > 0);
+    editing_ = false;
 }
 
 void AbsenceEntryWindow::DisableNavigation()
@@ -745,11 +749,15 @@ void AbsenceEntryWindow::DisableNavigation()
     otherTypes_->setEnabled(false);
     for (int i = 0; i < tabs_->count(); ++i)
         tabs_->setTabEnabled(i, i == tabs_->currentIndex());
+    // The record details stay reachable on tab 0: the notes are typed on one of them.
     for (int i = 0; i < details_->count(); ++i)
         details_->setTabEnabled(i, true);
     timeLine_->setEnabled(false);
+    recalc_->setEnabled(false);
     navigator_->setAllowMoveOffPage(false);
+    navigator_->setPageOperations(false, false, false, false, false);
     navigator_->setEditing(true);
+    editing_ = true;
 }
 
 void AbsenceEntryWindow::onRecordMoved()
@@ -785,6 +793,8 @@ void AbsenceEntryWindow::showAbsencePage()
     const AbsencePage page = presenter_.page();
     if (!page.shown)
         return;
+    // Showing a page is no user change: nothing below starts editing.
+    const QScopedValueRollback<bool> showing(showingPage_, true);
     unitsHeading_->setText(page.unitsHeading.isEmpty() ? unitsHeading_->text() : page.unitsHeading);
     recalc_->setEnabled(false);
     navigator_->setPageOperations(false, true, true, false, true);
@@ -876,6 +886,8 @@ void AbsenceEntryWindow::showAbsencePage()
     scheme_->setText(page.scheme);
     recalc_->setEnabled(page.recalcEnabled);
 
+    exclude_->setEnabled(!(page.isNew && page.unpaid));
+    legacy_->setEnabled(page.legacy);
     halfDay_[0]->setChecked(page.halfDays.start);
     halfDay_[1]->setChecked(page.halfDays.end);
     showWorkedHalfOptions(page.worked);

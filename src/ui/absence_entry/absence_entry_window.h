@@ -69,16 +69,17 @@ public:
     void loadEmployee(qint32 masterId);
 
     // ---- the host frame's page operations ------------------------------------------
-    // Adding, copying, deleting, closing and opening pages belong to editing and
-    // do nothing yet; of the others only GridView and Refresh do anything.
-    void AddPage() {}
-    void ClosePage() {}
-    void CopyPage() {}
-    void DeletePage() {}
+    // The page operations act on the absence records (and, for deleting, the
+    // calendar tab's absence); on the plan tab they go to its own actions.
+    // Of the others only GridView and Refresh do anything.
+    void AddPage();
+    void ClosePage();
+    void CopyPage();
+    void DeletePage();
     void EditCaption() {}
     void EnableControls() {}
     void GridView();
-    void OpenPage() {}
+    void OpenPage();
     void OptionalControls() {}
     void Refresh();
     void SaveCaptions() {}
@@ -104,6 +105,15 @@ public:
     // While set, record movement does not redisplay (a calendar day moving the absence record set).
     void setDaySelectionInProgress(bool inProgress) { daySelectionInProgress_ = inProgress; }
 
+    // The navigator's save and cancel: the page is saved (or its edits dropped).
+    void savePage();
+    void cancelPage();
+    // cmdRecalc(1): asks, then saves the absence.
+    void recalculateAbsence();
+    // mnuShowTimeFields: shows or hides the time boxes by the menu's caption and stores the choice.
+    void toggleTimeFields();
+    bool isEditing() const { return editing_; }
+
     int currentTab() const;
     // Brings a tab to the front (as clicking its caption does).
     void showTab(int tab);
@@ -120,7 +130,22 @@ Q_SIGNALS:
     // The type filter changed; the other tabs read presenter().typeFilter().
     void filterChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void connectEditing();
+    // A user change to the page: editing starts (never while a page is being shown).
+    void edited();
+    void onAbsenceDateChanged(bool startDate, OADate date);
+    void onHalfDayClicked();
+    void onWorkedOptionClicked(bool workedPm);
+    void onTimeLeft(QLineEdit* box);
+    void onTypeChosen();
+    void onOverrideClicked(QCheckBox* box);
+    void showTypeSpecificFields(const QString& type);
+    AbsenceEntryPresenter::SaveInput saveInput() const;
+    void rebindAbsences();
     QWidget* buildFilterPanel();
     QWidget* buildRecordsTab();
     QWidget* buildEntitlementPanel();
@@ -150,6 +175,8 @@ private:
     ProcessingGuard* busy_ = nullptr;
     bool filterChanging_ = false;
     bool daySelectionInProgress_ = false;
+    bool showingPage_ = false;
+    bool editing_ = false;
     int shownTab_ = 0;
     std::array<RecordsetPtr, 3> tabRecordsets_;
     std::array<QString, 3> tabTimeLineFields_;
