@@ -113,7 +113,10 @@ WorkersOutcome runRecalcWorkers(const QStringList& words, int count,
     for (Worker& worker : workers) {
         QProcess& process = *worker.process;
         readLines(worker, outcome);
-        const QString said = QString::fromUtf8(process.readAllStandardError()).trimmed().section(QLatin1Char('\n'), -1);
+        // The worker's own last word on standard error, without its "osp: ".
+        QString said = QString::fromUtf8(process.readAllStandardError()).trimmed().section(QLatin1Char('\n'), -1);
+        if (said.startsWith(QLatin1String("osp: ")))
+            said = said.mid(5);
         const QString why = !worker.stopped.isEmpty() ? worker.stopped
             : !said.isEmpty()                         ? said
             : process.error() == QProcess::FailedToStart
