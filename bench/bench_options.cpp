@@ -20,7 +20,7 @@ bool positive(const QString& text, int* out)
 QString usageText()
 {
     return QStringLiteral(
-        "usage: osp-bench recalc|save|scale|history|summary [options]\n"
+        "usage: osp-bench recalc|save|scale|history|summary|entry [options]\n"
         "  --backend sqlite|postgres   database (default sqlite: a temporary file)\n"
         "  --employees N               population size (default 2000; scale runs N, 2N, 4N)\n"
         "  --years Y                   years of absences per employee (default 3)\n"
@@ -29,6 +29,11 @@ QString usageText()
         "  --absences A                history: one employee with A and 4A absences (default 500)\n"
         "  summary                     the absence summary over a unit of --employees (default 1000)\n"
         "                              for a year: open, filter, regroup\n"
+        "  entry                       opening the absence entry screen for an employee with\n"
+        "                              --years of history (default 10): its first tab, then each other tab\n"
+        "  --workers N                 recalc (PostgreSQL): also run osp recalc --all --workers K for\n"
+        "                              K = 1, 2, 4 .. N against the one server: throughput and CPU\n"
+        "  --osp PATH                  the osp command for --workers (default: the one built beside)\n"
         "  --pg-host H --pg-port P --pg-user U --pg-password W\n"
         "                              PostgreSQL server (defaults from OSP_BENCH_PG_HOST, _PORT,\n"
         "                              _USER, _PASSWORD; else 127.0.0.1:5432, postgres). Each run\n"
@@ -56,11 +61,11 @@ bool parseOptions(const QStringList& arguments, BenchOptions* options, QString* 
     options->command = arguments.first();
     if (options->command != QLatin1String("recalc") && options->command != QLatin1String("save")
         && options->command != QLatin1String("scale") && options->command != QLatin1String("history")
-        && options->command != QLatin1String("summary")) {
+        && options->command != QLatin1String("summary") && options->command != QLatin1String("entry")) {
         *why = QStringLiteral("unknown command %1").arg(options->command);
         return false;
     }
-    bool employeesGiven = false;
+    bool employeesGiven = false, yearsGiven = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString name = arguments.at(i);
         if (name == QLatin1String("--skip-limit")) {
@@ -81,12 +86,17 @@ bool parseOptions(const QStringList& arguments, BenchOptions* options, QString* 
             employeesGiven = true;
         } else if (name == QLatin1String("--years")) {
             ok = positive(value, &options->years) && options->years <= 30;
+            yearsGiven = true;
         } else if (name == QLatin1String("--seed")) {
             options->seed = value.toUInt(&ok);
         } else if (name == QLatin1String("--saves")) {
             ok = positive(value, &options->saves);
         } else if (name == QLatin1String("--absences")) {
             ok = positive(value, &options->absences);
+        } else if (name == QLatin1String("--workers")) {
+            ok = positive(value, &options->workers) && options->workers <= 64;
+        } else if (name == QLatin1String("--osp")) {
+            options->ospPath = value;
         } else if (name == QLatin1String("--pg-host")) {
             options->pgHost = value;
         } else if (name == QLatin1String("--pg-port")) {
@@ -107,6 +117,13 @@ bool parseOptions(const QStringList& arguments, BenchOptions* options, QString* 
     // The summary's unit is a thousand people unless asked otherwise.
     if (options->command == QLatin1String("summary") && !employeesGiven)
         options->employees = 1000;
+    // The entry screen's employee has ten years of history unless asked otherwise.
+    if (options->command == QLatin1String("entry") && !yearsGiven)
+        options->years = 10;
+    if (options->workers > 0 && (options->command != QLatin1String("recalc") || !options->postgres())) {
+        *why = QStringLiteral("--workers goes with recalc --backend postgres: workers share one server");
+        return false;
+    }
     return true;
 }
 

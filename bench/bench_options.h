@@ -7,7 +7,7 @@ namespace osp::bench {
 
 // What one run of osp-bench was asked to do.
 struct BenchOptions {
-    QString command;                        // recalc, save, scale or history
+    QString command;                        // recalc, save, scale, history, summary or entry
     QString backend = QStringLiteral("sqlite"); // sqlite or postgres
     int employees = 2000;
     int years = 3;
@@ -19,6 +19,8 @@ struct BenchOptions {
     QString pgUser = QStringLiteral("postgres");
     QString pgPassword;                     // never printed
     bool skipLimit = false;                 // recalc without the raw write limit (scale's sizes)
+    int workers = 0;                        // recalc: also time osp recalc --workers 1, 2, 4 .. this (0: not)
+    QString ospPath;                        // the osp command for --workers ("": beside osp-bench's build)
 
     bool postgres() const { return backend == QLatin1String("postgres"); }
 };

@@ -4,6 +4,7 @@
 #include "figures.h"
 #include "population.h"
 #include "raw_limit.h"
+#include "worker_scaling.h"
 #include "write_floor.h"
 
 #include "data/cls_server_exe.h"
@@ -159,6 +160,10 @@ int runRecalc(const BenchOptions& options)
 
     // Before the floor and the baseline, which hold every row in memory at once.
     figures.add(QStringLiteral("rss_recalc_peak_kb"), peakRssKb());
+    if (options.workers > 0 && !measureWorkerScaling(options, *database, dayRows, figures, &why)) {
+        say(QStringLiteral("osp-bench: ") + why);
+        return 1;
+    }
     if (!options.skipLimit) {
         const WriteFloorResult floor = measureWriteFloor(server);
         if (!floor.ok) {

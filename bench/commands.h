@@ -10,6 +10,7 @@ int runSave(const BenchOptions& options);
 int runScale(const BenchOptions& options);
 int runHistory(const BenchOptions& options);
 int runSummary(const BenchOptions& options);
+int runEntry(const BenchOptions& options);
 
 // The last year of every generated history (absences run to its end and the
 // host's today is its last day), so that runs compare across dates.

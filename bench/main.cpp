@@ -32,6 +32,8 @@ int main(int argc, char** argv)
         return osp::bench::runSave(options);
     if (options.command == QLatin1String("summary"))
         return osp::bench::runSummary(options);
+    if (options.command == QLatin1String("entry"))
+        return osp::bench::runEntry(options);
     if (options.command == QLatin1String("history"))
         return osp::bench::runHistory(options);
     return osp::bench::runScale(options);

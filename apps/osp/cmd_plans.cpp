@@ -4,10 +4,12 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data/cls_server_exe.h"
+#include "engine/employee_shard.h"
 #include "engine/recalculate_absence_data.h"
 #include "engine/year_end.h"
 #include "plans/cls_plan_template.h"
 #include "progress_bar.h"
+#include "recalc_workers.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -40,13 +42,62 @@ int reportFailures(const QStringList& failures, int employees)
 }
 
 // A bulk run's outcome: a failing exit with one line when any employee failed.
-int reportBulk(const BulkRunResult& result)
+int reportBulk(const BulkRunResult& result, const EmployeeShard& shard = {})
 {
     if (!result.message.isEmpty())
         return fail(result.message);
     if (!result.failures.isEmpty())
         return reportFailures(result.failures, result.employees);
-    out() << "Done: " << result.employees << " employees" << Qt::endl;
+    out() << "Done: " << result.employees << " employees"
+          << (shard.whole() ? QString() : QStringLiteral(" (part %1)").arg(shardText(shard))) << Qt::endl;
+    return 0;
+}
+
+// A worker's outcome, as lines for its parent: why nothing ran, or each failure
+// and the count. Failing when anything failed, as the parent will.
+int reportAsWorker(const QString& stopped, const QStringList& failures, int employees)
+{
+    if (!stopped.isEmpty()) {
+        out() << workerStoppedLine(stopped) << Qt::endl;
+        return 2;
+    }
+    for (const QString& failure : failures)
+        out() << workerFailureLine(failure) << '\n';
+    out() << workerDoneLine(employees) << Qt::endl;
+    return failures.isEmpty() ? 0 : 2;
+}
+
+// recalc --workers N: the clean-up once, here, then N workers on N connections,
+// each on its part of the employees and each employee in his own transaction as
+// always; their progress and results summed. Failing when any worker or any
+// employee failed.
+int recalcWithWorkers(const QStringList& words, int workers, bool cleanUp, ProgressBar& bar)
+{
+    if (cleanUp) {
+        if (const QString failure = RemoveDailyRowsWithoutAbsences(); !failure.isEmpty())
+            return fail(QStringLiteral("the daily rows of employees without absences could not be removed: ") + failure);
+    }
+    QStringList passed;
+    for (int i = 0; i < words.size(); ++i) {
+        if (words.at(i) == QLatin1String("--workers")) {
+            ++i;
+            continue;
+        }
+        passed << words.at(i);
+    }
+    const WorkersOutcome outcome = runRecalcWorkers(passed, workers, [&bar, workers](int begun, int listed) {
+        if (listed > 0)
+            bar.show(int(qint64(begun) * 100 / (listed + 1)),
+                     QStringLiteral("Employee %1 of %2 (%3 workers)").arg(begun).arg(listed).arg(workers));
+    });
+    bar.show(-1, QString());
+    for (const QString& line : outcome.broken)
+        fail(line);
+    if (!outcome.failures.isEmpty())
+        return reportFailures(outcome.failures, outcome.employees);
+    if (!outcome.broken.isEmpty())
+        return 2;
+    out() << "Done: " << outcome.employees << " employees (" << workers << " workers)" << Qt::endl;
     return 0;
 }
 
@@ -148,33 +199,89 @@ int cmdYears(const QStringList& words)
 int cmdRecalc(const QStringList& words)
 {
     Args args;
-    QString why, planName, type;
-    qint32 employee = 0;
+    QString why, planName, type, shardWords;
+    qint32 employee = 0, workers = 1;
     OADate from;
     if (!args.parse(words, databaseOptions() << QStringLiteral("plan") << QStringLiteral("employee") << QStringLiteral("from")
-                                             << QStringLiteral("type"),
-                    {QStringLiteral("all")}, &why)
+                                             << QStringLiteral("type") << QStringLiteral("shard") << QStringLiteral("workers"),
+                    {QStringLiteral("all"), QStringLiteral("clear-breakdown"), QStringLiteral("rebuild-half-days"),
+                     QStringLiteral("as-worker")},
+                    &why)
         || !args.text(QStringLiteral("plan"), &planName, &why, false) || !args.number(QStringLiteral("employee"), &employee, &why, false)
-        || !args.date(QStringLiteral("from"), &from, &why, false) || !args.text(QStringLiteral("type"), &type, &why, false))
+        || !args.date(QStringLiteral("from"), &from, &why, false) || !args.text(QStringLiteral("type"), &type, &why, false)
+        || !args.text(QStringLiteral("shard"), &shardWords, &why, false) || !args.number(QStringLiteral("workers"), &workers, &why, false))
         return fail(why);
-    const int chosen = int(args.has(QStringLiteral("plan"))) + int(args.has(QStringLiteral("employee"))) + int(args.has(QStringLiteral("all")));
+    const bool all = args.has(QStringLiteral("all"));
+    const int chosen = int(args.has(QStringLiteral("plan"))) + int(args.has(QStringLiteral("employee"))) + int(all);
     if (chosen != 1)
         return fail(QStringLiteral("recalc needs exactly one of --plan NAME, --employee ID or --all"));
+    const bool clearBreakdown = args.has(QStringLiteral("clear-breakdown"));
+    const bool halfDays = args.has(QStringLiteral("rebuild-half-days"));
+    if ((clearBreakdown || halfDays) && !all)
+        return fail(QStringLiteral("--clear-breakdown and --rebuild-half-days go with --all"));
+    const bool split = args.has(QStringLiteral("shard")) || args.has(QStringLiteral("workers"));
+    if (split && args.has(QStringLiteral("employee")))
+        return fail(QStringLiteral("--shard and --workers split --all or --plan, not one employee"));
+    if (args.has(QStringLiteral("shard")) && args.has(QStringLiteral("workers")))
+        return fail(QStringLiteral("give either --workers or --shard, not both"));
+    EmployeeShard shard;
+    if (args.has(QStringLiteral("shard"))) {
+        const std::optional<EmployeeShard> parsed = parseShard(shardWords, &why);
+        if (!parsed)
+            return fail(QStringLiteral("--shard: ") + why);
+        shard = *parsed;
+    }
+    if (workers < 1 || workers > kMaxShards)
+        return fail(QStringLiteral("--workers: from 1 to %1").arg(kMaxShards));
+    // An SQLite file takes one writer at a time and each employee is worked out
+    // under its write lock: workers would only queue, polling for the lock, and
+    // one kept waiting past the lock wait would fail its employees.
+    if (workers > 1 && !args.has(QStringLiteral("server")))
+        return fail(QStringLiteral("--workers needs the shared server (--server): an SQLite file takes one writer at a time"));
+    const bool asWorker = args.has(QStringLiteral("as-worker"));
+    if (asWorker && shard.whole())
+        return fail(QStringLiteral("--as-worker is for the workers of --workers, each with its --shard"));
+
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
-    ProgressBar bar;
-    session.host().setProgressListener([&bar](int percent, const QString& caption) { bar.show(percent, caption); });
-    if (args.has(QStringLiteral("all"))) {
-        const BulkRunResult result = RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr);
-        bar.show(-1, QString());
-        return reportBulk(result);
-    }
+    std::shared_ptr<clsPlanTemplate> plan;
     if (!planName.isEmpty()) {
-        std::shared_ptr<clsPlanTemplate> plan = refhost::scenario::loadPlanByName(planName);
+        plan = refhost::scenario::loadPlanByName(planName);
         if (!plan)
             return fail(QStringLiteral("no plan named \"%1\"").arg(planName));
-        session.module().UpdatePlanCalcs(plan->Plan_Id());
+    }
+    ProgressBar bar;
+    if (workers > 1)
+        return recalcWithWorkers(words, workers, all && clearBreakdown, bar);
+
+    // A worker tells its parent how far it got, in lines; otherwise the bar shows it.
+    int begun = 0, listed = 0;
+    session.host().setProgressListener([&](int percent, const QString& caption) {
+        if (!asWorker) {
+            bar.show(percent, caption);
+        } else if (employeeCountsOf(caption, &begun, &listed)) {
+            out() << workerProgressLine(begun, listed) << Qt::endl;
+        }
+    });
+    if (all) {
+        // A part run alone (one machine of several) leaves the clean-up to the first part;
+        // the parent of --workers has done it already.
+        if (clearBreakdown && !shard.whole() && shard.index == 0 && !asWorker) {
+            if (const QString failure = RemoveDailyRowsWithoutAbsences(); !failure.isEmpty())
+                return fail(QStringLiteral("the daily rows of employees without absences could not be removed: ") + failure);
+        }
+        const BulkRunResult result = RecalculateAbsenceData(clearBreakdown, halfDays, true, QString(), false, false, nullptr, shard);
+        bar.show(-1, QString());
+        if (asWorker)
+            return reportAsWorker(result.message, result.failures, result.employees);
+        return reportBulk(result, shard);
+    }
+    if (plan) {
+        if (shard.whole())
+            session.module().UpdatePlanCalcs(plan->Plan_Id());
+        else
+            session.module().UpdatePlanCalcs(plan->Plan_Id(), shard);
     } else {
         if (!hostHasEmployee(employee, &why) || (!type.isEmpty() && !absenceTypeExists(type, &why)))
             return fail(why);
@@ -183,12 +290,15 @@ int cmdRecalc(const QStringList& words)
     bar.show(-1, QString());
     // Failures come back through the Error event, its cause one line per employee.
     const refhost::HostEvent error = session.takeErrorEvent();
+    const QStringList failures = error.cause.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (asWorker)
+        return reportAsWorker(!error.name.isEmpty() && failures.isEmpty() ? error.text : QString(), failures, listed);
     if (!error.name.isEmpty()) {
         if (error.cause.isEmpty())
             return fail(error.text);
-        return reportFailures(error.cause.split(QLatin1Char('\n'), Qt::SkipEmptyParts), 0);
+        return reportFailures(failures, 0);
     }
-    out() << "Recalculated" << Qt::endl;
+    out() << "Recalculated" << (shard.whole() ? QString() : QStringLiteral(" (part %1)").arg(shardText(shard))) << Qt::endl;
     return 0;
 }
 

@@ -59,9 +59,21 @@ std::optional<QList<qint32>> ParseEmployeeIdList(const QString& employeeIds)
     return ids;
 }
 
+QString RemoveDailyRowsWithoutAbsences()
+{
+    ClsServerExe* server = DataServer();
+    if (!server)
+        return QStringLiteral("not logged on");
+    if (server->ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id NOT IN "
+                                          "(SELECT Master_Id FROM DB_OSP_ABSENCE)"))
+        != QLatin1String("Success"))
+        return server->lastError();
+    return QString();
+}
+
 BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,
                                      const QString& employeeIds, bool useBadIdList, bool askFirst,
-                                     ProgressSink* progress)
+                                     ProgressSink* progress, const EmployeeShard& shard)
 {
     BulkRunResult result;
     if (askFirst && !confirmed()) {
@@ -82,14 +94,13 @@ BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays,
     }
     if (!ids)
         return result;
-    if (allEmployees && deleteBreakdown) {
+    if (allEmployees && deleteBreakdown && shard.whole()) {
         // Rows of employees who no longer have any absence go too, as when the whole table is cleared.
-        ClsServerExe* server = DataServer();
-        if (server->ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id NOT IN "
-                                              "(SELECT Master_Id FROM DB_OSP_ABSENCE)"))
-            != QLatin1String("Success"))
-            result.failures << QStringLiteral("0: %1").arg(server->lastError());
+        if (const QString failure = RemoveDailyRowsWithoutAbsences(); !failure.isEmpty())
+            result.failures << QStringLiteral("0: %1").arg(failure);
     }
+    if (!shard.whole())
+        ids = employeesOfShard(*ids, shard);
 
     PlanCache plans; // templates read once for the whole run
     const qsizetype count = ids->size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/bulk_run.h"
+#include "engine/employee_shard.h"
 
 #include <QList>
 #include <QString>
@@ -18,9 +19,16 @@ class ProgressSink;
 // afresh; nobody else's are touched. With askFirst the user confirms first (a
 // host without screens answers No). An empty or invalid id list changes nothing
 // and the result says so.
+// A shard recalculates only its part of the chosen employees (progress counts
+// them) and leaves out the clean-up of all employees' daily rows: whoever splits
+// the run calls RemoveDailyRowsWithoutAbsences once.
 BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,
                                      const QString& employeeIds, bool useBadIdList, bool askFirst,
-                                     ProgressSink* progress);
+                                     ProgressSink* progress, const EmployeeShard& shard = {});
+
+// Deletes the daily rows of employees who no longer have any absence (what
+// clearing the whole table did to them); "" on success, else why not.
+QString RemoveDailyRowsWithoutAbsences();
 
 // The ids of a typed list, ascending and without repeats; none when the list is
 // empty or anything in it is not a whole number above 0.

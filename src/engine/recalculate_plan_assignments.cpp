@@ -10,7 +10,7 @@
 namespace osp {
 
 BulkRunResult RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays, bool /*resetNonWorkingDays*/,
-                                         ProgressSink* progress)
+                                         ProgressSink* progress, const EmployeeShard& shard)
 {
     BulkRunResult result;
     ClsServerExe* server = DataServer();
@@ -26,11 +26,15 @@ BulkRunResult RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays, bo
         return result;
     }
     PlanCache plans; // templates read once for the whole run
-    const long count = rows->RecordCount();
+    long count = 0;
+    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
+        count += inShard(qint32(rows->value(QStringLiteral("Master_Id")).toLong()), shard) ? 1 : 0;
     long position = 0;
     for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
-        ++position;
         const qint32 masterId = rows->value(QStringLiteral("Master_Id")).toLong();
+        if (!inShard(masterId, shard))
+            continue;
+        ++position;
         const int percent = int(100 * (position - 1) / std::max(1L, count));
         reportProgress(progress, percent,
                        QStringLiteral("Updating absence data for Master ID %1 - Employee %2 of %3.")

@@ -27,6 +27,7 @@ class clsPlanTemplates; // plans block below
 class clsTakenDuringPeriod; // override days and taken-in-period block below
 class clsWorkingPatterns; // calendar block below
 struct DayOverrideEntry; // absence processing block below
+struct EmployeeShard; // absence processing block below
 
 // Which host product links to the component.
 enum LinkType : qint32 {
@@ -198,6 +199,9 @@ public:
     // Recalculates every employee on the plan, one employee at a time. When any
     // failed, one Error (UnspecifiedError) whose Cause lists them, one line each.
     void UpdatePlanCalcs(qint32 PlanId);
+    // The same for one part of the plan's employees (engine/employee_shard.h), so
+    // that several processes or machines can share the run: each runs its part.
+    void UpdatePlanCalcs(qint32 PlanId, const EmployeeShard& Shard);
     // ---- end of absence processing ---------------------------------------------
 
     // ---- year figures, open absences, accrued entitlement (osp_module_year_end.cpp) ----

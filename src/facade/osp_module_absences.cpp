@@ -2,6 +2,7 @@
 #include "engine/absence_operations.h"
 #include "engine/absence_processing.h"
 #include "engine/day_override.h"
+#include "engine/recalculate_plan_assignments.h"
 #include "facade/osp_module.h"
 
 namespace osp {
@@ -59,6 +60,14 @@ void OSPModule::UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool Clear
 void OSPModule::UpdatePlanCalcs(qint32 PlanId)
 {
     const QString failures = osp::RecalculatePlanAssignments(PlanId, false);
+    if (!failures.isEmpty())
+        RaiseOSPErrorBecause(UnspecifiedError, failures);
+}
+
+void OSPModule::UpdatePlanCalcs(qint32 PlanId, const EmployeeShard& Shard)
+{
+    const BulkRunResult result = osp::RecalculatePlanAssignments(PlanId, false, false, nullptr, Shard);
+    const QString failures = result.message.isEmpty() ? result.failures.join(QLatin1Char('\n')) : result.message;
     if (!failures.isEmpty())
         RaiseOSPErrorBecause(UnspecifiedError, failures);
 }
