@@ -216,6 +216,8 @@ void saveAbsenceEntryEditing(Writer& writer, QWidget* screen)
     auto* entry = dynamic_cast<ui::AbsenceEntryWindow*>(screen);
     if (!entry)
         return;
+    if (auto* details = entry->findChild<QTabWidget*>(QStringLiteral("tabAbsenceRecordDetails")))
+        details->setCurrentIndex(0);
     entry->AddPage();
     if (auto* type = entry->findChild<QComboBox*>(QStringLiteral("cboType"))) {
         const int sick = type->findText(QStringLiteral("Sick"));
@@ -224,7 +226,7 @@ void saveAbsenceEntryEditing(Writer& writer, QWidget* screen)
             Q_EMIT type->activated(sick);
         }
     }
-    for (const auto& [name, text] : {std::pair{"dtStartDate", "02/12/2024"}, std::pair{"dtEndDate", "04/12/2024"}})
+    for (const auto& [name, text] : {std::pair{"dtStartDate", "24/06/2024"}, std::pair{"dtEndDate", "26/06/2024"}})
         if (auto* field = entry->findChild<ui::DateField*>(QString::fromLatin1(name))) {
             field->lineEdit()->setText(QString::fromLatin1(text));
             Q_EMIT field->textEdited(field->lineEdit()->text());

@@ -123,7 +123,8 @@ bool AbsenceEntryWindow::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
-            if (text.size() == 1 && text[0].unicode() < 128) {
+            // Printable keys only: Enter, Tab and the like keep their meaning.
+            if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 128) {
                 qint16 ascii = qint16(text[0].unicode());
                 FilterTimeKey(ascii);
                 if (ascii == 0)

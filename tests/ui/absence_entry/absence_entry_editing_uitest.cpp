@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -27,7 +29,7 @@ using test::D;
 // The employee of the engine's small world (Monday-to-Friday pattern, 7.5 hours
 // a day at 10 an hour) on the absence entry screen.
 class AbsenceEntryEditingTest : public test::EngineTest {
-protected:
+public: // the cases' actions drive the screen through the fixture
     void SetUp() override
     {
         EngineTest::SetUp();
@@ -102,6 +104,9 @@ protected:
         RecordsetPtr rs = absences();
         return rs ? rs->RecordCount() : -1;
     }
+    // The module keeps its last answer about an employee: asking about nobody
+    // makes it read facts that a case changed.
+    void forgetCachedEmployee() { module_->GetEmployeeData(D(1999, 1, 1), 0); }
     bool asked(const test::ScriptedPromptService& prompts, const QString& text) const
     {
         for (const auto& shown : prompts.shown())
@@ -175,6 +180,7 @@ TEST_P(AbsenceEntryEditingTest, RefusedSavesWriteNothingAndKeepTheTypedPage)
         OADate start, end;
         bool halfDays;
         QString text, title;
+        bool raisesError1 = false;
     };
     const Case cases[] = {
         {"crossing the plan year end", D(2020, 3, 30), D(2020, 4, 2), false, kOverlapsYearEndMessage,
@@ -187,12 +193,13 @@ TEST_P(AbsenceEntryEditingTest, RefusedSavesWriteNothingAndKeepTheTypedPage)
         {"before the employee started", D(2009, 5, 4), D(2009, 5, 5), false,
          QStringLiteral("Pat O'Brien was not an employee at the absence start date specified.\r\r"
                         "Please assign a date on or after 04 Jan 2010 for this employee."),
-         QStringLiteral("Pat O'Brien - Invalid Start Date")},
+         QStringLiteral("Pat O'Brien - Invalid Start Date"), true},
     };
     host_->failEmployee(kEmployee, D(1990, 1, 1), D(2010, 1, 3), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::ScopedPromptScript prompts;
+        host_->clearEvents();
         open();
         bar(NavigatorButton::Add)->click();
         chooseType(QStringLiteral("Sick"));
@@ -213,6 +220,10 @@ TEST_P(AbsenceEntryEditingTest, RefusedSavesWriteNothingAndKeepTheTypedPage)
         EXPECT_EQ(child<DateField>(QStringLiteral("dtStartDate"))->date(), c.start);
         EXPECT_EQ(child<DateField>(QStringLiteral("dtEndDate"))->date(), c.end);
         EXPECT_TRUE(bar(NavigatorButton::Save)->isEnabled());
+        bool error1 = false;
+        for (const auto& error : host_->errors())
+            error1 = error1 || error->Number() == 1;
+        EXPECT_EQ(error1, c.raisesError1);
     }
 }
 
@@ -424,6 +435,171 @@ TEST_P(AbsenceEntryEditingTest, RecalculateAsksAndTimeFieldsMenuStoresTheChoice)
     EXPECT_EQ(menu->text(), shownBefore ? kShowTimeFieldsCaption : kHideTimeFieldsCaption);
     menu->trigger();
     EXPECT_EQ(GetOSPSetting(QStringLiteral("TimeFieldsVisible")), shownBefore ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+}
+
+// Each user change writes its columns and starts editing.
+TEST_P(AbsenceEntryEditingTest, EveryChangeWritesItsColumnsAndStartsEditing)
+{
+    sickPlan();
+    host_->setLookupList(QStringLiteral("LKP_REASON_FOR_ABSENCE"), {{QStringLiteral("FLU"), QStringLiteral("Influenza")}});
+    host_->setLookupList(QStringLiteral("LKP_CERTIFICATION"), {{QStringLiteral("GP"), QStringLiteral("Doctor's note")}});
+    struct Case {
+        const char* what;
+        std::function<void(AbsenceEntryEditingTest&)> act;
+        std::vector<std::pair<const char*, Value>> columns;
+    };
+    auto click = [](const char* name) {
+        return [name](AbsenceEntryEditingTest& t) { t.child<QAbstractButton>(QString::fromLatin1(name))->click(); };
+    };
+    auto choose = [](const char* combo, int index) {
+        return [combo, index](AbsenceEntryEditingTest& t) {
+            auto* box = t.child<QComboBox>(QString::fromLatin1(combo));
+            box->setCurrentIndex(index);
+            Q_EMIT box->activated(index);
+        };
+    };
+    auto time = [](const char* name, const char* typed) {
+        return [name, typed](AbsenceEntryEditingTest& t) {
+            auto* box = t.child<QLineEdit>(QString::fromLatin1(name));
+            box->clear();
+            QTest::keyClicks(box, QString::fromLatin1(typed));
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+    };
+    const Value nineThirty = timeColumnValue(QStringLiteral("09:30"));
+    const Case cases[] = {
+        {"reason", choose("dcboAbsenceReasonFor", 0),
+         {{"Reason_For_Absence_Code", Value("FLU")}, {"Reason_For_Absence", Value("Influenza")}}},
+        {"certification", choose("dcboAbsenceCertification", 0),
+         {{"Certification_Code", Value("GP")}, {"Certification", Value("Doctor's note")}}},
+        {"half day start", click("chkAbsenceHalfDay(0)"), {{"Half_Day_Start", Value(1)}, {"Half_Day_End", Value(0)}}},
+        {"override to full pay", click("chkFull_Pay"), {{"Full_Pay", Value(1)}, {"Unpaid", Value(0)}}},
+        {"exclude", click("chkExclude_From_Entitlement"), {{"Exclude_From_Entitlement", Value(1)}}},
+        // No pay takes full pay and the exclusion away.
+        {"override to no pay", click("chkUnpaid"),
+         {{"Unpaid", Value(1)}, {"Full_Pay", Value(0)}, {"Exclude_From_Entitlement", Value(0)}}},
+        {"completed", click("chkCompletedAbsence"), {{"Completed_Absence", Value(0)}}},
+        // Letters are no time keys: "9a:30" is read as 09:30.
+        {"start time", time("txtStartTime", "9a:30"), {{"Start_Time", nineThirty}}},
+        {"notes", [](AbsenceEntryEditingTest& t) {
+             QTest::keyClicks(t.child<QPlainTextEdit>(QStringLiteral("txtAbsenceNotes")), QStringLiteral("flu"));
+         },
+         {{"Notes", Value("flu")}}},
+    };
+    test::ScopedPromptScript prompts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        window->findChild<QWidget*>(QStringLiteral("txtStartTime"))->setVisible(true);
+        ASSERT_FALSE(window->isEditing());
+        c.act(*this);
+        EXPECT_TRUE(window->isEditing());
+        for (const auto& [column, expected] : c.columns)
+            EXPECT_EQ(window->presenter().absences()->value(QString::fromLatin1(column)).toString(), expected.toString())
+                << column;
+    }
+    // No pay on a new page leaves no exclusion to choose.
+    open();
+    child<QCheckBox>(QStringLiteral("chkUnpaid"))->click();
+    EXPECT_FALSE(child<QCheckBox>(QStringLiteral("chkExclude_From_Entitlement"))->isEnabled());
+}
+
+TEST_P(AbsenceEntryEditingTest, WorkedAmAndPmStandInForTheHalfDaysOfOneDay)
+{
+    sickPlan();
+    test::ScopedPromptScript prompts;
+    open();
+    ASSERT_TRUE(typeDate("dtStartDate", QStringLiteral("04/03/2020")));
+    ASSERT_TRUE(typeDate("dtEndDate", QStringLiteral("04/03/2020")));
+    auto* workedPm = child<QRadioButton>(QStringLiteral("optAM"));
+    auto* workedAm = child<QRadioButton>(QStringLiteral("optPM"));
+    ASSERT_FALSE(workedPm->isHidden());
+    auto halfDays = [this] {
+        return std::pair{window->presenter().absences()->value(QStringLiteral("Half_Day_Start")).toLong(),
+                         window->presenter().absences()->value(QStringLiteral("Half_Day_End")).toLong()};
+    };
+    workedPm->click();
+    EXPECT_EQ(halfDays(), (std::pair<qint32, qint32>{1, 0}));
+    workedAm->click();
+    EXPECT_EQ(halfDays(), (std::pair<qint32, qint32>{0, 1}));
+    EXPECT_FALSE(workedPm->isChecked() && workedAm->isChecked());
+    workedAm->click();
+    EXPECT_EQ(halfDays(), (std::pair<qint32, qint32>{0, 0}));
+    EXPECT_FALSE(workedPm->isChecked() || workedAm->isChecked());
+
+    // Saved with the afternoon off: half a day at full pay.
+    workedAm->click();
+    chooseType(QStringLiteral("Sick"));
+    bar(NavigatorButton::Save)->click();
+    ASSERT_EQ(absenceCount(), 1);
+    EXPECT_EQ(absences()->value(QStringLiteral("Half_Day_End")).toLong(), 1);
+    EXPECT_DOUBLE_EQ(absences()->value(QStringLiteral("Full_Pay_Days_In_Period")).toDouble(), 0.5);
+}
+
+TEST_P(AbsenceEntryEditingTest, ALegacyRecordCanBeMadeNormalButNotBack)
+{
+    sickPlan();
+    const qint32 ndx = create(QStringLiteral("Sick"), D(2020, 3, 2), D(2020, 3, 3));
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE DB_OSP_ABSENCE SET Legacy_Record = 1 WHERE Ndx = ?"), {Value(int(ndx))}),
+              QStringLiteral("Success"));
+    test::ScopedPromptScript prompts;
+    open();
+    auto* legacy = child<QCheckBox>(QStringLiteral("chkLegacyRecord"));
+    ASSERT_FALSE(legacy->isHidden());
+    ASSERT_TRUE(legacy->isChecked());
+    legacy->click();
+    EXPECT_TRUE(window->isEditing());
+    EXPECT_EQ(window->presenter().absences()->value(QStringLiteral("Legacy_Record")).toLong(), 0);
+    EXPECT_FALSE(legacy->isEnabled());
+    bar(NavigatorButton::Save)->click();
+    EXPECT_EQ(absence(ndx)->value(QStringLiteral("Legacy_Record")).toLong(), 0);
+}
+
+// The questions about what the host does not know: No ends the save, Yes goes on.
+TEST_P(AbsenceEntryEditingTest, MissingPatternOrHolidayPlanIsAskedAboutAndZeroDaysReported)
+{
+    sickPlan();
+    struct Case {
+        const char* what;
+        QString pattern, holidayPlan;
+        QString question, title;
+    };
+    const Case cases[] = {
+        {"no working pattern", QString(), QStringLiteral("England"), kNoPatternQuestion, kNoPatternTitle},
+        {"no public holiday plan", QStringLiteral("Office"), QString(), kNoHolidayPlanQuestion, kNoHolidayPlanTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::EmployeeFacts facts;
+        facts.Surname = QStringLiteral("O'Brien");
+        facts.Forenames = QStringLiteral("Pat");
+        facts.StatusDate = D(2010, 1, 4);
+        facts.WorkingPattern = c.pattern;
+        facts.PublicHolidayPlan = c.holidayPlan;
+        host_->addEmployee(kEmployee, OADate(), OADate(), facts);
+        forgetCachedEmployee();
+        test::ScopedPromptScript prompts;
+        open();
+        prompts->queueAnswer(vbNo);
+        enterSickness(D(2020, 3, 2), D(2020, 3, 3));
+        EXPECT_TRUE(asked(*prompts, c.question));
+        EXPECT_EQ(prompts->shown().last().title, c.title);
+        EXPECT_EQ(prompts->shown().last().buttons, vbYesNo + vbQuestion);
+        EXPECT_EQ(absenceCount(), 0);
+        EXPECT_TRUE(window->isEditing());
+    }
+    // A weekend is saved, with the notice that it covered no working day.
+    test::EmployeeFacts facts;
+    facts.StatusDate = D(2010, 1, 4);
+    facts.WorkingPattern = QStringLiteral("Office");
+    facts.PublicHolidayPlan = QStringLiteral("England");
+    host_->addEmployee(kEmployee, OADate(), OADate(), facts);
+    forgetCachedEmployee();
+    test::ScopedPromptScript prompts;
+    open();
+    enterSickness(D(2020, 3, 7), D(2020, 3, 8));
+    EXPECT_EQ(absenceCount(), 1);
+    EXPECT_TRUE(asked(*prompts, kZeroDaysMessage));
 }
 
 // The plan tab edits its own record set: the bar's page operations go there.
