@@ -46,6 +46,8 @@ void PlanPageActions::addPage()
     window_.DisableNavigation();
     window_.navigator()->setCaption(F("New Page"));
     window_.navigator()->setAllowMoveOffPage(false);
+    // A page not yet written is saved or given up; deleting it says it is locked.
+    window_.navigator()->setPageOperations(false, false, false, false, true);
 }
 
 void PlanPageActions::cancelPage()

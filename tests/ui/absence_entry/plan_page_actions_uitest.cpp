@@ -133,6 +133,7 @@ TEST_P(PlanPageActionsTest, ANewPlanClosesTheOneInForceTheDayBeforeAndRebuildsTh
     EXPECT_EQ(window->navigator()->caption(), QStringLiteral("New Page"));
     EXPECT_TRUE(editing());
     EXPECT_EQ(child<QLineEdit>("txtPlanStartDate")->text(), QStringLiteral("01 Jul 2020"));
+    EXPECT_FALSE(window->navigator()->pageOperations().close) << "a page not yet written cannot be closed";
 
     actions().savePage();
     EXPECT_TRUE(prompts->shown().isEmpty()) << prompts->shown().value(0).text.toStdString();
