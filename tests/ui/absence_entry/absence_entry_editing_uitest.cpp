@@ -134,6 +134,9 @@ TEST_P(AbsenceEntryEditingTest, AFiveDaySicknessShowsTheEnginesBandsAndCosts)
     ASSERT_TRUE(typeDate("dtStartDate", QStringLiteral("02/03/2020")));
     ASSERT_TRUE(typeDate("dtEndDate", QStringLiteral("06.03.2020")));
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblAbsenceStartDay"))->text(), QStringLiteral("Monday"));
+    // The plan in force follows what is typed.
+    EXPECT_EQ(box("txtScheme"), QStringLiteral("Company Sick Pay"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("elaReducedPay1"))->text(), QStringLiteral("Reduced Pay 0%"));
     bar(NavigatorButton::Save)->click();
 
     EXPECT_FALSE(window->isEditing());
