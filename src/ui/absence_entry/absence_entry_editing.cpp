@@ -33,6 +33,17 @@ bool AbsenceEntryPresenter::writeColumn(const QString& name, const Value& value)
     return absences_->setValue(name, value);
 }
 
+AbsencePage AbsenceEntryPresenter::planCaptions() const
+{
+    AbsencePage captions;
+    if (!onRow())
+        return captions;
+    captions.reason = absences_->value(F("Reason")).stringOr(QString());
+    captions.start = columnDate("Start_Date");
+    fillRowCaptions(captions);
+    return captions;
+}
+
 OADate AbsenceEntryPresenter::columnDate(const char* name) const
 {
     return onRow() ? dateIn(absences_->value(F(name))) : OADate();

@@ -127,6 +127,9 @@ public:
     // absence a change is confirmed first; false when the user said No (the
     // column keeps its date, which the box shows again).
     bool writeAbsenceDate(bool startDate, OADate date);
+    // The plan in force and the pay rows' captions for the row's type and start
+    // as they stand now (scheme, reduced captions, hideReduced of a page).
+    AbsencePage planCaptions() const;
     // The column's date as it stands now (0 when Null).
     OADate columnDate(const char* name) const;
 

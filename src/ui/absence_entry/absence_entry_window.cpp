@@ -749,9 +749,9 @@ void AbsenceEntryWindow::DisableNavigation()
     otherTypes_->setEnabled(false);
     for (int i = 0; i < tabs_->count(); ++i)
         tabs_->setTabEnabled(i, i == tabs_->currentIndex());
-    // The record details stay reachable on tab 0: the notes are typed on one of them.
+    // The record detail shown stays usable (the notes are typed on one of them).
     for (int i = 0; i < details_->count(); ++i)
-        details_->setTabEnabled(i, true);
+        details_->setTabEnabled(i, i == details_->currentIndex());
     timeLine_->setEnabled(false);
     recalc_->setEnabled(false);
     navigator_->setAllowMoveOffPage(false);

@@ -144,6 +144,7 @@ private:
     void onTypeChosen();
     void onOverrideClicked(QCheckBox* box);
     void showTypeSpecificFields(const QString& type);
+    void showPlanCaptions();
     AbsenceEntryPresenter::SaveInput saveInput() const;
     void rebindAbsences();
     QWidget* buildFilterPanel();

@@ -151,6 +151,8 @@ void AbsenceEntryWindow::onAbsenceDateChanged(bool startDate, OADate date)
         return;
     }
     dayName->setText(date.isZero() ? QString() : englishDayName(date.weekday(), false));
+    if (startDate)
+        showPlanCaptions();
     showWorkedHalfForTypedDates();
     edited();
 }
@@ -207,9 +209,19 @@ void AbsenceEntryWindow::showTypeSpecificFields(const QString& type)
     const bool holiday = type == QLatin1String("Holiday");
     for (QWidget* w : std::initializer_list<QWidget*>{certificationLabel_, certification_, expiryLabel_, expiry_})
         w->setVisible(!holiday);
+    showPlanCaptions();
+}
+
+void AbsenceEntryWindow::showPlanCaptions()
+{
+    // The plan in force follows the type and start typed so far.
+    const AbsencePage captions = presenter_.planCaptions();
+    scheme_->setText(captions.scheme);
+    payRowHeadings_[1]->setText(captions.reduced1Caption);
+    payRowHeadings_[2]->setText(captions.reduced2Caption);
     for (QWidget* w : reducedRowWidgets_)
-        w->setVisible(!holiday && !type.isEmpty());
-    hideReduced_->setVisible(holiday || type.isEmpty());
+        w->setVisible(!captions.hideReduced);
+    hideReduced_->setVisible(captions.hideReduced);
 }
 
 void AbsenceEntryWindow::onOverrideClicked(QCheckBox* box)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -129,11 +130,18 @@ TEST_P(AbsenceEntryEditingTest, AFiveDaySicknessShowsTheEnginesBandsAndCosts)
     EXPECT_EQ(window->navigator()->caption(), QStringLiteral("New Page"));
     EXPECT_FALSE(child<QAbstractButton>(QStringLiteral("optAbsenceType(1)"))->isEnabled());
     EXPECT_FALSE(bar(NavigatorButton::Next)->isEnabled());
+    auto* details = child<QTabWidget>(QStringLiteral("tabAbsenceRecordDetails"));
+    for (int i = 0; i < details->count(); ++i)
+        EXPECT_EQ(details->isTabEnabled(i), i == details->currentIndex()) << i;
+    EXPECT_FALSE(child<QTabWidget>(QStringLiteral("tabForm"))->isTabEnabled(AbsenceEntryWindow::PlanAssignmentsTab));
 
     chooseType(QStringLiteral("Sick"));
     ASSERT_TRUE(typeDate("dtStartDate", QStringLiteral("02/03/2020")));
     ASSERT_TRUE(typeDate("dtEndDate", QStringLiteral("06.03.2020")));
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblAbsenceStartDay"))->text(), QStringLiteral("Monday"));
+    // The plan in force follows what is typed.
+    EXPECT_EQ(box("txtScheme"), QStringLiteral("Company Sick Pay"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("elaReducedPay1"))->text(), QStringLiteral("Reduced Pay 0%"));
     bar(NavigatorButton::Save)->click();
 
     EXPECT_FALSE(window->isEditing());
