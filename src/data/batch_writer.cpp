@@ -234,11 +234,10 @@ bool BatchWriter::deleteRows(const std::vector<const Recordset::PendingRow*>& ro
             keys.push_back({server_.dialect.toDb(rows[i]->original[std::size_t(keyIndex_)], ColumnKind::Integer)});
         const RowSource source = rowSource(keys, {QStringLiteral("?")}, SourceShape::KeyList);
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(table_.name, keyName_, source.sql);
-        const std::shared_ptr<QSqlQuery> query = server_.run(sql, source.bound);
+        StatementLease query = server_.run(sql, source.bound);
         if (!query)
             return false;
         const int removed = query->numRowsAffected();
-        query->finish();
         if (removed != int(end - at)) {
             server_.lastError = QStringLiteral("a row of %1 was removed by someone else").arg(table_.name);
             return false;
@@ -312,12 +311,10 @@ bool BatchWriter::updateRows(const std::vector<const Recordset::PendingRow*>& ro
             const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM %3 AS v WHERE %1.%4 = v.column1 AND %5 RETURNING %6")
                                     .arg(table_.name, joined(sets, ", "), source.sql, keyName_,
                                          joined(checks, " AND "), dialect.returningRow(table_.name));
-            const std::shared_ptr<QSqlQuery> query = server_.run(sql, source.bound);
+            StatementLease query = server_.run(sql, source.bound);
             if (!query)
                 return false;
-            const bool collected = collectReturned(*query, bookmarks, true, keys);
-            query->finish();
-            if (!collected)
+            if (!collectReturned(query, bookmarks, true, keys))
                 return false;
         }
     }
@@ -370,23 +367,21 @@ bool BatchWriter::insertRows(const std::vector<const Recordset::PendingRow*>& ro
                 source = rowSource(values, marks, SourceShape::Select);
                 sql = QStringLiteral("INSERT INTO %1 (%2) %3 RETURNING *").arg(table_.name, joined(names, ", "), source.sql);
             }
-            const std::shared_ptr<QSqlQuery> query = server_.run(sql, source.bound);
+            StatementLease query = server_.run(sql, source.bound);
             if (!query)
                 return false;
-            const bool collected = collectReturned(*query, bookmarks, false, {});
-            query->finish();
-            if (!collected)
+            if (!collectReturned(query, bookmarks, false, {}))
                 return false;
         }
     }
     return true;
 }
 
-bool BatchWriter::collectReturned(QSqlQuery& query, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,
+bool BatchWriter::collectReturned(StatementLease& lease, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,
                                   const std::vector<Value>& keys)
 {
-    const QSqlRecord record = query.record();
-    const std::vector<ResultColumn> columns = server_.describe(record, table_.name);
+    QSqlQuery& query = *lease;
+    const std::vector<ResultColumn>& columns = server_.layoutOf(lease, &table_).columns;
     int returnedKey = -1;
     std::vector<int> fieldOf(columns.size(), -1);
     for (std::size_t i = 0; i < columns.size(); ++i) {

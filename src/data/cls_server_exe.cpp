@@ -142,24 +142,20 @@ RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& para
         d->lastError = QStringLiteral("not logged on");
         return failed();
     }
-    const std::shared_ptr<QSqlQuery> ran = d->run(sql, d->bindAll(params));
+    StatementLease ran = d->run(sql, d->bindAll(params));
     if (!ran)
         return failed();
     QSqlQuery& query = *ran;
-    const SingleTableSource source = singleTableSource(sql);
-    const TableDef* table = source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table);
-    const QSqlRecord record = query.record();
-    const std::vector<ResultColumn> columns = d->describe(record, table ? table->name : QString());
+    const ResultLayout* layout = &ran.layout();
+    if (!layout->described || !layout->stable) {
+        const SingleTableSource source = singleTableSource(sql);
+        layout = &d->layoutOf(ran, source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table));
+    }
+    const TableDef* table = layout->table;
+    const std::vector<ResultColumn>& columns = layout->columns;
 
     auto rs = std::make_shared<Recordset>();
-    for (const ResultColumn& column : columns) {
-        const ColumnDef* def = table ? table->column(column.name) : nullptr;
-        const bool readOnly = !table || !def || def->isReadOnly();
-        ValueType type = valueTypeFor(column.kind);
-        if (type == ValueType::Empty)
-            type = ValueType::String;
-        rs->appendField(column.name, type, readOnly);
-    }
+    rs->copyFieldsFrom(*layout->prototype);
     const int count = int(columns.size());
     while (query.next()) {
         std::vector<Value> values;
@@ -171,10 +167,8 @@ RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& para
     // A damaged page can end the rows early: that is a failed read, not fewer rows.
     if (query.lastError().isValid()) {
         d->lastError = query.lastError().text();
-        query.finish();
         return failed();
     }
-    query.finish();
     if (table && !table->identityColumn().isEmpty() && rs->hasField(table->identityColumn())) {
         rs->setSource(table->name, table->identityColumn());
         const QString tableName = table->name;
@@ -207,13 +201,12 @@ QString ClsServerExe::ExecuteSQL(const QString& sql, const QList<Value>& params)
         d->lastError = QStringLiteral("not logged on");
         return QStringLiteral("Failure");
     }
-    const std::shared_ptr<QSqlQuery> query = d->run(sql, d->bindAll(params));
+    const StatementLease query = d->run(sql, d->bindAll(params));
     if (!query) {
         d->rowsAffected = 0;
         return QStringLiteral("Failure");
     }
     d->rowsAffected = query->numRowsAffected();
-    query->finish();
     return QStringLiteral("Success");
 }
 

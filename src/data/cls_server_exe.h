@@ -12,6 +12,7 @@
 namespace osp {
 
 class BatchWriter;
+class StatementLease;
 
 // The one data-access object: owns the connection (an embedded SQLite file or a
 // PostgreSQL server) and runs every statement with bound values. Nothing escapes:
@@ -73,6 +74,7 @@ public:
 
 private:
     friend class BatchWriter;
+    friend class StatementLease;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -8,6 +8,8 @@
 #include "data/sql_error_text.h"
 
 #include <QHash>
+#include <unordered_map>
+#include <utility>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -48,6 +50,72 @@ inline ColumnKind kindFromField(const QSqlField& field)
     }
 }
 
+// What a statement's result columns are: worked out the first time a kept
+// statement runs and kept with it, since the text (and so the columns) of a
+// kept statement never changes. Columns the schema does not name take their
+// type from the driver, which may judge it by the first row's value: a layout
+// with such a column is worked out again on every run.
+struct ResultLayout {
+    bool described = false;
+    bool stable = false;               // every column's kind comes from the schema
+    const TableDef* table = nullptr;   // the one table a SELECT * reads, or none
+    std::vector<ResultColumn> columns;
+    std::shared_ptr<Recordset> prototype; // no rows: the fields a fetched record set starts from
+};
+
+// One statement prepared on the connection, with its result layout.
+struct PreparedStatement {
+    explicit PreparedStatement(const QSqlDatabase& db) : query(db)
+    {
+        query.setForwardOnly(true);
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
+    QSqlQuery query;
+    ResultLayout layout;
+    quint64 lastUse = 0;
+};
+
+// A statement lent out of the server's cache for one run. Move-only: whoever
+// holds it reads the result; when it goes out of scope the statement is
+// finished (no cursor stays open) and goes back to the cache. A statement in
+// use is out of the cache, so a nested run of the same text prepares its own.
+class StatementLease {
+public:
+    StatementLease() = default;
+    StatementLease(ClsServerExe::Impl* owner, QString sql, std::unique_ptr<PreparedStatement> statement, quint64 generation)
+        : owner_(owner), sql_(std::move(sql)), statement_(std::move(statement)), generation_(generation)
+    {
+    }
+    StatementLease(StatementLease&& other) noexcept { *this = std::move(other); }
+    StatementLease& operator=(StatementLease&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            owner_ = std::exchange(other.owner_, nullptr);
+            sql_ = std::move(other.sql_);
+            statement_ = std::move(other.statement_);
+            generation_ = other.generation_;
+        }
+        return *this;
+    }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+    ~StatementLease() { release(); }
+
+    explicit operator bool() const { return bool(statement_); }
+    QSqlQuery& operator*() const { return statement_->query; }
+    QSqlQuery* operator->() const { return &statement_->query; }
+    ResultLayout& layout() const { return statement_->layout; }
+    // Finishes the statement and gives it back now.
+    inline void release();
+
+private:
+    ClsServerExe::Impl* owner_ = nullptr;
+    QString sql_; // "" for a statement that is not kept
+    std::unique_ptr<PreparedStatement> statement_;
+    quint64 generation_ = 0;
+};
+
 struct ClsServerExe::Impl {
     QString connectionName;
     QSqlDatabase db;
@@ -62,17 +130,19 @@ struct ClsServerExe::Impl {
 
     // Prepared statements by their text, reused: parsing and preparing a statement
     // again costs more than running it. The least recently used go first.
-    struct PreparedStatement {
-        std::shared_ptr<QSqlQuery> query;
-        quint64 lastUse = 0;
-    };
-    static constexpr int kPreparedLimit = 64;
-    QHash<QString, PreparedStatement> prepared;
+    static constexpr std::size_t kPreparedLimit = 64;
+    std::unordered_map<QString, std::unique_ptr<PreparedStatement>> prepared;
     quint64 useClock = 0;
+    // Bumped when the kept statements are dropped: one lent out before is not taken back.
+    quint64 generation = 0;
 
     // Drops every prepared statement (before the connection closes or changes,
     // and when a table changes).
-    void forgetPrepared() { prepared.clear(); }
+    void forgetPrepared()
+    {
+        prepared.clear();
+        ++generation;
+    }
     static bool changesSchema(const QString& sql)
     {
         const QString head = sql.trimmed().left(6).toUpper();
@@ -80,63 +150,65 @@ struct ClsServerExe::Impl {
             || head.startsWith(QLatin1String("CREATE"));
     }
 
-    // Runs the statement; the query returned holds its result (a kept prepared
-    // statement, or one made for this statement alone), none when it failed. A
-    // caller that reads rows reads them all or calls finish(), so that no
-    // statement stays open.
-    std::shared_ptr<QSqlQuery> run(const QString& sql, const QList<QVariant>& bound)
+    void giveBack(const QString& sql, std::unique_ptr<PreparedStatement> statement, quint64 lentAt)
+    {
+        if (sql.isEmpty() || lentAt != generation || prepared.count(sql))
+            return;
+        if (prepared.size() >= kPreparedLimit) {
+            auto oldest = prepared.begin();
+            for (auto p = prepared.begin(); p != prepared.end(); ++p)
+                if (p->second->lastUse < oldest->second->lastUse)
+                    oldest = p;
+            prepared.erase(oldest);
+        }
+        prepared.emplace(sql, std::move(statement));
+    }
+
+    // Runs the statement; the lease holds its result (a kept prepared statement,
+    // or one made for this statement alone), empty when it failed.
+    StatementLease run(const QString& sql, const QList<QVariant>& bound)
     {
         ++statements;
         // A NUL would end the text early in SQLite and fail in PostgreSQL: refused alike.
         for (const QVariant& value : bound) {
             if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
                 lastError = QStringLiteral("a text value may not contain a NUL character");
-                return nullptr;
+                return {};
             }
         }
         // Statements without values run as they are (PostgreSQL cannot prepare DDL).
         if (bound.isEmpty()) {
-            auto query = std::make_shared<QSqlQuery>(db);
-            query->setForwardOnly(true);
-            query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+            auto once = std::make_unique<PreparedStatement>(db);
             // A changed table may change what a kept statement returns (PostgreSQL refuses to run it then).
             if (changesSchema(sql))
                 forgetPrepared();
-            if (!query->exec(sql)) {
-                lastError = describeSqlError(query->lastError());
-                return nullptr;
+            if (!once->query.exec(sql)) {
+                lastError = describeSqlError(once->query.lastError());
+                return {};
             }
-            return query;
+            return StatementLease(this, QString(), std::move(once), generation);
         }
-        auto it = prepared.find(sql);
-        if (it == prepared.end()) {
-            if (prepared.size() >= kPreparedLimit) {
-                auto oldest = prepared.begin();
-                for (auto p = prepared.begin(); p != prepared.end(); ++p)
-                    if (p->lastUse < oldest->lastUse)
-                        oldest = p;
-                prepared.erase(oldest);
-            }
-            auto fresh = std::make_shared<QSqlQuery>(db);
-            fresh->setForwardOnly(true);
-            fresh->setNumericalPrecisionPolicy(QSql::HighPrecision);
-            if (!fresh->prepare(sql)) {
-                lastError = describeSqlError(fresh->lastError());
-                return nullptr;
-            }
-            it = prepared.insert(sql, PreparedStatement{fresh, 0});
+        std::unique_ptr<PreparedStatement> statement;
+        if (auto kept = prepared.find(sql); kept != prepared.end()) {
+            statement = std::move(kept->second);
+            prepared.erase(kept);
         } else {
-            it->query->finish();
+            statement = std::make_unique<PreparedStatement>(db);
+            if (!statement->query.prepare(sql)) {
+                lastError = describeSqlError(statement->query.lastError());
+                return {};
+            }
         }
-        it->lastUse = ++useClock;
-        std::shared_ptr<QSqlQuery> query = it->query;
+        statement->lastUse = ++useClock;
         for (int i = 0; i < bound.size(); ++i)
-            query->bindValue(i, bound.at(i));
-        if (!query->exec()) {
-            lastError = describeSqlError(query->lastError());
-            return nullptr;
+            statement->query.bindValue(i, bound.at(i));
+        const bool ran = statement->query.exec();
+        StatementLease lease(this, sql, std::move(statement), generation);
+        if (!ran) {
+            lastError = describeSqlError(lease->lastError());
+            return {};
         }
-        return query;
+        return lease;
     }
 
     QList<QVariant> bindAll(const QList<Value>& params) const
@@ -148,31 +220,67 @@ struct ClsServerExe::Impl {
         return out;
     }
 
-    std::vector<ResultColumn> describe(const QSqlRecord& record, const QString& table) const
+    // The result columns of the statement just run, with their kinds; `stable`
+    // (when given) tells whether the schema named every one.
+    std::vector<ResultColumn> describe(const QSqlRecord& record, const QString& table, bool* stable = nullptr) const
     {
         const SchemaCatalog& catalog = SchemaCatalog::instance();
+        const TableDef* source = table.isEmpty() ? nullptr : catalog.table(table);
         std::vector<ResultColumn> columns;
         columns.reserve(std::size_t(record.count()));
+        bool fromSchema = true;
         for (int i = 0; i < record.count(); ++i) {
             const QString name = catalog.canonicalName(record.fieldName(i));
-            const TableDef* source = table.isEmpty() ? nullptr : catalog.table(table);
             const ColumnDef* def = source ? source->column(name) : nullptr;
             ColumnKind kind = def ? def->kind : catalog.unambiguousKind(name);
-            if (kind == ColumnKind::Unknown)
+            if (kind == ColumnKind::Unknown) {
                 kind = kindFromField(record.field(i));
+                fromSchema = false;
+            }
             columns.push_back({name, kind});
         }
+        if (stable)
+            *stable = fromSchema;
         return columns;
+    }
+
+    // The lease's layout, worked out now unless it is kept from an earlier run.
+    const ResultLayout& layoutOf(StatementLease& lease, const TableDef* table)
+    {
+        ResultLayout& layout = lease.layout();
+        if (layout.described && layout.stable)
+            return layout;
+        layout.table = table;
+        layout.prototype = std::make_shared<Recordset>();
+        layout.columns = describe(lease->record(), table ? table->name : QString(), &layout.stable);
+        for (const ResultColumn& column : layout.columns) {
+            const ColumnDef* def = table ? table->column(column.name) : nullptr;
+            const bool readOnly = !table || !def || def->isReadOnly();
+            ValueType type = valueTypeFor(column.kind);
+            if (type == ValueType::Empty)
+                type = ValueType::String;
+            layout.prototype->appendField(column.name, type, readOnly);
+        }
+        layout.described = true;
+        return layout;
     }
 
     bool exec(const QString& sql, const QList<QVariant>& bound = {})
     {
-        const std::shared_ptr<QSqlQuery> query = run(sql, bound);
-        if (!query)
-            return false;
-        query->finish();
-        return true;
+        StatementLease query = run(sql, bound);
+        return bool(query);
     }
 };
+
+void StatementLease::release()
+{
+    if (!statement_)
+        return;
+    statement_->query.finish();
+    if (owner_)
+        owner_->giveBack(sql_, std::move(statement_), generation_);
+    statement_.reset();
+    owner_ = nullptr;
+}
 
 } // namespace osp

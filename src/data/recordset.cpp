@@ -79,6 +79,8 @@ std::vector<Value> fittedValues(std::vector<Value> values, const std::vector<Fie
             values[i] = Value::null();
             continue;
         }
+        if (values[i].type() == fields[i].type || values[i].isNull())
+            continue; // already what the field holds
         // Keep what does not convert rather than lose it: a driver may hand a
         // column over in a form of its own.
         bool ok = false;
@@ -863,6 +865,15 @@ void Recordset::acceptChanges()
         row->status = RowStatus::Unmodified;
     }
     ++shared_->generation;
+}
+
+void Recordset::copyFieldsFrom(const Recordset& prototype)
+{
+    if (!shared_->rows.empty() || !shared_->fields.empty())
+        return;
+    shared_->fields = prototype.shared_->fields;
+    shared_->fieldByName = prototype.shared_->fieldByName;
+    shared_->fieldByAskedName = prototype.shared_->fieldByAskedName;
 }
 
 void Recordset::appendFetchedRow(std::vector<Value> values)

@@ -136,6 +136,9 @@ public:
     // values the original ones and drops deleted rows.
     void setValueByBookmark(Bookmark bookmark, int fieldIndex, const Value& value);
     void acceptChanges();
+    // Takes the fields of another record set (this one has none yet): a data
+    // layer that reads many results of one shape describes the fields once.
+    void copyFieldsFrom(const Recordset& prototype);
     // Appends a fetched row as unmodified (values in field order).
     void appendFetchedRow(std::vector<Value> values);
     // Replaces the values (and originals) of a row, as a resync does.

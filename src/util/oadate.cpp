@@ -196,8 +196,48 @@ QString formatHoursMinutes(OADate time)
     return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute());
 }
 
+namespace {
+
+// "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss", the shapes the database stores, read
+// without a regular expression (a recalculation reads hundreds of thousands).
+// False for any other text, which the general reader then tries.
+bool parseStoredDateText(const QString& text, OADate* out)
+{
+    const qsizetype length = text.size();
+    if (length != 10 && length != 19)
+        return false;
+    const QChar* c = text.constData();
+    auto digits = [c](int from, int count, int* value) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t ch = c[i].unicode();
+            if (ch < u'0' || ch > u'9')
+                return false;
+            v = v * 10 + int(ch - u'0');
+        }
+        *value = v;
+        return true;
+    };
+    int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+    if (c[4] != u'-' || c[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &m) || !digits(8, 2, &d))
+        return false;
+    if (length == 19
+        && (c[10] != u' ' || c[13] != u':' || c[16] != u':' || !digits(11, 2, &hh) || !digits(14, 2, &mm)
+            || !digits(17, 2, &ss)))
+        return false;
+    const QDate date(y, m, d);
+    if (!date.isValid() || hh > 23 || mm > 59 || ss > 59)
+        return false;
+    *out = OADate(OADate::fromQDate(date).serial() + (hh * 3600 + mm * 60 + ss) / 86400.0);
+    return true;
+}
+
+} // namespace
+
 bool parseDateText(const QString& raw, OADate* out)
 {
+    if (parseStoredDateText(raw, out))
+        return true;
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return false;
