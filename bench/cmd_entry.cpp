@@ -31,18 +31,6 @@ constexpr int kOpenings = 25;
 
 double secondsOf(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e9; }
 
-// The saved absences the records tab lists, in its order: what the calendar tab is given.
-std::vector<qint32> listedAbsenceIds(const RecordsetPtr& absences)
-{
-    std::vector<qint32> ids;
-    if (!absences)
-        return ids;
-    const int ndx = absences->fieldIndex(QStringLiteral("Ndx"));
-    for (int row = 0; ndx >= 0 && row < absences->visibleRowCount(); ++row)
-        ids.push_back(absences->valueAt(row, ndx).toLong());
-    return ids;
-}
-
 // Times of one step over the openings, and its statements (the same each time).
 struct StepTimes {
     std::vector<double> seconds;
@@ -141,7 +129,7 @@ int runEntry(const BenchOptions& options)
         timer.restart();
         ui::AbsenceCalendarPresenter days;
         days.setMasterId(kSubject);
-        days.setAbsenceIds(listedAbsenceIds(entry.absences()));
+        days.setAbsenceIds(ui::listedAbsenceIds(entry.absences()));
         days.setupCalendarYear(page.start, entry.absences()->value(QStringLiteral("Plan_Name")).toString());
         days.fill();
         calendar.seconds.push_back(secondsOf(timer));

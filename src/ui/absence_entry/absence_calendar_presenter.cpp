@@ -14,6 +14,17 @@ QString dayNumber(const QDate& date) { return QString::number(date.day()); }
 
 } // namespace
 
+std::vector<qint32> listedAbsenceIds(const RecordsetPtr& absences)
+{
+    std::vector<qint32> ids;
+    if (!absences)
+        return ids;
+    const int ndx = absences->fieldIndex(QStringLiteral("Ndx"));
+    for (int row = 0; ndx >= 0 && row < absences->visibleRowCount(); ++row)
+        ids.push_back(absences->valueAt(row, ndx).toLong());
+    return ids;
+}
+
 QColor colourFromBgr(quint32 bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));

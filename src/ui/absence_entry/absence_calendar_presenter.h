@@ -27,6 +27,10 @@ const QList<CalendarStyleColour>& absenceCalendarCaptionStyles();
 // A colour written blue-green-red (&HBBGGRR).
 QColor colourFromBgr(quint32 bgr);
 
+// The keys of the saved absences a record set lists, in its order (what the
+// calendar is given); unsaved rows have none.
+std::vector<qint32> listedAbsenceIds(const RecordsetPtr& absences);
+
 // What one day of the calendar carries.
 struct CalendarDayMark {
     QString style;

@@ -28,18 +28,6 @@ QString planTypesText(const TypeFilter& filter)
     return QLatin1Char('\'') + types->join(QStringLiteral("','")) + QLatin1Char('\'');
 }
 
-// The keys of the listed absences, in their order; unsaved rows have none.
-std::vector<qint32> listedAbsenceIds(const RecordsetPtr& absences)
-{
-    std::vector<qint32> ids;
-    if (!absences)
-        return ids;
-    const int ndx = absences->fieldIndex(QStringLiteral("Ndx"));
-    for (int row = 0; ndx >= 0 && row < absences->visibleRowCount(); ++row)
-        ids.push_back(absences->valueAt(row, ndx).toLong());
-    return ids;
-}
-
 // The current absence's start and plan, for the calendar's months.
 void setUpCalendarYear(AbsenceEntryWindow& window, AbsenceCalendarTab& calendar)
 {
