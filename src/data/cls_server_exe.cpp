@@ -111,7 +111,7 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
     d->connectionName = name;
     d->db = QSqlDatabase::database(name, false);
     d->dialect = SqlDialect(embedded ? SqlDialect::Kind::SQLite : SqlDialect::Kind::PostgreSQL);
-    d->depth = 0;
+    d->levels.reset();
     d->statements = 0;
     d->lastError.clear();
     return QStringLiteral("Success");
@@ -246,69 +246,93 @@ RecordsetPtr ClsServerExe::BatchUpdate2(const RecordsetPtr& rs)
 QString ClsServerExe::RetErrMsg() const { return d->errMsg; }
 QString ClsServerExe::lastError() const { return d->lastError; }
 
-bool ClsServerExe::BeginTrans()
+bool ClsServerExe::BeginTrans() { return beginLevel(TransactionLevels::Kind::Ordinary); }
+bool ClsServerExe::BeginAllOrNothingTrans() { return beginLevel(TransactionLevels::Kind::AllOrNothing); }
+bool ClsServerExe::BeginSavepoint() { return beginLevel(TransactionLevels::Kind::Savepoint); }
+
+bool ClsServerExe::beginLevel(TransactionLevels::Kind kind)
 {
     if (!isOpen())
         return false;
-    bool ok;
-    if (d->depth == 0 && d->dialect.isSQLite()) {
-        // The write lock is taken at the start: a transaction that read first and
-        // wrote later would be refused at once, without waiting, when another
-        // program wrote meanwhile; this way it waits its turn (the busy timeout).
-        ok = d->exec(QStringLiteral("BEGIN IMMEDIATE"));
-    } else if (d->depth == 0) {
-        ++d->statements;
-        ok = d->db.transaction();
-        if (!ok)
-            d->lastError = describeSqlError(d->db.lastError());
-    } else {
-        ok = d->exec(QStringLiteral("SAVEPOINT osp_sp_%1").arg(d->depth));
+    bool ok = true;
+    switch (d->levels.begin(kind)) {
+    case TransactionLevels::Statement::Begin:
+        if (d->dialect.isSQLite()) {
+            // The write lock is taken at the start: a transaction that read first and
+            // wrote later would be refused at once, without waiting, when another
+            // program wrote meanwhile; this way it waits its turn (the busy timeout).
+            ok = d->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            ++d->statements;
+            ok = d->db.transaction();
+            if (!ok)
+                d->lastError = describeSqlError(d->db.lastError());
+        }
+        break;
+    case TransactionLevels::Statement::Savepoint:
+        ok = d->exec(QStringLiteral("SAVEPOINT osp_sp_%1").arg(d->levels.savepointLevel()));
+        break;
+    default:
+        break;
     }
     if (ok)
-        ++d->depth;
+        d->levels.opened(kind);
     return ok;
 }
 
 bool ClsServerExe::CommitTrans()
 {
-    if (d->depth <= 0)
+    bool ok = true;
+    switch (d->levels.commit()) {
+    case TransactionLevels::Statement::Refused:
+        if (d->levels.depth() > 0)
+            d->lastError = QStringLiteral("a step inside the transaction failed, so it cannot be committed");
         return false;
-    bool ok;
-    if (d->depth == 1) {
+    case TransactionLevels::Statement::Commit:
         ++d->statements;
         ok = d->db.commit();
         if (!ok)
             d->lastError = describeSqlError(d->db.lastError());
-    } else {
-        ok = d->exec(QStringLiteral("RELEASE SAVEPOINT osp_sp_%1").arg(d->depth - 1));
+        break;
+    case TransactionLevels::Statement::Release:
+        ok = d->exec(QStringLiteral("RELEASE SAVEPOINT osp_sp_%1").arg(d->levels.savepointLevel()));
+        break;
+    default:
+        break;
     }
     if (ok)
-        --d->depth;
+        d->levels.closed();
     return ok;
 }
 
 bool ClsServerExe::RollbackTrans()
 {
-    if (d->depth <= 0)
+    bool ok = true;
+    switch (d->levels.rollback()) {
+    case TransactionLevels::Statement::Refused:
         return false;
-    bool ok;
-    if (d->depth == 1) {
+    case TransactionLevels::Statement::Rollback:
         ++d->statements;
         ok = d->db.rollback();
-    } else {
-        const int level = d->depth - 1;
+        break;
+    case TransactionLevels::Statement::RollbackToRelease: {
+        const int level = d->levels.savepointLevel();
         ok = d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT osp_sp_%1").arg(level))
             && d->exec(QStringLiteral("RELEASE SAVEPOINT osp_sp_%1").arg(level));
+        break;
     }
-    --d->depth;
+    default:
+        break;
+    }
+    d->levels.rolledBack();
     return ok;
 }
 
-int ClsServerExe::transactionDepth() const { return d->depth; }
+int ClsServerExe::transactionDepth() const { return d->levels.depth(); }
 
 bool ClsServerExe::LockEmployee(qint32 masterId)
 {
-    if (d->depth <= 0) {
+    if (d->levels.depth() <= 0) {
         d->lastError = QStringLiteral("an employee is locked inside a transaction only");
         return false;
     }

@@ -3,6 +3,7 @@
 #include "data/recordset.h"
 #include "data/sql_dialect.h"
 #include "data/sql_error_text.h"
+#include "data/transaction_levels.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -55,6 +56,14 @@ public:
     // On SQLite the outermost takes the database's write lock at once, waiting up
     // to kLockWaitSeconds for another program to finish: only writes use them.
     bool BeginTrans();
+    // A transaction whose work is kept whole or not at all (one employee's): the
+    // transactions opened inside it send no statement, and when one of them rolls
+    // back the whole can no longer be committed, only rolled back. Nested in an
+    // ordinary transaction it is a savepoint of its own.
+    bool BeginAllOrNothingTrans();
+    // A savepoint even inside an all-or-nothing transaction, for a step that may
+    // fail without failing the work around it. Closed by CommitTrans or RollbackTrans.
+    bool BeginSavepoint();
     bool CommitTrans();
     bool RollbackTrans();
     int transactionDepth() const;
@@ -73,6 +82,8 @@ public:
     QString lastFailedRead() const;
 
 private:
+    bool beginLevel(TransactionLevels::Kind kind);
+
     friend class BatchWriter;
     friend class StatementLease;
     struct Impl;

@@ -122,7 +122,7 @@ struct ClsServerExe::Impl {
     SqlDialect dialect{SqlDialect::Kind::SQLite};
     QString errMsg;
     QString lastError;
-    int depth = 0;
+    TransactionLevels levels;
     qint64 statements = 0;
     qint64 failedReads = 0;
     QString lastFailedRead;

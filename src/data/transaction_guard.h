@@ -7,11 +7,13 @@
 
 namespace osp {
 
-// Opens a transaction (a savepoint inside an open one) and rolls it back when
-// the scope ends without commit().
+// Opens a transaction (nested, a savepoint, or no statement at all inside an
+// all-or-nothing one) and rolls it back when the scope ends without commit().
 class TransactionGuard {
 public:
     explicit TransactionGuard(ClsServerExe& server) : server_(server), open_(server.BeginTrans()) {}
+    enum class Kind { Ordinary, AllOrNothing, Savepoint };
+    TransactionGuard(ClsServerExe& server, Kind kind) : server_(server), open_(begin(server, kind)) {}
     ~TransactionGuard()
     {
         if (open_)
@@ -33,6 +35,19 @@ public:
     }
 
 private:
+    static bool begin(ClsServerExe& server, Kind kind)
+    {
+        switch (kind) {
+        case Kind::AllOrNothing:
+            return server.BeginAllOrNothingTrans();
+        case Kind::Savepoint:
+            return server.BeginSavepoint();
+        case Kind::Ordinary:
+            break;
+        }
+        return server.BeginTrans();
+    }
+
     ClsServerExe& server_;
     bool open_;
 };
@@ -49,7 +64,8 @@ public:
             error_ = QStringLiteral("not logged on");
             return;
         }
-        guard_.emplace(*server);
+        // All or nothing: the batches written inside need no savepoints of their own.
+        guard_.emplace(*server, TransactionGuard::Kind::AllOrNothing);
         locked_ = guard_->isOpen() && server->LockEmployee(masterId);
         if (!locked_)
             error_ = server->lastError();

@@ -134,7 +134,7 @@ QList<OADate> ReadJobChangeDates(qint32 masterId, OADate startDate, OADate endDa
     ClsServerExe* server = DataServer();
     std::optional<TransactionGuard> savepoint;
     if (server && server->transactionDepth() > 0 && !server->dialect().isSQLite())
-        savepoint.emplace(*server);
+        savepoint.emplace(*server, TransactionGuard::Kind::Savepoint);
     RecordsetPtr rs;
     if (!FetchRecordset(rs, sql))
         return noSplit;
