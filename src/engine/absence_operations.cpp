@@ -1,6 +1,7 @@
 #include "engine/absence_operations.h"
 
 #include "engine/absence_processing.h"
+#include "engine/absence_removal.h"
 #include "engine/absence_validation.h"
 #include "engine/audit_trail.h"
 #include "engine/progress_sink.h"
@@ -80,28 +81,11 @@ QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
     // The audit table is optional here: without it the removal goes ahead unrecorded.
     AuditTrail audit(MasterId);
     audit.open();
-    audit.remember(absences);
-    audit.addRemoval(absences, target);
-
-    HostAnswers host(MasterId);
-    PlanCache plans;
-    EmployeeCalculation calc(ws, host, plans);
-    absences.setBookmark(target);
-    const Value sick = absences.value(F("OSP_Sick_Start_Date"));
-    calc.touchYear(AbsenceType, sick.isEmptyOrNull() ? StartDate : sick.toDate().dateOnly());
-    // The absence goes with its daily rows; the absences it reached are worked out again.
-    ws.dropDaysOf(target);
-    absences.Delete();
-    // The absence removed may be the one with a date out of range; others may not be.
-    if (!ws.datesOutsideWorkingYears().isEmpty())
+    const AbsenceRemoval removal = removeLoadedAbsence(MasterId, ws, target, audit, reads);
+    if (removal.outcome == AbsenceRemoval::Outcome::OutsideWorkingYears)
         return kFailed;
-    calc.recalculateFrom(StartDate, {});
-    calc.rebuildTouchedYears();
-    audit.addChanged(absences, calc.recalculated());
-    if (reads.failed())
-        return failedBecause(reads.reason());
-    if (!calc.save(audit.rows(), {}, &error))
-        return failedBecause(error);
+    if (!removal.ok())
+        return failedBecause(removal.why);
     if (!transaction.commit())
         return failedBecause(transaction.error());
 
