@@ -4,7 +4,6 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data/cls_server_exe.h"
-#include "engine/absence_operations.h"
 #include "reference_host/scenario/scenario_args.h"
 
 #include <QJsonObject>
@@ -38,7 +37,7 @@ int absenceAdd(const QStringList& words)
         return fail(why);
     // The engine's form of AddAbsence, which also says why nothing was added.
     QString refusal;
-    const qint32 ndx = osp::AddAbsence(employee, from, type, to, reason, certification, expiry,
+    const qint32 ndx = session.module().AddAbsenceRecord(employee, from, type, to, reason, certification, expiry,
                                        args.has(QStringLiteral("unpaid")), args.has(QStringLiteral("full-pay")),
                                        args.has(QStringLiteral("exclude")), notes, &refusal);
     if (ndx <= 0) {

@@ -5,8 +5,7 @@
 #include "commands.h"
 #include "data/cls_server_exe.h"
 #include "engine/employee_shard.h"
-#include "engine/recalculate_absence_data.h"
-#include "engine/year_end.h"
+#include "engine/recalculate_absence_data.h" // ParseEmployeeIdList
 #include "plans/cls_plan_template.h"
 #include "progress_bar.h"
 #include "recalc_workers.h"
@@ -71,10 +70,10 @@ int reportAsWorker(const QString& stopped, const QStringList& failures, int empl
 // each on its part of the employees and each employee in his own transaction as
 // always; their progress and results summed. Failing when any worker or any
 // employee failed.
-int recalcWithWorkers(const QStringList& words, int workers, bool cleanUp, ProgressBar& bar)
+int recalcWithWorkers(OSPModule& module, const QStringList& words, int workers, bool cleanUp, ProgressBar& bar)
 {
     if (cleanUp) {
-        if (const QString failure = RemoveDailyRowsWithoutAbsences(); !failure.isEmpty())
+        if (const QString failure = module.RemoveDailyRowsWithoutAbsences(); !failure.isEmpty())
             return fail(QStringLiteral("the daily rows of employees without absences could not be removed: ") + failure);
     }
     QStringList passed;
@@ -253,7 +252,7 @@ int cmdRecalc(const QStringList& words)
     }
     ProgressBar bar;
     if (workers > 1)
-        return recalcWithWorkers(words, workers, all && clearBreakdown, bar);
+        return recalcWithWorkers(session.module(), words, workers, all && clearBreakdown, bar);
 
     // A worker tells its parent how far it got, in lines; otherwise the bar shows it.
     int begun = 0, listed = 0;
@@ -268,10 +267,10 @@ int cmdRecalc(const QStringList& words)
         // A part run alone (one machine of several) leaves the clean-up to the first part;
         // the parent of --workers has done it already.
         if (clearBreakdown && !shard.whole() && shard.index == 0 && !asWorker) {
-            if (const QString failure = RemoveDailyRowsWithoutAbsences(); !failure.isEmpty())
+            if (const QString failure = session.module().RemoveDailyRowsWithoutAbsences(); !failure.isEmpty())
                 return fail(QStringLiteral("the daily rows of employees without absences could not be removed: ") + failure);
         }
-        const BulkRunResult result = RecalculateAbsenceData(clearBreakdown, halfDays, true, QString(), false, false, nullptr, shard);
+        const BulkRunResult result = session.module().RecalculateAbsenceData(clearBreakdown, halfDays, true, QString(), false, false, shard);
         bar.show(-1, QString());
         if (asWorker)
             return reportAsWorker(result.message, result.failures, result.employees);
@@ -320,8 +319,8 @@ int cmdYearEnd(const QStringList& words)
     ProgressBar bar;
     session.host().setProgressListener([&bar](int percent, const QString& caption) { bar.show(percent, caption); });
     const BulkRunResult result = args.has(QStringLiteral("end-brought-forward"))
-        ? EndBroughtForwardPeriod(plan, cutOff, nullptr)
-        : CommitYearEnd(plan, nullptr);
+        ? session.module().EndBroughtForwardPeriod(plan, cutOff)
+        : session.module().CommitYearEnd(plan);
     bar.show(-1, QString());
     return reportBulk(result);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/recordset.h"
+#include "engine/bulk_run.h"      // whole-population runs block below
+#include "engine/employee_shard.h" // absence processing block below
 #include "facade/absence_entry_options.h"
 #include "facade/point_in_time.h"
 #include "host/cls_employee_external_data.h"
@@ -27,7 +29,6 @@ class clsPlanTemplates; // plans block below
 class clsTakenDuringPeriod; // override days and taken-in-period block below
 class clsWorkingPatterns; // calendar block below
 struct DayOverrideEntry; // absence processing block below
-struct EmployeeShard; // absence processing block below
 
 // Which host product links to the component.
 enum LinkType : qint32 {
@@ -203,6 +204,28 @@ public:
     // that several processes or machines can share the run: each runs its part.
     void UpdatePlanCalcs(qint32 PlanId, const EmployeeShard& Shard);
     // ---- end of absence processing ---------------------------------------------
+
+    // ---- whole-population runs (osp_module_runs.cpp) ---------------------------
+    // What programs start without a screen: they report per employee, so they
+    // return the run's result rather than raising one Error.
+    // The admin recalculation of the chosen employees (engine/recalculate_absence_data.h).
+    BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,
+                                         const QString& employeeIds, bool useBadIdList, bool askFirst,
+                                         const EmployeeShard& Shard);
+    // Deletes the daily rows of employees without absences, once for a run split
+    // into parts; "" on success, else why not.
+    QString RemoveDailyRowsWithoutAbsences();
+    // Moves a fixed-year plan on to its next year, and forfeits unused brought-forward
+    // entitlement up to a cut-off (engine/year_end.h).
+    BulkRunResult CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& Plan);
+    BulkRunResult EndBroughtForwardPeriod(const std::shared_ptr<clsPlanTemplate>& Plan, OADate CutOff);
+    // AddAbsence without the interactive checks' events: the engine's form, which
+    // says why nothing was added.
+    qint32 AddAbsenceRecord(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
+                            const QString& Reason_For_Absence, const QString& Certification,
+                            OADate Certificate_Expiry, bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement,
+                            const QString& Notes, QString* Why);
+    // ---- end of whole-population runs -------------------------------------------
 
     // ---- year figures, open absences, accrued entitlement (osp_module_year_end.cpp) ----
     // Sets (force) or adds to a plan year's manual adjustment and brought-forward

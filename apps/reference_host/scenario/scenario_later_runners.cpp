@@ -1,7 +1,5 @@
 // Year end, yearly adjustments, open-ended absences, the accrued report and
 // bulk recalculation.
-#include "engine/recalculate_absence_data.h"
-#include "engine/year_end.h"
 #include "facade/osp_module.h"
 #include "plans/cls_plan_template.h"
 #include "reference_host/scenario/scenario_args.h"
@@ -70,30 +68,30 @@ StepOutcome runGetAccruedDate(StepContext& context, const QJsonObject& step)
     return {date.isZero() ? QJsonValue(QJsonValue::Null) : QJsonValue(formatIsoDate(date)), QString()};
 }
 
-StepOutcome runCommitYearEnd(StepContext&, const QJsonObject& step)
+StepOutcome runCommitYearEnd(StepContext& context, const QJsonObject& step)
 {
     const QString name = textArg(step, QStringLiteral("Plan_Name"));
     std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(name);
     if (!plan)
         return noPlan(name);
-    return {bulkJson(CommitYearEnd(plan, nullptr)), QString()};
+    return {bulkJson(context.module.CommitYearEnd(plan)), QString()};
 }
 
-StepOutcome runEndBroughtForwardPeriod(StepContext&, const QJsonObject& step)
+StepOutcome runEndBroughtForwardPeriod(StepContext& context, const QJsonObject& step)
 {
     const QString name = textArg(step, QStringLiteral("Plan_Name"));
     std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(name);
     if (!plan)
         return noPlan(name);
-    return {bulkJson(EndBroughtForwardPeriod(plan, dateArg(step, QStringLiteral("cutOff")), nullptr)), QString()};
+    return {bulkJson(context.module.EndBroughtForwardPeriod(plan, dateArg(step, QStringLiteral("cutOff")))), QString()};
 }
 
-StepOutcome runRecalculateAbsenceData(StepContext&, const QJsonObject& step)
+StepOutcome runRecalculateAbsenceData(StepContext& context, const QJsonObject& step)
 {
-    return {bulkJson(RecalculateAbsenceData(
+    return {bulkJson(context.module.RecalculateAbsenceData(
                 boolArg(step, QStringLiteral("deleteBreakdown")), boolArg(step, QStringLiteral("RebuildHalfDays")),
                 boolArg(step, QStringLiteral("allEmployees")), textArg(step, QStringLiteral("employeeIds")),
-                boolArg(step, QStringLiteral("useBadIdList")), boolArg(step, QStringLiteral("askFirst")), nullptr)),
+                boolArg(step, QStringLiteral("useBadIdList")), boolArg(step, QStringLiteral("askFirst")), EmployeeShard())),
             QString()};
 }
 

@@ -1,0 +1,38 @@
+#include "facade/osp_module.h"
+
+#include "engine/absence_operations.h"
+#include "engine/recalculate_absence_data.h"
+#include "engine/year_end.h"
+
+namespace osp {
+
+BulkRunResult OSPModule::RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,
+                                                const QString& employeeIds, bool useBadIdList, bool askFirst,
+                                                const EmployeeShard& Shard)
+{
+    return osp::RecalculateAbsenceData(deleteBreakdown, RebuildHalfDays, allEmployees, employeeIds, useBadIdList, askFirst,
+                                       nullptr, Shard);
+}
+
+QString OSPModule::RemoveDailyRowsWithoutAbsences() { return osp::RemoveDailyRowsWithoutAbsences(); }
+
+BulkRunResult OSPModule::CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& Plan)
+{
+    return osp::CommitYearEnd(Plan, nullptr);
+}
+
+BulkRunResult OSPModule::EndBroughtForwardPeriod(const std::shared_ptr<clsPlanTemplate>& Plan, OADate CutOff)
+{
+    return osp::EndBroughtForwardPeriod(Plan, CutOff, nullptr);
+}
+
+qint32 OSPModule::AddAbsenceRecord(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
+                                   const QString& Reason_For_Absence, const QString& Certification,
+                                   OADate Certificate_Expiry, bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement,
+                                   const QString& Notes, QString* Why)
+{
+    return osp::AddAbsence(Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
+                           Unpaid, Full_Pay, Exclude_From_Entitlement, Notes, Why);
+}
+
+} // namespace osp
