@@ -1,4 +1,5 @@
 #include "engine/recalculate_absence_data.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/absence_processing.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::optional<QList<qint32>> distinctIds(const QString& sql, QString* error)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server) {
         *error = QStringLiteral("not logged on");
         return std::nullopt;
@@ -84,7 +85,7 @@ BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays,
         return result;
     if (allEmployees && deleteBreakdown) {
         // Rows of employees who no longer have any absence go too, as when the whole table is cleared.
-        ClsServerExe* server = DataServer();
+        ClsServerExe* server = ActiveServer();
         if (server->ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id NOT IN "
                                               "(SELECT Master_Id FROM DB_OSP_ABSENCE)"))
             != QLatin1String("Success"))
