@@ -7,7 +7,7 @@
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
-#include "facade/module_state.h"
+#include "host/active_session.h"
 
 #include <exception>
 
@@ -18,7 +18,7 @@ QString F(const char* name) { return QString::fromLatin1(name); }
 
 QString deleteLocked(qint32 masterId, qint32 absenceNdx)
 {
-    const ReadFailureWatch reads;
+    const ReadFailureWatch reads(ActiveServer());
     QString error;
     EmployeeWorkspace ws;
     if (!ws.load(masterId, &error))
@@ -65,7 +65,7 @@ QString DeleteAbsenceRecord(qint32 masterId, qint32 absenceNdx)
     if (masterId <= 0 || absenceNdx <= 0)
         return QStringLiteral("The absence could not be found.");
     const ProcessingScope busy;
-    EmployeeTransaction transaction(DataServer(), masterId);
+    EmployeeTransaction transaction(ActiveServer(), masterId);
     if (!transaction.isOpen())
         return transaction.error();
     QString failure;

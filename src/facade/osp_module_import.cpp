@@ -1,3 +1,4 @@
+#include "facade/module_state.h"
 #include "facade/osp_module.h"
 
 #include "calendar/import/override_day_run.h"
@@ -19,8 +20,9 @@ OverrideDayRunOptions runOptions(qint32 MasterId, bool CreateLog, bool Silent)
 
 bool OSPModule::ImportOverRideDays(const QString& ImportFile, qint32 MasterId, bool CreateLog, bool Silent)
 {
+    const ActiveSessionScope active(session_.get());
     try {
-        return importOverrideDays(*this, ImportFile, runOptions(MasterId, CreateLog, Silent)).succeeded;
+        return importOverrideDays([this](const QString& queryDate) { return GetPeopleRecordset(queryDate); }, ImportFile, runOptions(MasterId, CreateLog, Silent)).succeeded;
     } catch (...) {
         return false;
     }
@@ -28,6 +30,7 @@ bool OSPModule::ImportOverRideDays(const QString& ImportFile, qint32 MasterId, b
 
 bool OSPModule::RemoveOverRideDays(const QString& RemoveFile, qint32 MasterId, bool CreateLog, bool Silent)
 {
+    const ActiveSessionScope active(session_.get());
     try {
         return removeOverrideDays(RemoveFile, runOptions(MasterId, CreateLog, Silent)).succeeded;
     } catch (...) {

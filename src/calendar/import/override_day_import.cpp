@@ -1,9 +1,9 @@
 #include "calendar/import/override_day_file.h"
+#include "host/active_session.h"
 #include "calendar/import/override_day_run.h"
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
-#include "facade/osp_module.h"
 #include "util/prompt_service.h"
 
 #include <QFileInfo>
@@ -19,14 +19,14 @@ using namespace override_day_run_detail;
 // Whether the host lists the employee among the people on the books at the date.
 class PeopleOfDate {
 public:
-    explicit PeopleOfDate(OSPModule& module) : module_(module) {}
+    explicit PeopleOfDate(const PeopleOnDate& ask) : ask_(ask) {}
 
     bool contains(const QString& dateText, qint32 masterId)
     {
         // One question per date of the file: the answer cannot change during the run.
         auto it = byDate_.find(dateText);
         if (it == byDate_.end())
-            it = byDate_.insert(dateText, module_.GetPeopleRecordset(dateText));
+            it = byDate_.insert(dateText, ask_ ? ask_(dateText) : RecordsetPtr());
         const RecordsetPtr& people = it.value();
         if (!people)
             return false;
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    OSPModule& module_;
+    const PeopleOnDate& ask_;
     QHash<QString, RecordsetPtr> byDate_;
 };
 
@@ -59,7 +59,7 @@ struct StagedDay {
 // false with why.
 bool storeOverrideDays(const RecordsetPtr& additions, const std::vector<StagedDay>& days, QString* why)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server) {
         *why = QStringLiteral("not logged on");
         return false;
@@ -91,7 +91,7 @@ bool storeOverrideDays(const RecordsetPtr& additions, const std::vector<StagedDa
 
 } // namespace
 
-OverrideDayRunResult importOverrideDays(OSPModule& module, const QString& importFile,
+OverrideDayRunResult importOverrideDays(const PeopleOnDate& peopleOnDate, const QString& importFile,
                                         const OverrideDayRunOptions& options)
 {
     OverrideDayRunResult result;
@@ -119,13 +119,13 @@ OverrideDayRunResult importOverrideDays(OSPModule& module, const QString& import
                               QStringLiteral("SELECT Ndx, Master_Id, WhichDate, Type FROM REF_SHIFT_PERSON_DAYS WHERE Ndx = 0"))
         || !additions) {
         result.databaseFailed = true;
-        if (ClsServerExe* server = DataServer())
+        if (ClsServerExe* server = ActiveServer())
             result.databaseError = server->lastError();
         return result;
     }
 
     OverrideDayLog log(OverrideRunKind::Import, importFile);
-    PeopleOfDate people(module);
+    PeopleOfDate people(peopleOnDate);
     std::vector<StagedDay> staged;
     // A later line for the same employee and date replaces the earlier one.
     QHash<QPair<qint32, double>, std::size_t> stagedIndex;

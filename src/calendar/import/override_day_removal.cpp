@@ -1,4 +1,5 @@
 #include "calendar/import/override_day_file.h"
+#include "host/active_session.h"
 #include "calendar/import/override_day_run.h"
 
 #include "data/cls_server_exe.h"
@@ -34,7 +35,7 @@ bool deleteFirstMatch(Recordset& days, OADate date)
 
 bool sendDeletions(const QMap<qint32, RecordsetPtr>& daysByEmployee)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server || !server->BeginTrans())
         return false;
     bool ok = true;

@@ -39,7 +39,7 @@ protected:
         options.CreateLog = createLog;
         options.Silent = silent;
         options.today = today();
-        return importOverrideDays(module_, file, options);
+        return importOverrideDays([this](const QString& day) { return module_.GetPeopleRecordset(day); }, file, options);
     }
 
     QString logPath() const { return dir_.filePath(kLogName); }
