@@ -1,5 +1,4 @@
 #include "calendar/import/override_day_file.h"
-#include "host/active_session.h"
 #include "calendar/import/override_day_run.h"
 
 #include "data/cls_server_exe.h"
@@ -57,20 +56,15 @@ struct StagedDay {
 
 // Replaces the employee's override day on each staged date, all or nothing;
 // false with why.
-bool storeOverrideDays(const RecordsetPtr& additions, const std::vector<StagedDay>& days, QString* why)
+bool storeOverrideDays(ClsServerExe& server, const RecordsetPtr& additions, const std::vector<StagedDay>& days, QString* why)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server) {
-        *why = QStringLiteral("not logged on");
-        return false;
-    }
-    if (!server->BeginTrans()) {
-        *why = server->lastError();
+    if (!server.BeginTrans()) {
+        *why = server.lastError();
         return false;
     }
     bool ok = true;
     for (const StagedDay& day : days) {
-        ok = server->ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? AND WhichDate = ?"),
+        ok = server.ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? AND WhichDate = ?"),
                                 {Value(int(day.masterId)), Value(day.date)})
             == QLatin1String("Success");
         if (!ok)
@@ -81,17 +75,17 @@ bool storeOverrideDays(const RecordsetPtr& additions, const std::vector<StagedDa
         if (!ok)
             break;
     }
-    ok = ok && server->BatchUpdate2(additions) != nullptr && server->CommitTrans();
+    ok = ok && server.BatchUpdate2(additions) != nullptr && server.CommitTrans();
     if (!ok) {
-        *why = server->lastError();
-        server->RollbackTrans();
+        *why = server.lastError();
+        server.RollbackTrans();
     }
     return ok;
 }
 
 } // namespace
 
-OverrideDayRunResult importOverrideDays(const PeopleOnDate& peopleOnDate, const QString& importFile,
+OverrideDayRunResult importOverrideDays(ClsServerExe& server, const PeopleOnDate& peopleOnDate, const QString& importFile,
                                         const OverrideDayRunOptions& options)
 {
     OverrideDayRunResult result;
@@ -115,12 +109,11 @@ OverrideDayRunResult importOverrideDays(const PeopleOnDate& peopleOnDate, const 
     result.headerAccepted = true;
 
     RecordsetPtr additions;
-    if (!FetchRecordsetForAdd(additions,
+    if (!FetchRecordsetForAdd(server, additions,
                               QStringLiteral("SELECT Ndx, Master_Id, WhichDate, Type FROM REF_SHIFT_PERSON_DAYS WHERE Ndx = 0"))
         || !additions) {
         result.databaseFailed = true;
-        if (ClsServerExe* server = ActiveServer())
-            result.databaseError = server->lastError();
+        result.databaseError = server.lastError();
         return result;
     }
 
@@ -167,7 +160,7 @@ OverrideDayRunResult importOverrideDays(const PeopleOnDate& peopleOnDate, const 
     result.linesRead = int(file.lines.size());
 
     if (!staged.empty()) {
-        if (storeOverrideDays(additions, staged, &result.databaseError)) {
+        if (storeOverrideDays(server, additions, staged, &result.databaseError)) {
             overrideDaysChanged();
         } else {
             result.databaseFailed = true;
