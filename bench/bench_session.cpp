@@ -1,4 +1,5 @@
 #include "bench_session.h"
+#include "facade/module_state.h"
 
 #include "raw_limit.h"
 

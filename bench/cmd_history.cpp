@@ -1,4 +1,5 @@
 #include "bench_database.h"
+#include "facade/module_state.h"
 #include "bench_session.h"
 #include "commands.h"
 #include "figures.h"

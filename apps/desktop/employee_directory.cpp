@@ -1,4 +1,5 @@
 #include "employee_directory.h"
+#include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/osp_module.h"

@@ -1,4 +1,5 @@
 #include "employee_form_dialog.h"
+#include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/osp_module.h"

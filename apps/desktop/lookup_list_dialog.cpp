@@ -1,4 +1,5 @@
 #include "lookup_list_dialog.h"
+#include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
 #include "util/prompt_service.h"

@@ -1,5 +1,6 @@
 // osp absence add | list | remove, and osp breakdown: one employee's absences.
 #include "cli_args.h"
+#include "facade/module_state.h"
 #include "cli_output.h"
 #include "cli_session.h"
 #include "commands.h"

@@ -98,7 +98,7 @@ int cmdImportOverrides(const QStringList& words)
     options.CreateLog = args.has(QStringLiteral("log"));
     options.Silent = true;
     options.today = OADate::today();
-    const OverrideDayRunResult result = importOverrideDays(session.module(), file, options);
+    const OverrideDayRunResult result = importOverrideDays(session.module().session()->server(), [&session](const QString& day) { return session.module().GetPeopleRecordset(day); }, file, options);
     if (!result.headerAccepted) {
         QFile text(file);
         if (!text.open(QIODevice::ReadOnly))

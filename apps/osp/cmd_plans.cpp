@@ -1,5 +1,6 @@
 // osp assign, years, recalc, year-end, accrued: plans and plan years.
 #include "cli_args.h"
+#include "facade/module_state.h"
 #include "cli_output.h"
 #include "cli_session.h"
 #include "commands.h"
@@ -341,7 +342,7 @@ int cmdAccrued(const QStringList& words)
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
-    const ReadFailureWatch reads;
+    const ReadFailureWatch reads(DataServer());
     RecordsetPtr rows = session.module().GetAccruedRst(date, type, employees);
     if (!rows)
         return fail(QStringLiteral("the accrued report could not be made"));

@@ -8,8 +8,7 @@ namespace osp {
 
 DayHoursSource::DayHoursSource(qint32 patternId, qint32 masterId, OADate from, OADate to)
     : patternId_(patternId), masterId_(masterId), from_(std::min(from.day(), to.day())),
-      to_(std::max(from.day(), to.day())), generation_(workingCalendarGeneration()),
-      connection_(currentConnectionTag())
+      to_(std::max(from.day(), to.day())), generation_(workingCalendarGeneration())
 {
     try {
         const OADate first{double(from_)};
@@ -45,7 +44,7 @@ DayHoursSource::DayHoursSource(qint32 patternId, qint32 masterId, OADate from, O
 
 bool DayHoursSource::isCurrent() const
 {
-    return generation_ == workingCalendarGeneration() && connection_ == currentConnectionTag();
+    return generation_ == workingCalendarGeneration();
 }
 
 std::vector<const ShiftSessionRow*> DayHoursSource::rowsOf(const std::vector<ShiftSessionRow>& rows, long day) const

@@ -52,7 +52,6 @@ private:
     long to_;
     bool loaded_ = true;
     quint64 generation_ = 0;
-    QString connection_;
     std::optional<QString> planName_;
     QMap<long, QString> patternSplits_;
     QMap<long, QString> personSplits_;

@@ -1,17 +1,13 @@
 #include "calendar/day_type.h"
 
 #include "calendar/working_calendar.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 
 namespace osp {
 
 QString HostWorkingPatternName(OADate atDate, qint32 masterId)
 {
-    OSPModule* module = CurrentModule();
-    if (!module)
-        return QString();
-    return module->GetEmployeeWorkingPattern(atDate, masterId);
+    return ActiveHost().GetEmployeeWorkingPattern(atDate, masterId);
 }
 
 bool GetDayType(const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate, OADate patternDate)

@@ -1,4 +1,5 @@
 #include "calendar/session_break.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 
@@ -8,7 +9,7 @@ QString clsSessionBreak::BreakTypeName() const
 {
     if (breakTypeName_)
         return *breakTypeName_;
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return QString();
     RecordsetPtr rs = server->FetchSQL(QStringLiteral("SELECT Break_Type FROM REF_SHIFT_BREAK_TYPES WHERE Ndx = ?"),

@@ -1,4 +1,5 @@
 #include "calendar/shift_day_defaults.h"
+#include "host/active_session.h"
 
 #include "calendar/shift_save.h"
 #include "calendar/shift_session.h"
@@ -191,7 +192,7 @@ QString clsShiftDayDefaults::GetHours(const QString& StartTime, const QString& E
 bool HasDayDefaults(qint32 patternId)
 {
     try {
-        ClsServerExe* server = DataServer();
+        ClsServerExe* server = ActiveServer();
         if (!server)
             return false;
         RecordsetPtr rs = server->FetchSQL(QStringLiteral("SELECT Ndx FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ?"),

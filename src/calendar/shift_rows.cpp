@@ -1,4 +1,5 @@
 #include "calendar/shift_rows.h"
+#include "host/active_session.h"
 
 #include "calendar/hours_text.h"
 #include "calendar/session_hours.h"
@@ -17,7 +18,7 @@ Value dayValue(OADate date) { return Value(OADate(double(date.day()))); }
 
 RecordsetPtr fetch(const QString& sql, const QList<Value>& params)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return nullptr;
     return server->FetchSQL(sql, params);

@@ -1,4 +1,5 @@
 #include "calendar/shift_save.h"
+#include "host/active_session.h"
 
 #include "calendar/working_calendar.h"
 #include "data/cls_server_exe.h"
@@ -21,7 +22,7 @@ void writeOverrideColumns(Recordset& rs, double overrideHours, bool overrideHour
 
 qint32 saveShiftRowWithBreaks(const ShiftRowSave& save)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server || !save.writeRow)
         return 0;
     TransactionGuard transaction(*server);
@@ -117,7 +118,7 @@ qint32 saveShiftRowWithBreaks(const ShiftRowSave& save)
 bool deleteShiftRowWithBreaks(const QString& table, const QString& breakTable, const QString& breakOwnerColumn,
                               qint32 ndx)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return false;
     TransactionGuard transaction(*server);

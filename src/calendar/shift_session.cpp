@@ -1,4 +1,5 @@
 #include "calendar/shift_session.h"
+#include "host/active_session.h"
 
 #include "calendar/shift_save.h"
 #include "calendar/shift_sessions.h"
@@ -31,7 +32,7 @@ SessionBreakPtr makeBreak(const Value& breakTypeId, const QString& start, const 
 
 qint32 breakTypeIdByName(const QString& name)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return 0;
     RecordsetPtr rs = server->FetchSQL(

@@ -1,4 +1,5 @@
 #include "calendar/working_calendar.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 
@@ -13,15 +14,14 @@ quint64& generationCounter()
     return generation;
 }
 
-std::shared_ptr<WorkingCalendar>& moduleCalendar()
-{
-    static std::shared_ptr<WorkingCalendar> calendar;
-    return calendar;
-}
+// The session's calendar lives in the session: a new log-on reads afresh.
+struct SessionCalendar {
+    std::shared_ptr<WorkingCalendar> calendar;
+};
 
 RecordsetPtr fetch(const QString& sql, const QList<Value>& params = {})
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return nullptr;
     return server->FetchSQL(sql, params);
@@ -201,36 +201,31 @@ void WorkingCalendar::preload(qint32 masterId, const QString& planName)
 
 bool WorkingCalendar::isCurrent() const
 {
-    return generation_ == workingCalendarGeneration() && connection_ == currentConnectionTag();
+    return generation_ == workingCalendarGeneration();
 }
 
 std::shared_ptr<WorkingCalendar> currentWorkingCalendar()
 {
-    if (!DataServer())
+    Session* session = ActiveSession();
+    if (!session)
         return nullptr;
-    std::shared_ptr<WorkingCalendar>& calendar = moduleCalendar();
+    std::shared_ptr<WorkingCalendar>& calendar = session->cache<SessionCalendar>().calendar;
     if (!calendar || !calendar->isCurrent()) {
         calendar = std::make_shared<WorkingCalendar>();
         calendar->generation_ = workingCalendarGeneration();
-        calendar->connection_ = currentConnectionTag();
     }
     return calendar;
 }
 
 void invalidateWorkingCalendar()
 {
+    // Counted for every session: two sessions on one database both read again.
     ++generationCounter();
-    moduleCalendar().reset();
+    if (Session* session = ActiveSession())
+        session->cache<SessionCalendar>().calendar.reset();
 }
 
 quint64 workingCalendarGeneration() { return generationCounter(); }
 
-QString currentConnectionTag()
-{
-    ClsServerExe* server = DataServer();
-    if (!server || !server->isOpen())
-        return QString();
-    return server->database().connectionName();
-}
 
 } // namespace osp

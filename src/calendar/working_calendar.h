@@ -70,20 +70,19 @@ public:
 
     // The generation of the module-wide data this calendar was read at.
     quint64 generation() const { return generation_; }
-    // False once the tables were written since (or the connection changed).
+    // False once the tables were written since.
     bool isCurrent() const;
 
 private:
     struct Data;
     std::unique_ptr<Data> d;
     quint64 generation_ = 0;
-    QString connection_;
 
     friend std::shared_ptr<WorkingCalendar> currentWorkingCalendar();
 };
 
-// The module-wide calendar, read afresh after an invalidation or when the data
-// server changed. None without a data server.
+// The active session's calendar, read afresh after an invalidation. None
+// without a session.
 std::shared_ptr<WorkingCalendar> currentWorkingCalendar();
 
 // Forgets every calendar read so far. Whoever writes patterns, pattern days,
@@ -92,8 +91,5 @@ void invalidateWorkingCalendar();
 
 // Counts invalidations; a cached answer made at an older generation is stale.
 quint64 workingCalendarGeneration();
-
-// Identifies the database connection caches were read from ("" without one).
-QString currentConnectionTag();
 
 } // namespace osp

@@ -1,4 +1,5 @@
 #include "calendar/working_pattern_id.h"
+#include "host/active_session.h"
 
 #include "calendar/working_calendar.h"
 #include "data/fetch_helpers.h"
@@ -6,32 +7,25 @@
 namespace osp {
 namespace {
 
+// Kept in the session: a new log-on reads afresh.
 struct PatternIdCache {
     RecordsetPtr patterns; // Ndx, Plan_Name of every pattern; none until read
-    QString connection;
 };
-
-PatternIdCache& cache()
-{
-    static PatternIdCache c;
-    return c;
-}
 
 } // namespace
 
 qint32 GetWorkingPatternId(const QString& patternName)
 {
     try {
-        PatternIdCache& c = cache();
-        const QString connection = currentConnectionTag();
-        if (c.patterns && c.connection != connection)
-            c.patterns.reset();
+        Session* session = ActiveSession();
+        if (!session)
+            return 0;
+        PatternIdCache& c = session->cache<PatternIdCache>();
         if (!c.patterns) {
             RecordsetPtr rs;
             if (!FetchRecordset(rs, QStringLiteral("SELECT DISTINCT Ndx, Plan_Name FROM REF_SHIFT_PLANS ORDER BY Ndx")))
                 return 0;
             c.patterns = rs;
-            c.connection = connection;
         }
         if (patternName.isEmpty())
             return 0;
@@ -46,6 +40,10 @@ qint32 GetWorkingPatternId(const QString& patternName)
     }
 }
 
-void DropWorkingPatternIdCache() { cache().patterns.reset(); }
+void DropWorkingPatternIdCache()
+{
+    if (Session* session = ActiveSession())
+        session->cache<PatternIdCache>().patterns.reset();
+}
 
 } // namespace osp

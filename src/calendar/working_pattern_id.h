@@ -8,8 +8,8 @@ namespace osp {
 // The Ndx of the working pattern with exactly that name; 0 for an unknown or
 // empty name or when the patterns cannot be read. The list of patterns is read
 // once (one statement) and kept until DropWorkingPatternIdCache, so a pattern
-// created meanwhile is not found until the cache is dropped. A new data
-// connection starts a new cache.
+// created meanwhile is not found until the cache is dropped. A new session
+// (log-on) starts a new cache.
 qint32 GetWorkingPatternId(const QString& patternName);
 
 // Forgets the list of patterns; the next lookup reads it again. Called by code

@@ -18,12 +18,6 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-std::unique_ptr<ClsServerExe>& moduleServer()
-{
-    static std::unique_ptr<ClsServerExe> server;
-    return server;
-}
-
 } // namespace
 
 
@@ -349,29 +343,19 @@ qint64 ClsServerExe::statementCount() const { return d->statements; }
 qint64 ClsServerExe::failedReadCount() const { return d->failedReads; }
 QString ClsServerExe::lastFailedRead() const { return d->lastFailedRead; }
 
-ReadFailureWatch::ReadFailureWatch()
+ReadFailureWatch::ReadFailureWatch(const ClsServerExe* server)
+    : server_(server), start_(server ? server->failedReadCount() : 0)
 {
-    if (ClsServerExe* server = DataServer())
-        start_ = server->failedReadCount();
 }
 
-bool ReadFailureWatch::failed() const
-{
-    ClsServerExe* server = DataServer();
-    return server && server->failedReadCount() != start_;
-}
+bool ReadFailureWatch::failed() const { return server_ && server_->failedReadCount() != start_; }
 
 QString ReadFailureWatch::reason() const
 {
-    ClsServerExe* server = DataServer();
-    const QString why = server ? server->lastFailedRead() : QString();
+    const QString why = server_ ? server_->lastFailedRead() : QString();
     return why.isEmpty() ? QStringLiteral("a read from the database failed")
                          : QStringLiteral("a read from the database failed: %1").arg(why);
 }
-
-ClsServerExe* DataServer() { return moduleServer().get(); }
-
-void setDataServer(std::unique_ptr<ClsServerExe> server) { moduleServer() = std::move(server); }
 
 std::unique_ptr<ClsServerExe> CreateDataServer() { return std::make_unique<ClsServerExe>(); }
 

@@ -90,24 +90,21 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Tells whether any read through the module's data server failed since it was
-// made. Many readers answer "none" both for "there is none" and for "it could
+// Tells whether any read through the server failed since the watch was made. Many readers answer "none" both for "there is none" and for "it could
 // not be read"; an operation that calculates from what it read checks this
 // before it writes, so that a failed read is never taken for an empty one.
 class ReadFailureWatch {
 public:
-    ReadFailureWatch();
+    // No server (not logged on): nothing can fail.
+    explicit ReadFailureWatch(const ClsServerExe* server);
     bool failed() const;
     QString reason() const;
 
 private:
+    const ClsServerExe* server_;
     qint64 start_ = 0;
 };
 
-// The module-wide data server (none until a successful log-on).
-ClsServerExe* DataServer();
-// Installs a new data server, releasing the previous one.
-void setDataServer(std::unique_ptr<ClsServerExe> server);
 std::unique_ptr<ClsServerExe> CreateDataServer();
 
 } // namespace osp

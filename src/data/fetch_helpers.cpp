@@ -4,37 +4,33 @@
 
 namespace osp {
 
-bool FetchRecordset(RecordsetPtr& rs, const QString& sql, const QList<Value>& params)
+bool FetchRecordset(ClsServerExe& server, RecordsetPtr& rs, const QString& sql, const QList<Value>& params)
 {
-    rs.reset();
-    ClsServerExe* server = DataServer();
-    if (!server)
-        return false;
-    rs = server->FetchSQL(sql, params);
+    rs = server.FetchSQL(sql, params);
     if (!rs || rs->EOF_())
         return false;
     rs->MoveFirst();
     return true;
 }
 
-bool FetchRecordsetForAdd(RecordsetPtr& rs, const QString& sql, const QList<Value>& params)
+bool FetchRecordsetForAdd(ClsServerExe& server, RecordsetPtr& rs, const QString& sql, const QList<Value>& params)
 {
-    FetchRecordset(rs, sql, params);
+    FetchRecordset(server, rs, sql, params);
     return rs != nullptr;
 }
 
-QString GetOSPSetting(const QString& Param)
+QString GetOSPSetting(ClsServerExe& server, const QString& Param)
 {
     RecordsetPtr rs;
-    if (!FetchRecordset(rs, QStringLiteral("SELECT * FROM REF_OSP_SETTINGS WHERE Param = ?"), {osp::Value(Param)}))
+    if (!FetchRecordset(server, rs, QStringLiteral("SELECT * FROM REF_OSP_SETTINGS WHERE Param = ?"), {osp::Value(Param)}))
         return QString();
     return rs->value(QStringLiteral("Val")).toString();
 }
 
-bool SaveOSPSetting(const QString& Param, const QString& Value)
+bool SaveOSPSetting(ClsServerExe& server, const QString& Param, const QString& Value)
 {
     RecordsetPtr rs;
-    if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM REF_OSP_SETTINGS WHERE Param = ?"), {osp::Value(Param)}))
+    if (!FetchRecordsetForAdd(server, rs, QStringLiteral("SELECT * FROM REF_OSP_SETTINGS WHERE Param = ?"), {osp::Value(Param)}))
         return false;
     if (rs->EOF_()) {
         rs->AddNew();
@@ -42,8 +38,7 @@ bool SaveOSPSetting(const QString& Param, const QString& Value)
     }
     rs->setValue(QStringLiteral("Val"), osp::Value(Value));
     rs->Update();
-    ClsServerExe* server = DataServer();
-    return server && server->BatchUpdate2(rs) != nullptr;
+    return server.BatchUpdate2(rs) != nullptr;
 }
 
 } // namespace osp

@@ -7,16 +7,18 @@
 
 namespace osp {
 
-// Reads through the module-wide data server. True when a record set came back
+class ClsServerExe;
+
+// Reads through the given server. True when a record set came back
 // positioned on its first row; false when it is empty or the statement failed
 // (rs then holds the empty record set, or none).
-bool FetchRecordset(RecordsetPtr& rs, const QString& sql, const QList<Value>& params = {});
+bool FetchRecordset(ClsServerExe& server, RecordsetPtr& rs, const QString& sql, const QList<Value>& params = {});
 // True whenever a record set came back, even an empty one, for adding rows to.
-bool FetchRecordsetForAdd(RecordsetPtr& rs, const QString& sql, const QList<Value>& params = {});
+bool FetchRecordsetForAdd(ClsServerExe& server, RecordsetPtr& rs, const QString& sql, const QList<Value>& params = {});
 
 // Named settings in REF_OSP_SETTINGS. "" when there is no row.
-QString GetOSPSetting(const QString& Param);
+QString GetOSPSetting(ClsServerExe& server, const QString& Param);
 // Adds the row when missing, otherwise changes its value. False when it could not be written.
-bool SaveOSPSetting(const QString& Param, const QString& Value);
+bool SaveOSPSetting(ClsServerExe& server, const QString& Param, const QString& Value);
 
 } // namespace osp

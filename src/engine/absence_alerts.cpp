@@ -2,8 +2,7 @@
 
 #include "engine/count_occurrences.h"
 #include "engine/plan_year_start.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
 #include "util/prompt_service.h"
@@ -16,7 +15,7 @@ namespace {
 
 // What both alerts establish about the current absence before they count.
 struct AlertContext {
-    OSPModule* module = nullptr;
+    HostGateway* module = nullptr;
     EmployeeDataPtr employee;
     std::unique_ptr<clsPlanTemplate> plan;
     qint32 masterId = 0;
@@ -61,7 +60,7 @@ std::unique_ptr<clsPlanTemplate> payingPlan(const Recordset& absence, qint32 mas
 std::optional<AlertContext> alertContext(const RecordsetPtr& rstAbsence)
 {
     AlertContext context;
-    context.module = CurrentModule();
+    context.module = ActiveSession() ? &ActiveHost() : nullptr;
     if (!context.module || !rstAbsence || rstAbsence->EOF_() || rstAbsence->BOF()
         || rstAbsence->Status() == RowStatus::Deleted)
         return std::nullopt;
@@ -74,7 +73,7 @@ std::optional<AlertContext> alertContext(const RecordsetPtr& rstAbsence)
         return std::nullopt;
     context.masterId = rs.value(QStringLiteral("Master_Id")).toLong();
     context.reason = rs.value(QStringLiteral("Reason")).toString();
-    context.employee = context.module->GetEmployeeData(PointAt(start), context.masterId);
+    context.employee = context.module->GetEmployeeData(start, context.masterId);
     if (!context.employee)
         return std::nullopt;
 

@@ -1,4 +1,5 @@
 #include "engine/absence_day_hours.h"
+#include "host/active_session.h"
 
 #include "calendar/day_hours_source.h"
 #include "calendar/hours_text.h"
@@ -10,8 +11,8 @@
 namespace osp {
 namespace {
 
+// Kept in the session: a new log-on starts afresh.
 struct LastAnswer {
-    QString connection; // a new log-on starts afresh
     qint32 absenceId = -1;
     qint32 masterId = 0;
     long day = 0;
@@ -21,21 +22,16 @@ struct LastAnswer {
     bool valid = false;
 };
 
-LastAnswer& lastAnswer()
-{
-    static LastAnswer answer;
-    return answer;
-}
-
 } // namespace
 
 QString GetAbsenceDayHours(qint32 absenceId, const clsEmployeeExternalData& employee, OADate day,
                            const QString& patternName, const QString& startTime, const QString& endTime, AMorPM half)
 {
-    LastAnswer& last = lastAnswer();
-    ClsServerExe* server = DataServer();
-    const QString connection = server ? server->database().connectionName() : QString();
-    if (last.valid && last.connection == connection && absenceId > 0 && last.absenceId == absenceId && last.masterId == employee.Master_Id()
+    Session* session = ActiveSession();
+    if (!session)
+        return QString();
+    LastAnswer& last = session->cache<LastAnswer>();
+    if (last.valid && absenceId > 0 && last.absenceId == absenceId && last.masterId == employee.Master_Id()
         && last.day == day.day() && last.pattern == patternName && last.start == startTime && last.end == endTime
         && last.half == half)
         return last.hours;
@@ -56,7 +52,7 @@ QString GetAbsenceDayHours(qint32 absenceId, const clsEmployeeExternalData& empl
         const DayHoursSource source(GetWorkingPatternId(patternName), employee.Master_Id(), day, day);
         hours = source.GetDayHours(day, startTime, endTime, half);
     }
-    last = {connection, absenceId, employee.Master_Id(), day.day(), patternName, startTime, endTime, half, hours, true};
+    last = {absenceId, employee.Master_Id(), day.day(), patternName, startTime, endTime, half, hours, true};
     return hours;
 }
 

@@ -14,8 +14,7 @@
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 #include "facade/raise_failure.h"
 
 namespace osp {
@@ -57,10 +56,10 @@ namespace {
 QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
     ProcessingScope busy;
-    EmployeeTransaction transaction(DataServer(), MasterId);
+    EmployeeTransaction transaction(ActiveServer(), MasterId);
     if (!transaction.isOpen())
         return failedBecause(transaction.error());
-    const ReadFailureWatch reads;
+    const ReadFailureWatch reads(ActiveServer());
     QString error;
     EmployeeWorkspace ws;
     if (!ws.load(MasterId, &error))
@@ -115,7 +114,7 @@ qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OA
         RaiseFailureText(failure);
         return 0;
     }
-    EmployeeTransaction transaction(DataServer(), Master_Id);
+    EmployeeTransaction transaction(ActiveServer(), Master_Id);
     if (!transaction.isOpen()) {
         failure = transaction.error();
         return 0;
@@ -191,7 +190,7 @@ RecordsetPtr GetAuditRows(const QString& AbsenceType)
 
 void ClearAuditLog(qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return;
     QStringList conditions;

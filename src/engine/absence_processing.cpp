@@ -11,8 +11,7 @@
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
 #include "engine/progress_sink.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 #include "facade/osp_errors.h"
 #include "plans/cls_osp_plan.h"
 
@@ -105,15 +104,14 @@ public:
         const qint32 masterId = caller.value(F("Master_Id")).toLong();
         const bool isNew = isUnsaved(caller.value(F("Ndx")));
         // The employee is read, worked out and written while no other program can save him.
-        EmployeeTransaction transaction(DataServer(), masterId);
+        EmployeeTransaction transaction(ActiveServer(), masterId);
         if (!transaction.isOpen())
             return transaction.error();
-        const ReadFailureWatch reads;
+        const ReadFailureWatch reads(ActiveServer());
 
         AuditTrail audit(masterId);
         if (!audit.open()) {
-            if (OSPModule* module = CurrentModule())
-                module->RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
+            ActiveHost().RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
             return QStringLiteral("Could not open the LOG_OSP_AUDIT Table.");
         }
 
@@ -281,8 +279,7 @@ QString runPublic(const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creati
         Recordset& rs = *rst;
         if (rs.EOF_() && rs.BOF())
             return creating ? QString() : QString();
-        if (OSPModule* module = CurrentModule())
-            module->GetEmployeeData(dayOf(rs.value(F("Start_Date"))), rs.value(F("Master_Id")).toLong());
+        ActiveHost().GetEmployeeData(dayOf(rs.value(F("Start_Date"))), rs.value(F("Master_Id")).toLong());
         if (creating) {
             // The unsaved row, from the current one on.
             bool found = false;
@@ -300,7 +297,7 @@ QString runPublic(const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creati
             if (!date.isEmptyOrNull() && !isWithinWorkingYears(date.toDate()))
                 return prefix + outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
         }
-        const ReadFailureWatch reads;
+        const ReadFailureWatch reads(ActiveServer());
         if (overlapsYearEnd(rs, creating))
             return QStringLiteral("The absence entered overlaps the year end.");
         if (reads.failed())
@@ -354,7 +351,7 @@ QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* shar
 QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment,
                             bool rebuildEveryAssignment, bool dropBreakdown)
 {
-    EmployeeTransaction transaction(DataServer(), masterId);
+    EmployeeTransaction transaction(ActiveServer(), masterId);
     if (!transaction.isOpen())
         return transaction.error();
     QString failure;
@@ -381,7 +378,7 @@ QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* shar
 {
     Q_UNUSED(server);
     const ProcessingScope busy;
-    const ReadFailureWatch reads;
+    const ReadFailureWatch reads(ActiveServer());
     QString error;
     EmployeeWorkspace ws;
     if (!ws.load(masterId, &error))
@@ -392,8 +389,7 @@ QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* shar
         return QString();
     AuditTrail audit(masterId);
     if (anyAbsence && !audit.open()) {
-        if (OSPModule* module = CurrentModule())
-            module->RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
+        ActiveHost().RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
         return QStringLiteral("Could not open the LOG_OSP_AUDIT Table.");
     }
     if (dropBreakdown)

@@ -1,8 +1,7 @@
 #include "engine/absence_validation.h"
 
 #include "data/cls_server_exe.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 #include "plans/cls_plan_template.h"
 #include "util/prompt_service.h"
 
@@ -74,7 +73,7 @@ qint32 wholeNumberOf(const Value& value)
 // that fails is a failure of the checks, never "nothing found".
 RecordsetPtr fetchRows(const QString& sql, const QList<Value>& params)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         throw CheckFailure{kObjectNotSet, QStringLiteral("Object variable or With block variable not set")};
     RecordsetPtr rows = server->FetchSQL(sql, params);
@@ -127,14 +126,7 @@ std::unique_ptr<clsPlanTemplate> planAtStart(const AbsenceFields& absence)
 
 EmployeeDataPtr employeeAtStart(const AbsenceFields& absence)
 {
-    OSPModule* module = CurrentModule();
-    if (!module)
-        return nullptr;
-    OADate start = dateOf(absence.Start_Date);
-    qint16 flag = 0;
-    auto point = std::make_shared<PointInTime>();
-    point->SetPoint(start, flag);
-    return module->GetEmployeeData(point, wholeNumberOf(absence.Master_Id));
+    return ActiveHost().GetEmployeeData(dateOf(absence.Start_Date), wholeNumberOf(absence.Master_Id));
 }
 
 QString fullName(const clsEmployeeExternalData& employee)
@@ -174,8 +166,7 @@ const CheckFailure kUnknownFailure{kProviderFailure, QStringLiteral("Unexpected 
 // "today" as the host sees it.
 OADate hostToday()
 {
-    OSPModule* module = CurrentModule();
-    const PointInTimePtr point = module ? module->GetPointInTime() : nullptr;
+    const PointInTimePtr point = ActiveHost().GetPointInTime();
     return point ? point->PointDate().dateOnly() : OADate::today();
 }
 

@@ -1,9 +1,8 @@
 #include "engine/accrual_date.h"
 
 #include "engine/accrued_entitlement.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
-#include "facade/point_in_time.h"
+#include "host/active_session.h"
+#include "host/point_in_time.h"
 #include "plans/cls_plan_template.h"
 
 namespace osp {
@@ -18,11 +17,8 @@ OADate accrualDateByNthOfMonth(OADate date, int nth)
 
 OADate hostToday()
 {
-    OSPModule* module = CurrentModule();
-    if (module) {
-        if (const PointInTimePtr point = module->GetPointInTime())
-            return point->PointDate().dateOnly();
-    }
+    if (const PointInTimePtr point = ActiveHost().GetPointInTime())
+        return point->PointDate().dateOnly();
     return OADate::today();
 }
 

@@ -6,8 +6,7 @@
 #include "engine/plan_cache.h"
 #include "engine/recalculate_absence_data.h"
 #include "engine/taken_in_period.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 #include "plans/cls_osp_fixed_year.h"
 #include "plans/cls_plan_template.h"
 #include "plans/entitlement_rules.h"
@@ -60,8 +59,7 @@ OADate GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, cons
         return OADate();
     OADate d = EmpData->LeaveDate().dateOnly();
     if (d.day() == 0) {
-        OSPModule* module = CurrentModule();
-        d = (module ? module->GetPointInTime()->PointDate() : OADate::today()).dateOnly();
+        d = ActiveHost().GetPointInTime()->PointDate().dateOnly();
     }
     if (!PlanTemplate)
         return d;
@@ -97,7 +95,7 @@ OADate GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, cons
 RecordsetPtr GetAccruedRst(OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds)
 {
     RecordsetPtr result = emptyResult();
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server || ReportDate.day() == 0)
         return result;
     try {

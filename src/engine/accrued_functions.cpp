@@ -1,4 +1,5 @@
 #include "engine/accrued_functions.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
@@ -52,7 +53,7 @@ std::optional<AssignmentYear> yearAt(ClsServerExe& server, qint32 planNdx, OADat
 // The plan year of the assignment that holds the accrual date, on the logged-on server.
 std::optional<AssignmentYear> yearHolding(OADate accruedTo, qint32 planNdx)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server || accruedTo.day() <= 0)
         return std::nullopt;
     return yearAt(*server, planNdx, accruedTo.dateOnly());
@@ -112,7 +113,7 @@ std::optional<double> GetAccruedTaken(OADate accruedTo, qint32 planNdx, qint32 p
         if (!year)
             return std::nullopt;
         // The database adds the band's share of the days up: one row back, not one a day.
-        RecordsetPtr taken = DataServer()->FetchSQL(
+        RecordsetPtr taken = ActiveServer()->FetchSQL(
             QStringLiteral("SELECT SUM(%1) AS Taken FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
                            "AND Start_Date >= ? AND Start_Date <= ?")
                 .arg(QString::fromLatin1(column)),

@@ -1,8 +1,7 @@
 #include "engine/audit_trail.h"
 
 #include "data/fetch_helpers.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 
 #include <unordered_set>
 
@@ -75,8 +74,9 @@ void AuditTrail::startRow(Recordset& absences)
     rows_->setValue(F("Master_Id"), Value(int(masterId_)));
     rows_->setValue(F("Absence_Id"), absences.value(F("Ndx")));
     rows_->setValue(F("Absence_Type"), absences.value(F("Reason")));
-    if (OSPModule* module = CurrentModule())
-        rows_->setValue(F("UserName"), Value(module->UserName()));
+    // A session without a host names nobody.
+    if (const QString user = ActiveHost().UserName(); !user.isNull())
+        rows_->setValue(F("UserName"), Value(user));
 }
 
 void AuditTrail::addChanged(Recordset& absences, const std::vector<Recordset::Bookmark>& worked)

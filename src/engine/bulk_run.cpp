@@ -7,7 +7,7 @@
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
 #include "engine/progress_sink.h"
-#include "facade/module_state.h"
+#include "host/active_session.h"
 
 #include <exception>
 
@@ -17,10 +17,10 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
 {
     ProcessingScope busy;
     try {
-        EmployeeTransaction transaction(DataServer(), masterId);
+        EmployeeTransaction transaction(ActiveServer(), masterId);
         if (!transaction.isOpen())
             return transaction.error();
-        const ReadFailureWatch reads;
+        const ReadFailureWatch reads(ActiveServer());
         QString error;
         EmployeeWorkspace ws;
         if (!ws.load(masterId, &error))

@@ -1,4 +1,5 @@
 #include "engine/count_occurrences.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
@@ -23,7 +24,7 @@ qint32 countOccurrences(const std::vector<AbsenceRowView>& absences, OADate from
 qint32 CountOccurrences(qint32 MasterId, OADate fromDate, OADate toDate, const QString& absenceType)
 {
     try {
-        ClsServerExe* server = DataServer();
+        ClsServerExe* server = ActiveServer();
         if (!server)
             return 0;
         // One type, taken as it is even when it holds quotes or commas.

@@ -5,7 +5,7 @@
 #include "engine/absence_removal.h"
 #include "engine/audit_trail.h"
 #include "engine/employee_workspace.h"
-#include "facade/module_state.h"
+#include "host/active_session.h"
 
 #include <exception>
 
@@ -16,7 +16,7 @@ QString F(const char* name) { return QString::fromLatin1(name); }
 
 QString deleteLocked(qint32 masterId, qint32 absenceNdx)
 {
-    const ReadFailureWatch reads;
+    const ReadFailureWatch reads(ActiveServer());
     QString error;
     EmployeeWorkspace ws;
     if (!ws.load(masterId, &error))
@@ -42,7 +42,7 @@ QString DeleteAbsenceRecord(qint32 masterId, qint32 absenceNdx)
     if (masterId <= 0 || absenceNdx <= 0)
         return QStringLiteral("The absence could not be found.");
     const ProcessingScope busy;
-    EmployeeTransaction transaction(DataServer(), masterId);
+    EmployeeTransaction transaction(ActiveServer(), masterId);
     if (!transaction.isOpen())
         return transaction.error();
     QString failure;

@@ -7,8 +7,7 @@
 #include "plans/entitlement_rules.h"
 #include "plans/job_change_dates.h"
 #include "calendar/day_type.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 #include "util/generic_functions.h"
 
 #include <algorithm>
@@ -318,8 +317,7 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         }
     };
 
-    OSPModule* module = CurrentModule();
-    int last = (module ? module->GetPointInTime()->PointDate() : OADate::today()).year();
+    int last = ActiveHost().GetPointInTime()->PointDate().year();
     dropAfterEnd();
 
     // The latest absence of the plan's type.

@@ -1,4 +1,5 @@
 #include "engine/employee_workspace.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 
@@ -31,7 +32,7 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error)
     masterId_ = masterId;
     days_.clear();
     removedDayRows_.clear();
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server) {
         *error = QStringLiteral("not logged on");
         return false;
@@ -220,7 +221,7 @@ std::vector<DailyRowView> EmployeeWorkspace::dailyViews() const
 
 bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool()>& afterAbsences, QString* error)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server) {
         *error = QStringLiteral("not logged on");
         return false;

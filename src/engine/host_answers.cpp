@@ -1,7 +1,6 @@
 #include "engine/host_answers.h"
 
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 
 #include <stdexcept>
 
@@ -13,8 +12,7 @@ EmployeeDataPtr HostAnswers::employee(OADate date)
     const auto it = employees_.constFind(key);
     if (it != employees_.constEnd())
         return it.value();
-    OSPModule* module = CurrentModule();
-    EmployeeDataPtr data = module ? module->GetEmployeeData(date.dateOnly(), masterId_) : nullptr;
+    EmployeeDataPtr data = ActiveHost().GetEmployeeData(date.dateOnly(), masterId_);
     if (data && data->HourlyRate() < Currency())
         throw std::runtime_error(QStringLiteral("the host's hourly rate for employee %1 on %2 is negative (%3)")
                                      .arg(masterId_)
@@ -30,8 +28,7 @@ QString HostAnswers::workingPattern(OADate date)
     const auto it = patterns_.constFind(key);
     if (it != patterns_.constEnd())
         return it.value();
-    OSPModule* module = CurrentModule();
-    const QString name = module ? module->GetEmployeeWorkingPattern(date.dateOnly(), masterId_) : QString();
+    const QString name = ActiveHost().GetEmployeeWorkingPattern(date.dateOnly(), masterId_);
     patterns_.insert(key, name);
     return name;
 }
@@ -42,8 +39,7 @@ Currency HostAnswers::hourlyRate(OADate date)
     const auto it = rates_.constFind(key);
     if (it != rates_.constEnd())
         return it.value();
-    OSPModule* module = CurrentModule();
-    const Currency rate = module ? module->GetHourlyRate(date.dateOnly(), masterId_) : Currency();
+    const Currency rate = ActiveHost().GetHourlyRate(date.dateOnly(), masterId_);
     // A negative rate would turn every paid day into a credit: the operation stops.
     if (rate < Currency())
         throw std::runtime_error(QStringLiteral("the host's hourly rate for employee %1 on %2 is negative (%3)")

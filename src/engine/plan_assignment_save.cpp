@@ -6,7 +6,7 @@
 #include "data/transaction_guard.h"
 #include "engine/absence_processing.h"
 #include "engine/host_answers.h"
-#include "facade/module_state.h"
+#include "host/active_session.h"
 #include "plans/cls_plan_template.h"
 
 namespace osp {
@@ -144,7 +144,7 @@ PlanAssignmentOutcome SavePlanAssignment(const PlanAssignmentEntry& entry)
             return PlanAssignmentOutcome::refusal(QStringLiteral("The plan's end date is before its start date."),
                                                   kInvalidDateTitle);
         const ProcessingScope busy;
-        EmployeeTransaction transaction(DataServer(), entry.Master_Id);
+        EmployeeTransaction transaction(ActiveServer(), entry.Master_Id);
         if (!transaction.isOpen())
             return failed(transaction.error());
         ClsServerExe& server = *transaction.server();
@@ -174,7 +174,7 @@ PlanAssignmentOutcome DeletePlanAssignment(qint32 masterId, qint32 ndx)
 {
     try {
         const ProcessingScope busy;
-        EmployeeTransaction transaction(DataServer(), masterId);
+        EmployeeTransaction transaction(ActiveServer(), masterId);
         if (!transaction.isOpen())
             return failed(transaction.error());
         ClsServerExe& server = *transaction.server();

@@ -1,4 +1,5 @@
 #include "engine/plan_cache.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 
@@ -10,7 +11,7 @@ PlanTemplatePtr PlanCache::byId(qint32 planId)
     if (it != byId_.constEnd())
         return it.value();
     auto plan = std::make_shared<clsPlanTemplate>();
-    const ReadFailureWatch reads;
+    const ReadFailureWatch reads(ActiveServer());
     PlanTemplatePtr found = planId > 0 && plan->LoadPlanFromDB(planId) ? plan : nullptr;
     // A template that could not be read is not "no template" for the employees after this one.
     if (reads.failed())
@@ -27,7 +28,7 @@ PlanTemplatePtr PlanCache::byName(const QString& planName)
     if (it != byName_.constEnd())
         return it.value();
     auto plan = std::make_shared<clsPlanTemplate>();
-    const ReadFailureWatch reads;
+    const ReadFailureWatch reads(ActiveServer());
     if (planName.isEmpty() || !plan->LoadPlanFromDBName(planName)) {
         if (!reads.failed())
             byName_.insert(planName, nullptr);

@@ -3,7 +3,7 @@
 #include "data/cls_server_exe.h"
 #include "data/transaction_guard.h"
 #include "engine/absence_processing.h"
-#include "facade/module_state.h"
+#include "host/active_session.h"
 
 namespace osp {
 namespace {
@@ -41,7 +41,7 @@ PlanAssignmentOutcome SavePlanAssignmentPage(const PlanAssignmentEntry& entry, b
         if (!year)
             return SavePlanAssignment(entry);
         const ProcessingScope busy;
-        EmployeeTransaction transaction(DataServer(), entry.Master_Id);
+        EmployeeTransaction transaction(ActiveServer(), entry.Master_Id);
         if (!transaction.isOpen())
             return failed(transaction.error());
         ClsServerExe& server = *transaction.server();

@@ -1,7 +1,6 @@
 #include "engine/progress_sink.h"
 
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 
 namespace osp {
 
@@ -11,8 +10,7 @@ void reportProgress(ProgressSink* sink, int percent, const QString& caption)
         sink->ShowProgress(percent, caption);
         return;
     }
-    if (OSPModule* module = CurrentModule())
-        module->RaiseProgress(percent, caption);
+    ActiveHost().RaiseProgress(percent, caption);
 }
 
 } // namespace osp

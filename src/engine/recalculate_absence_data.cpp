@@ -1,4 +1,5 @@
 #include "engine/recalculate_absence_data.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/absence_processing.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::optional<QList<qint32>> distinctIds(const QString& sql, QString* error)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server) {
         *error = QStringLiteral("not logged on");
         return std::nullopt;
@@ -61,7 +62,7 @@ std::optional<QList<qint32>> ParseEmployeeIdList(const QString& employeeIds)
 
 QString RemoveDailyRowsWithoutAbsences()
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return QStringLiteral("not logged on");
     if (server->ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id NOT IN "

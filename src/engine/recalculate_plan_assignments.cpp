@@ -1,4 +1,5 @@
 #include "engine/recalculate_plan_assignments.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/absence_processing.h"
@@ -13,7 +14,7 @@ BulkRunResult RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays, bo
                                          ProgressSink* progress, const EmployeeShard& shard)
 {
     BulkRunResult result;
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server) {
         result.message = QStringLiteral("not logged on");
         return result;

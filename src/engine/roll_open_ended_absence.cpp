@@ -5,8 +5,7 @@
 #include "data/fetch_helpers.h"
 #include "engine/absence_processing.h"
 #include "engine/absence_validation.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 
 #include <exception>
 #include <optional>
@@ -39,8 +38,7 @@ RecordsetPtr emptyResult()
 
 OADate today()
 {
-    OSPModule* module = CurrentModule();
-    return (module ? module->GetPointInTime()->PointDate() : OADate::today()).dateOnly();
+    return ActiveHost().GetPointInTime()->PointDate().dateOnly();
 }
 
 // The date a validation failure ends in ("... Date = 05 Mar 2020").
@@ -68,7 +66,7 @@ struct OpenAbsence {
 bool rollOne(const OpenAbsence& open, OADate now, Recordset& result)
 {
     // Read, checked and saved while no other program can save the employee.
-    EmployeeTransaction transaction(DataServer(), open.masterId);
+    EmployeeTransaction transaction(ActiveServer(), open.masterId);
     if (!transaction.isOpen()) {
         result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
         result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.error()));
@@ -183,7 +181,7 @@ RecordsetPtr RollOpenEndedAbsence()
         result->MoveFirst();
         return result;
     }
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return result;
     ProcessingScope busy;

@@ -1,4 +1,5 @@
 #include "engine/taken_in_period.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
@@ -124,7 +125,7 @@ std::shared_ptr<clsTakenDuringPeriod> GetTakenInPeriod(qint32 MasterId, const cl
 {
     auto empty = std::make_shared<clsTakenDuringPeriod>();
     try {
-        ClsServerExe* server = DataServer();
+        ClsServerExe* server = ActiveServer();
         if (!server)
             return empty;
         const TakenPlanFacts facts = TakenPlanFacts::of(plan);

@@ -1,4 +1,5 @@
 #include "engine/year_end.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/employee_calculation.h"
@@ -28,7 +29,7 @@ struct Assignment {
 std::vector<Assignment> assignmentsOf(const clsPlanTemplate& plan, QString* message)
 {
     std::vector<Assignment> result;
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server) {
         *message = QStringLiteral("not logged on");
         return result;

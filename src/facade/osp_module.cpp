@@ -1,5 +1,4 @@
 #include "facade/osp_module.h"
-#include "engine/engine_hooks.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/app_version.h"
@@ -9,9 +8,6 @@
 
 namespace osp {
 namespace {
-
-// The instance whose log-on installed the module-wide data server.
-const OSPModule* g_serverOwner = nullptr;
 
 // The pointer shows the hourglass while the module logs on.
 class Hourglass {
@@ -48,7 +44,6 @@ private:
 OSPModule::OSPModule(QObject* parent)
     : QObject(parent), permissions_(std::make_shared<clsOSPPermissions>())
 {
-    registerEngineHooks();
 }
 
 OSPModule::~OSPModule()
@@ -56,12 +51,26 @@ OSPModule::~OSPModule()
     CloseAllForms();
     if (CurrentModule() == this)
         setCurrentModule(nullptr);
-    // Another instance may have logged on since; its connection is not ours to drop.
-    if (g_serverOwner == this) {
-        g_serverOwner = nullptr;
-        setDataServer(nullptr);
-    }
+    attachSession(nullptr);
 }
+
+void OSPModule::attachSession(SessionPtr session)
+{
+    if (session_) {
+        // The last owner takes its session out of use; one shared with its maker stays active.
+        if (ActiveSession() == session_.get() && session_.use_count() == 1)
+            setActiveSession(nullptr);
+        if (session_->hasHost(this))
+            session_->setHost(nullptr);
+    }
+    session_ = std::move(session);
+    if (session_)
+        session_->setHost(this);
+}
+
+quint64 OSPModule::ProcessingGeneration() const { return session_ ? session_->processing().generation() : 0; }
+
+bool OSPModule::ProcessingInProgress() const { return session_ && session_->processing().inProgress(); }
 
 bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QString& strLoginUsername,
                            QString& strSQLUserName, QString& strSQLPassword, QString& strOfficeType)
@@ -80,8 +89,8 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
 
     setOfficeType(strOfficeType);
 
-    // The new server replaces the module-wide one only once it is logged on, so
-    // a failed log-on leaves a working earlier connection usable.
+    // The new session replaces this instance's only once it is logged on, so a
+    // failed log-on leaves a working earlier connection usable.
     bool loggedOn = false;
     Hourglass hourglass(screens_.get());
     QString cause;
@@ -95,8 +104,7 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
         } else if (!server->EnsureSchema()) {
             cause = QStringLiteral("the tables could not be created or upgraded: ") + server->lastError();
         } else {
-            setDataServer(std::move(server));
-            g_serverOwner = this;
+            attachSession(std::make_shared<Session>(std::move(server)));
             loggedOn = true;
         }
     } catch (...) {
@@ -106,6 +114,7 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
 
     if (loggedOn) {
         setCurrentModule(this);
+        setActiveSession(session_.get());
         return true;
     }
     // The driver never repeats the password; this keeps it so should one ever do.

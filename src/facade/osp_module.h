@@ -4,13 +4,15 @@
 #include "engine/bulk_run.h"      // whole-population runs block below
 #include "engine/employee_shard.h" // absence processing block below
 #include "facade/absence_entry_options.h"
-#include "facade/point_in_time.h"
+#include "host/point_in_time.h"
 #include "host/cls_employee_external_data.h"
 #include "host/cls_list_of_people.h"
 #include "host/cls_location.h"
 #include "host/cls_look_up_values.h"
 #include "host/cls_osp_error.h"
 #include "host/cls_osp_permissions.h"
+#include "host/host_gateway.h"
+#include "host/session.h"
 #include "plans/plan_enums.h" // plans block below
 #include "util/currency.h"
 #include "util/oadate.h"
@@ -43,7 +45,7 @@ enum LinkType : qint32 {
 // Hosts must connect with Qt::DirectConnection: the signals are synchronous
 // questions, their reference arguments are the answers, and a queued connection
 // would neither wait for the answer nor be able to copy a reference.
-class OSPModule : public QObject {
+class OSPModule : public QObject, public HostGateway {
     Q_OBJECT
     Q_PROPERTY(QString UserName READ UserName)
     Q_PROPERTY(QString AbsenceSummarySQL READ AbsenceSummarySQL WRITE setAbsenceSummarySQL)
@@ -53,7 +55,9 @@ public:
     explicit OSPModule(QObject* parent = nullptr);
     ~OSPModule() override;
 
-    // Logs on to the database. On success this instance becomes CurrentModule.
+    // Logs on to the database: a new session (data server, caches, processing
+    // state) replaces this instance's previous one. On success this instance
+    // becomes CurrentModule and its session the active one.
     // On failure the Error event reports "Could not log onto the database." with
     // the reason as its Cause (never the password), and the previous data
     // server, if any, stays in place.
@@ -62,11 +66,22 @@ public:
 
     osp::LinkType LinkType() const { return linkType_; }
     void setLinkType(osp::LinkType value) { linkType_ = value; }
-    QString UserName() const { return userName_; }
+    QString UserName() const override { return userName_; }
     QString AbsenceSummarySQL() const { return absenceSummarySQL_; }
     void setAbsenceSummarySQL(const QString& value) { absenceSummarySQL_ = value; }
     std::shared_ptr<clsOSPPermissions> Permissions() const { return permissions_; }
     QString AppVersion() const;
+
+    // ---- the session of the current log-on ----------------------------------
+    // None before a successful Initialise.
+    Session* session() const { return session_.get(); }
+    // Works on a session made elsewhere (a host or test that logged on by
+    // itself); the module becomes its host. None detaches the current one.
+    void attachSession(SessionPtr session);
+    // Counts the times the session began processing (ProcessingState::generation);
+    // 0 without a session. A host may keep its answers while this stays the same.
+    quint64 ProcessingGeneration() const;
+    bool ProcessingInProgress() const;
 
     // ---- screens (opened through the installed screen service) --------------
     // The widget library's screens for this instance; none (the default) keeps
@@ -84,7 +99,7 @@ public:
     Value CloseAllForms();
 
     // ---- wrappers the rest of the component raises its events through ---------
-    void RaiseOSPError(qint32 code, const QString& text1, const QString& text2, const QString& text3);
+    void RaiseOSPError(qint32 code, const QString& text1, const QString& text2, const QString& text3) override;
     // The same with the error's Cause set: why, in the database's or the system's words.
     void RaiseOSPErrorBecause(qint32 code, const QString& cause, const QString& text1 = QString(),
                               const QString& text2 = QString(), const QString& text3 = QString());
@@ -92,10 +107,10 @@ public:
     // host reported a failure (the Error event then carries the host's error).
     // One entry is cached: the same date and employee raise no second event.
     EmployeeDataPtr GetEmployeeData(const PointInTimePtr& pointInTime, qint32 Master_Id);
-    EmployeeDataPtr GetEmployeeData(OADate pointDate, qint32 Master_Id);
+    EmployeeDataPtr GetEmployeeData(OADate pointDate, qint32 Master_Id) override;
     // Today as the host sees it; never none.
-    PointInTimePtr GetPointInTime();
-    Currency GetHourlyRate(OADate date, qint32 Master_Id);
+    PointInTimePtr GetPointInTime() override;
+    Currency GetHourlyRate(OADate date, qint32 Master_Id) override;
     std::shared_ptr<clsLookUpValues> GetLookupValues(const QString& lookUpTable);
     void EditLookupList(const QString& lookUpTable);
     std::shared_ptr<clsLocation> GetLocation();
@@ -107,15 +122,15 @@ public:
     void ShowChooseFormFor(qint32 Master_Id);
     void ShowReadOnlyGrid(const RecordsetPtr& recordset, const QString& caption);
     // Plan_Name of the employee's working pattern at the date; "" when none.
-    QString GetEmployeeWorkingPattern(OADate date, qint32 Master_Id);
+    QString GetEmployeeWorkingPattern(OADate date, qint32 Master_Id) override;
     // True unless the host says no employee uses the pattern.
     bool IsWorkingPatternInUse(const QString& patternName);
-    QString GetJobDatesSQL(qint32 Master_Id, OADate startDate, OADate endDate);
+    QString GetJobDatesSQL(qint32 Master_Id, OADate startDate, OADate endDate) override;
     RecordsetPtr GetPeopleRecordset(const QString& queryDate);
     RecordsetPtr GetPersonWorkDaysRecordset(qint32 Master_Id, const QString& queryDate);
     RecordsetPtr GetPersonPubHolRecordset(qint32 Master_Id, const QString& queryDate);
     // percent 0 to 100; -1 with an empty caption when the work is over.
-    void RaiseProgress(qint32 percent, const QString& caption);
+    void RaiseProgress(qint32 percent, const QString& caption) override;
 
     // ---- calendar: working patterns and holiday plans (osp_module_calendar.cpp) ----
     // Every working pattern in Plan_Name order, the default one under the key
@@ -287,6 +302,7 @@ private:
     std::shared_ptr<clsOSPPermissions> permissions_;
     EmployeeDataPtr employeeCache_;
     std::shared_ptr<ScreenService> screens_;
+    SessionPtr session_;
 };
 
 } // namespace osp

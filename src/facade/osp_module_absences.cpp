@@ -3,6 +3,7 @@
 #include "engine/absence_processing.h"
 #include "engine/day_override.h"
 #include "engine/recalculate_plan_assignments.h"
+#include "facade/module_state.h"
 #include "facade/osp_module.h"
 
 namespace osp {
@@ -29,6 +30,7 @@ QString OSPModule::CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, 
                                           bool SkipRecords, qint32 HalfDayStart, qint32 HalfDayEnd,
                                           OADate AbsenceStartDate, OADate AbsenceEndDate, const QString& AbsenceType)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::CreateNewAbsenceRecord(rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart, HalfDayEnd,
                                                                 AbsenceStartDate, AbsenceEndDate, AbsenceType));
 }
@@ -37,6 +39,7 @@ QString OSPModule::UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, boo
                                        bool SkipRecords, qint32 HalfDayStart, qint32 HalfDayEnd, OADate AbsenceStartDate,
                                        OADate AbsenceEndDate, const QString& AbsenceType)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::UpdateAbsenceRecord(rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart, HalfDayEnd,
                                                              AbsenceStartDate, AbsenceEndDate, AbsenceType));
 }
@@ -45,12 +48,14 @@ qint32 OSPModule::AddAbsence(qint32 Master_Id, OADate Start_Date, const QString&
                              const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
                              bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::AddAbsence(Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
                            Unpaid, Full_Pay, Exclude_From_Entitlement, Notes);
 }
 
 void OSPModule::UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType)
 {
+    const ActiveSessionScope active(session_.get());
     // No result to carry a failure: the host hears of it through Error.
     const QString failure = osp::UpdateAbsenceRecords(lMasterId, dtFrom, ClearBreakdown, strType);
     if (!failure.isEmpty())
@@ -59,6 +64,7 @@ void OSPModule::UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool Clear
 
 void OSPModule::UpdatePlanCalcs(qint32 PlanId)
 {
+    const ActiveSessionScope active(session_.get());
     const QString failures = osp::RecalculatePlanAssignments(PlanId, false);
     if (!failures.isEmpty())
         RaiseOSPErrorBecause(UnspecifiedError, failures);
@@ -66,6 +72,7 @@ void OSPModule::UpdatePlanCalcs(qint32 PlanId)
 
 void OSPModule::UpdatePlanCalcs(qint32 PlanId, const EmployeeShard& Shard)
 {
+    const ActiveSessionScope active(session_.get());
     const BulkRunResult result = osp::RecalculatePlanAssignments(PlanId, false, false, nullptr, Shard);
     const QString failures = result.message.isEmpty() ? result.failures.join(QLatin1Char('\n')) : result.message;
     if (!failures.isEmpty())
@@ -74,20 +81,31 @@ void OSPModule::UpdatePlanCalcs(qint32 PlanId, const EmployeeShard& Shard)
 
 QString OSPModule::RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::RemoveAbsenceRecord(StartDate, EndDate, MasterId, AbsenceType);
 }
 
-RecordsetPtr OSPModule::GetDailyBreakdown(qint32 lAbsenceId) { return osp::GetDailyBreakdown(lAbsenceId); }
+RecordsetPtr OSPModule::GetDailyBreakdown(qint32 lAbsenceId)
+{
+    const ActiveSessionScope active(session_.get());
+    return osp::GetDailyBreakdown(lAbsenceId);
+}
 
 QString OSPModule::SaveDayOverride(qint32 MasterId, qint32 AbsenceId, OADate Day, const DayOverrideEntry& Entry)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::SaveDayOverride(MasterId, AbsenceId, Day, Entry);
 }
 
-RecordsetPtr OSPModule::GetAuditRows(const QString& AbsenceType) { return osp::GetAuditRows(AbsenceType); }
+RecordsetPtr OSPModule::GetAuditRows(const QString& AbsenceType)
+{
+    const ActiveSessionScope active(session_.get());
+    return osp::GetAuditRows(AbsenceType);
+}
 
 void OSPModule::ClearAuditLog(qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
 {
+    const ActiveSessionScope active(session_.get());
     osp::ClearAuditLog(MasterId, AbsenceID, ClearDate);
 }
 

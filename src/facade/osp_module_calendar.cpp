@@ -2,6 +2,7 @@
 #include "calendar/working_pattern.h"
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
+#include "facade/module_state.h"
 #include "facade/osp_module.h"
 
 namespace osp {
@@ -16,6 +17,7 @@ bool markedDefault(const Value& setToDefault) { return !setToDefault.isEmptyOrNu
 
 std::shared_ptr<clsWorkingPatterns> OSPModule::GetWorkingPatterns()
 {
+    const ActiveSessionScope active(session_.get());
     try {
         auto patterns = std::make_shared<clsWorkingPatterns>();
         RecordsetPtr rs;
@@ -40,6 +42,7 @@ std::shared_ptr<clsWorkingPatterns> OSPModule::GetWorkingPatterns()
 
 std::shared_ptr<Collection<QString>> OSPModule::GetPublicHolidayPlans()
 {
+    const ActiveSessionScope active(session_.get());
     try {
         auto plans = std::make_shared<Collection<QString>>();
         RecordsetPtr rs;

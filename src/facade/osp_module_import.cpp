@@ -1,3 +1,4 @@
+#include "data/cls_server_exe.h"
 #include "facade/osp_module.h"
 
 #include "calendar/import/override_day_run.h"
@@ -19,8 +20,13 @@ OverrideDayRunOptions runOptions(qint32 MasterId, bool CreateLog, bool Silent)
 
 bool OSPModule::ImportOverRideDays(const QString& ImportFile, qint32 MasterId, bool CreateLog, bool Silent)
 {
+    if (!session_)
+        return false;
     try {
-        return importOverrideDays(*this, ImportFile, runOptions(MasterId, CreateLog, Silent)).succeeded;
+        return importOverrideDays(
+                   session_->server(), [this](const QString& queryDate) { return GetPeopleRecordset(queryDate); },
+                   ImportFile, runOptions(MasterId, CreateLog, Silent))
+            .succeeded;
     } catch (...) {
         return false;
     }
@@ -28,8 +34,10 @@ bool OSPModule::ImportOverRideDays(const QString& ImportFile, qint32 MasterId, b
 
 bool OSPModule::RemoveOverRideDays(const QString& RemoveFile, qint32 MasterId, bool CreateLog, bool Silent)
 {
+    if (!session_)
+        return false;
     try {
-        return removeOverrideDays(RemoveFile, runOptions(MasterId, CreateLog, Silent)).succeeded;
+        return removeOverrideDays(session_->server(), RemoveFile, runOptions(MasterId, CreateLog, Silent)).succeeded;
     } catch (...) {
         return false;
     }

@@ -5,7 +5,7 @@
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
 #include "facade/raise_failure.h"
-#include "plans/assign_plan_hooks.h"
+#include "engine/absence_processing.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
 #include "plans/cls_plan_templates.h"
@@ -62,6 +62,7 @@ qint32 addAssignment(ClsServerExe& server, qint32 masterId, const clsPlanTemplat
 CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::shared_ptr<clsPlanTemplate>& Plan,
                                               OADate dtAssignmentDate)
 {
+    const ActiveSessionScope active(session_.get());
     if (!Plan)
         return CreateAbsencePlanFailureUnknown;
     const OADate from = dtAssignmentDate.dateOnly();
@@ -98,21 +99,19 @@ CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::share
         return CreateAbsencePlanFailureUnknown;
     }
 
-    // The assignment is stored; what follows is the engine's, and its troubles
-    // do not undo the assignment.
-    if (const AfterAssignPlanHook& hook = afterAssignPlanHook()) {
-        try {
-            clsOSPPlan assignment;
-            if (assignment.LoadData(newNdx))
-                hook(lMasterId, *Plan, assignment);
-        } catch (...) {
-        }
+    // The assignment is stored; the engine now works the employee's absences
+    // through again and gives the new assignment every plan year it needs. Its
+    // troubles do not undo the assignment.
+    try {
+        RecalculateEmployee(lMasterId, nullptr, false, newNdx);
+    } catch (...) {
     }
     return CreateAbsencePlanSuccess;
 }
 
 std::shared_ptr<clsPlanTemplates> OSPModule::GetOSPPlans()
 {
+    const ActiveSessionScope active(session_.get());
     return LoadAllPlanTemplates();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/absence_operations.h"
 #include "engine/recalculate_absence_data.h"
 #include "engine/year_end.h"
+#include "host/active_session.h"
 
 namespace osp {
 
@@ -10,19 +11,26 @@ BulkRunResult OSPModule::RecalculateAbsenceData(bool deleteBreakdown, bool Rebui
                                                 const QString& employeeIds, bool useBadIdList, bool askFirst,
                                                 const EmployeeShard& Shard)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::RecalculateAbsenceData(deleteBreakdown, RebuildHalfDays, allEmployees, employeeIds, useBadIdList, askFirst,
                                        nullptr, Shard);
 }
 
-QString OSPModule::RemoveDailyRowsWithoutAbsences() { return osp::RemoveDailyRowsWithoutAbsences(); }
+QString OSPModule::RemoveDailyRowsWithoutAbsences()
+{
+    const ActiveSessionScope active(session_.get());
+    return osp::RemoveDailyRowsWithoutAbsences();
+}
 
 BulkRunResult OSPModule::CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& Plan)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::CommitYearEnd(Plan, nullptr);
 }
 
 BulkRunResult OSPModule::EndBroughtForwardPeriod(const std::shared_ptr<clsPlanTemplate>& Plan, OADate CutOff)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::EndBroughtForwardPeriod(Plan, CutOff, nullptr);
 }
 
@@ -31,6 +39,7 @@ qint32 OSPModule::AddAbsenceRecord(qint32 Master_Id, OADate Start_Date, const QS
                                    OADate Certificate_Expiry, bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement,
                                    const QString& Notes, QString* Why)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::AddAbsence(Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
                            Unpaid, Full_Pay, Exclude_From_Entitlement, Notes, Why);
 }

@@ -1,3 +1,4 @@
+#include "facade/module_state.h"
 #include "facade/osp_module.h"
 
 #include "engine/taken_in_period.h"
@@ -10,6 +11,7 @@ std::shared_ptr<clsTakenDuringPeriod> OSPModule::GetAbsenceDays(const QString& A
                                                                 OADate EndDate, qint32 MasterId,
                                                                 bool bAbsoluteRangeOfDays)
 {
+    const ActiveSessionScope active(session_.get());
     try {
         OSPPlanPtr assignment = GetPersonPlanAtDate(MasterId, AbsenceType, StartDate);
         if (!assignment) {

@@ -1,3 +1,4 @@
+#include "facade/module_state.h"
 #include "facade/osp_module.h"
 
 #include "engine/accrued_entitlement.h"
@@ -10,19 +11,26 @@ QString OSPModule::AdjustYearlyBreakdown(qint32 Master_Id, const Value& Effectiv
                                          double ForceThisManualAdjust, double AddThisToManualAdjust,
                                          double ForceThisBroughtForward, double AddThisToBroughtForward)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::AdjustYearlyBreakdown(Master_Id, Effective_Date, Plan_Type, ForceThisManualAdjust,
                                       AddThisToManualAdjust, ForceThisBroughtForward, AddThisToBroughtForward);
 }
 
-RecordsetPtr OSPModule::RollOpenEndedAbsence() { return osp::RollOpenEndedAbsence(); }
+RecordsetPtr OSPModule::RollOpenEndedAbsence()
+{
+    const ActiveSessionScope active(session_.get());
+    return osp::RollOpenEndedAbsence();
+}
 
 RecordsetPtr OSPModule::GetAccruedRst(OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::GetAccruedRst(ReportDate, PlanType, ListOfMasterIds);
 }
 
 OADate OSPModule::GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, const EmployeeDataPtr& EmpData)
 {
+    const ActiveSessionScope active(session_.get());
     return osp::GetAccruedDate(PlanTemplate, EmpData);
 }
 

@@ -1,4 +1,5 @@
 #include "plans/cls_osp_fixed_year.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
@@ -66,7 +67,7 @@ bool clsOSPFixedYear::LoadData(qint32 lNdx)
 bool clsOSPFixedYear::BatchUpdate()
 {
     try {
-        ClsServerExe* server = DataServer();
+        ClsServerExe* server = ActiveServer();
         if (!server)
             return false;
         RecordsetPtr rs;

@@ -1,4 +1,5 @@
 #include "plans/cls_osp_plan.h"
+#include "host/active_session.h"
 
 #include "data/fetch_helpers.h"
 #include "data/recordset.h"

@@ -1,4 +1,5 @@
 #include "plans/cls_plan_template.h"
+#include "host/active_session.h"
 
 #include "data/transaction_guard.h"
 
@@ -123,7 +124,7 @@ EntitlementBandsPtr defaultBands()
 // value is Null.
 EntitlementBandsPtr fetchBands(qint32 planId)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return nullptr;
     // Ndx last keeps equal bands in the order they were saved on every server.
@@ -262,7 +263,7 @@ void clsPlanTemplate::normaliseBeforeSave()
 
 bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     if (!server)
         return false;
     TransactionGuard transaction(*server);

@@ -1,4 +1,5 @@
 #include "plans/cls_plan_templates.h"
+#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
@@ -11,7 +12,7 @@ PlanTemplatesPtr LoadAllPlanTemplates()
 {
     auto plans = std::make_shared<clsPlanTemplates>();
     try {
-        ClsServerExe* server = DataServer();
+        ClsServerExe* server = ActiveServer();
         if (!server)
             return plans;
         // Two statements for the whole list rather than two per plan.

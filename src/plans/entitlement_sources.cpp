@@ -2,8 +2,7 @@
 
 #include "calendar/day_type.h"
 #include "engine/taken_in_period.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 #include "plans/job_change_dates.h"
 
 namespace osp {
@@ -11,8 +10,7 @@ namespace osp {
 EmployeeAtFunction HostEmployeeData(qint32 masterId)
 {
     return [masterId](OADate pointDate) -> EmployeeDataPtr {
-        OSPModule* module = CurrentModule();
-        return module ? module->GetEmployeeData(PointAt(pointDate), masterId) : nullptr;
+        return ActiveHost().GetEmployeeData(pointDate, masterId);
     };
 }
 

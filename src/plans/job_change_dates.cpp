@@ -4,8 +4,7 @@
 #include "data/fetch_helpers.h"
 #include "data/transaction_guard.h"
 #include "data/recordset.h"
-#include "facade/module_state.h"
-#include "facade/osp_module.h"
+#include "host/active_session.h"
 
 #include <algorithm>
 #include <optional>
@@ -123,15 +122,12 @@ bool IsSingleSelectStatement(const QString& sql)
 QList<OADate> ReadJobChangeDates(qint32 masterId, OADate startDate, OADate endDate)
 {
     const QList<OADate> noSplit{OADate()};
-    OSPModule* module = CurrentModule();
-    if (!module)
-        return noSplit;
-    const QString sql = module->GetJobDatesSQL(masterId, startDate, endDate);
+    const QString sql = ActiveHost().GetJobDatesSQL(masterId, startDate, endDate);
     if (sql.trimmed().isEmpty() || !IsSingleSelectStatement(sql))
         return noSplit;
     // The host's statement may fail. PostgreSQL refuses every later statement of a
     // transaction in which one failed, so inside one it runs behind a savepoint.
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = ActiveServer();
     std::optional<TransactionGuard> savepoint;
     if (server && server->transactionDepth() > 0 && !server->dialect().isSQLite())
         savepoint.emplace(*server, TransactionGuard::Kind::Savepoint);

@@ -3,6 +3,7 @@
 // Rows of the working-pattern and holiday tables for the calendar's database
 // tests, written with bound values.
 #include "data/cls_server_exe.h"
+#include "facade/module_state.h"
 #include "util/value.h"
 
 #include <QDate>

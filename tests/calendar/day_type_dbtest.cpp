@@ -50,6 +50,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setCurrentModule(&module);
+        ::osp::test::attachTestSession(module);
         seed();
     }
     void TearDown() override

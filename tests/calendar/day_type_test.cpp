@@ -1,4 +1,5 @@
 #include "calendar/day_type.h"
+#include "facade/module_state.h"
 #include "calendar/working_calendar.h"
 #include "calendar/working_pattern_id.h"
 #include "data/cls_server_exe.h"

@@ -68,6 +68,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setCurrentModule(&module);
+        ::osp::test::attachTestSession(module);
     }
     void TearDown() override
     {

@@ -1,4 +1,5 @@
 #include "data/cls_server_exe.h"
+#include "facade/module_state.h"
 #include "data/fetch_helpers.h"
 #include "data/schema_catalog.h"
 #include "support/db_fixture.h"
@@ -383,13 +384,13 @@ TEST_P(DataServerTest, TextsLongerThanTheirColumnOrWithANulAreRefusedOnEveryData
 // A read that fails is counted, so that an operation can tell it from an empty answer.
 TEST_P(DataServerTest, FailedReadsAreCountedAndReadsThatWorkAreNot)
 {
-    const ReadFailureWatch watch;
+    const ReadFailureWatch watch(&server());
     EXPECT_TRUE(server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0")));
     EXPECT_FALSE(watch.failed());
     EXPECT_FALSE(server().FetchSQL(QStringLiteral("SELECT * FROM NO_SUCH_TABLE")));
     EXPECT_TRUE(watch.failed());
     EXPECT_TRUE(watch.reason().startsWith(QLatin1String("a read from the database failed"))) << watch.reason().toStdString();
-    EXPECT_FALSE(ReadFailureWatch().failed());
+    EXPECT_FALSE(ReadFailureWatch(nullptr).failed());
 }
 
 TEST_P(DataServerTest, InnerTransactionsRollBackAlone)

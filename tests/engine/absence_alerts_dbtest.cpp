@@ -72,6 +72,7 @@ public:
         modulePtr = std::make_unique<OSPModule>();
         hostPtr = std::make_unique<TestHost>(*modulePtr);
         setCurrentModule(modulePtr.get());
+        ::osp::test::attachTestSession(*modulePtr);
         EmployeeFacts ann;
         ann.Forenames = QStringLiteral("Ann");
         ann.Surname = QStringLiteral("Smith");

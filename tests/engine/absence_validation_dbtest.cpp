@@ -64,6 +64,7 @@ public:
         modulePtr = std::make_unique<OSPModule>();
         hostPtr = std::make_unique<TestHost>(*modulePtr);
         setCurrentModule(modulePtr.get());
+        ::osp::test::attachTestSession(*modulePtr);
         host().addEmployee(kAnn, OADate(), OADate(), ann);
     }
     // Back to no absences, plans or templates, and a module that has seen nothing.

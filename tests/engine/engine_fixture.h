@@ -38,6 +38,7 @@ public:
             return;
         module_ = std::make_unique<OSPModule>();
         setCurrentModule(module_.get());
+        ::osp::test::attachTestSession(*module_);
         host_ = std::make_unique<TestHost>(*module_);
         host_->setToday(D(2020, 12, 31));
         EmployeeFacts facts;

@@ -1,4 +1,5 @@
 #include "engine_fixture.h"
+#include "facade/module_state.h"
 
 #include "engine/roll_open_ended_absence.h"
 

@@ -158,6 +158,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setCurrentModule(&module_);
+        ::osp::test::attachTestSession(module_);
         plan_.setPlan_Name(QStringLiteral("Rolling sick"));
         plan_.setPlan_Type(QStringLiteral("Sick"));
         plan_.setYear_Type_Flag(RollingYear);

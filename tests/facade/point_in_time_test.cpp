@@ -1,6 +1,6 @@
 #include "facade/app_version.h"
 #include "facade/module_state.h"
-#include "facade/point_in_time.h"
+#include "host/point_in_time.h"
 
 #include <gtest/gtest.h>
 

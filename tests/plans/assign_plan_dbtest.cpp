@@ -2,15 +2,15 @@
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
 #include "plan_db_helpers.h"
-#include "plans/assign_plan_hooks.h"
 #include "plans/cls_osp_fixed_year.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
 #include "support/db_fixture.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <memory>
 
 namespace osp {
 namespace {
@@ -42,9 +42,6 @@ class AssignPlanDbTest : public DbTest {
 protected:
     void SetUp() override
     {
-        // The engine may have registered itself; these tests watch the hook alone.
-        previousHook_ = afterAssignPlanHook();
-        setAfterAssignPlanHook({});
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -57,17 +54,37 @@ protected:
         holiday->setPlan_Type(QStringLiteral("Holiday"));
         ASSERT_TRUE(holiday->SavePlanToDB());
     }
-    void TearDown() override
+
+    // The module answers the engine for employee 7 (on the books since 2015), as a host would.
+    std::unique_ptr<test::TestHost> hostEmployeeSeven()
     {
-        setAfterAssignPlanHook(previousHook_);
-        DbTest::TearDown();
+        test::attachTestSession(module);
+        auto host = std::make_unique<test::TestHost>(module);
+        test::EmployeeFacts facts;
+        facts.Surname = QStringLiteral("Seven");
+        facts.ServiceDate = d(2015, 1, 5);
+        facts.StatusDate = d(2015, 1, 5);
+        facts.WorkingPattern = QStringLiteral("Office");
+        host->addEmployee(7, OADate(), OADate(), facts);
+        host->setToday(d(2021, 12, 31));
+        return host;
+    }
+
+    // Ndx of every plan year of the employee, in order.
+    QList<qint32> planYears(qint32 masterId)
+    {
+        QList<qint32> keys;
+        RecordsetPtr rs = server().FetchSQL(
+            QStringLiteral("SELECT Ndx FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? ORDER BY Ndx"), {Value(masterId)});
+        if (!rs)
+            return {-1};
+        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
+            keys << rs->value(QStringLiteral("Ndx")).toLong();
+        return keys;
     }
 
     OSPModule module;
     PlanTemplatePtr sick, sick2, holiday;
-
-private:
-    AfterAssignPlanHook previousHook_;
 };
 
 TEST_P(AssignPlanDbTest, AFirstAssignmentIsAddedOpen)
@@ -96,16 +113,17 @@ TEST_P(AssignPlanDbTest, ANewPlanClosesTheOpenOneOfItsTypeOnTheDayBefore)
 
 TEST_P(AssignPlanDbTest, AnAssignmentStartingOnOrAfterTheDateIsAnOverlap)
 {
+    const auto host = hostEmployeeSeven();
     ASSERT_EQ(module.AssignPlan(7, sick, d(2020, 1, 1)), CreateAbsencePlanSuccess);
     const QStringList before = assignments(7);
-    int hookCalls = 0;
-    setAfterAssignPlanHook([&](qint32, const clsPlanTemplate&, const clsOSPPlan&) { ++hookCalls; });
+    const QList<qint32> yearsBefore = planYears(7);
+    ASSERT_FALSE(yearsBefore.isEmpty()) << "the first assignment's plan years are built";
     for (OADate date : {d(2020, 1, 1), d(2019, 12, 1)}) {
         SCOPED_TRACE(formatIsoDate(date).toStdString());
         EXPECT_EQ(module.AssignPlan(7, sick2, date), CreateAbsencePlanFailureOverlap);
     }
     EXPECT_EQ(assignments(7), before);
-    EXPECT_EQ(hookCalls, 0);
+    EXPECT_EQ(planYears(7), yearsBefore) << "a refused assignment does not reach the engine";
     // Another type is no overlap.
     EXPECT_EQ(module.AssignPlan(7, holiday, d(2019, 12, 1)), CreateAbsencePlanSuccess);
 }
@@ -130,38 +148,30 @@ TEST_P(AssignPlanDbTest, ClosingAndAddingStandOrFallTogether)
     EXPECT_EQ(module.AssignPlan(7, nullptr, d(2021, 7, 1)), CreateAbsencePlanFailureUnknown);
 }
 
-TEST_P(AssignPlanDbTest, TheEngineIsCalledWithTheStoredAssignment)
+// The module calls the engine itself once the assignment is committed: the
+// stored assignment gets its plan years, and an engine that fails leaves the
+// assignment in place.
+TEST_P(AssignPlanDbTest, TheEngineBuildsTheStoredAssignmentsPlanYears)
 {
-    struct Call {
-        qint32 masterId;
-        QString planName;
-        qint32 ndx;
-        QString type;
-        OADate start;
-        QString reason;
-        long rowsSeen;
-    };
-    QList<Call> calls;
-    setAfterAssignPlanHook([&](qint32 masterId, const clsPlanTemplate& plan, const clsOSPPlan& assignment) {
-        calls << Call{masterId,
-                      plan.Plan_Name(),
-                      assignment.Ndx(),
-                      assignment.Plan_Type(),
-                      assignment.Start_Date(),
-                      assignment.Reason(),
-                      countRows(QStringLiteral("DB_OSP_PLANS"), QStringLiteral("Master_Id = ?"), {Value(7)})};
-        throw std::runtime_error("the engine's trouble is not the assignment's");
-    });
+    const auto host = hostEmployeeSeven();
+    ASSERT_EQ(module.AssignPlan(7, sick2, d(2021, 7, 1)), CreateAbsencePlanSuccess);
+    RecordsetPtr stored = server().FetchSQL(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = 7"));
+    ASSERT_TRUE(stored && !stored->EOF_());
+    EXPECT_GT(countRows(QStringLiteral("DB_OSP_YEARLY_BREAKDOWN"), QStringLiteral("Parent_Id = ? AND Master_Id = 7"),
+                        {stored->value(QStringLiteral("Ndx"))}),
+              0);
+}
+
+TEST_P(AssignPlanDbTest, AnEngineFailureDoesNotUndoTheAssignment)
+{
+    const auto host = hostEmployeeSeven();
+    ASSERT_TRUE(test::refuseInserts(isPostgres(), QStringLiteral("DB_OSP_YEARLY_BREAKDOWN"), QStringLiteral("Master_Id"), 7))
+        << server().lastError().toStdString();
     EXPECT_EQ(module.AssignPlan(7, sick2, d(2021, 7, 1)), CreateAbsencePlanSuccess);
-    ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].masterId, 7);
-    EXPECT_EQ(calls[0].planName, QStringLiteral("Managers' sick"));
-    EXPECT_GT(calls[0].ndx, 0);
-    EXPECT_EQ(calls[0].type, QStringLiteral("Sick"));
-    EXPECT_EQ(formatIsoDate(calls[0].start), QStringLiteral("2021-07-01"));
-    EXPECT_EQ(calls[0].reason, QStringLiteral("New Plan"));
-    EXPECT_EQ(calls[0].rowsSeen, 1) << "the assignment is committed before the engine runs";
-    EXPECT_EQ(assignments(7).size(), 1);
+    EXPECT_EQ(assignments(7), QStringList{QStringLiteral("Sick 2021-07-01..open New Plan/")});
+    EXPECT_EQ(countRows(QStringLiteral("DB_OSP_YEARLY_BREAKDOWN"), QStringLiteral("Master_Id = 7")), 0);
+    EXPECT_EQ(server().transactionDepth(), 0);
+    EXPECT_FALSE(ProcessingInProgress());
 }
 
 TEST_P(AssignPlanDbTest, GetPersonPlanAtDateFindsTheAssignmentInForce)

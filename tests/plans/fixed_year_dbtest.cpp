@@ -34,6 +34,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setCurrentModule(&module);
+        ::osp::test::attachTestSession(module);
         ASSERT_EQ(server().ExecuteSQL(QStringLiteral("CREATE TABLE HOST_JOBS (Master_Id integer, Start_Date date, "
                                                      "Basic_Hours double precision, Days_Per_Week double precision)")),
                   QStringLiteral("Success"));

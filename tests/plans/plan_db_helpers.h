@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/cls_server_exe.h"
+#include "facade/module_state.h"
 #include "plans/cls_plan_template.h"
 
 #include <QString>

@@ -1,4 +1,5 @@
 #include "data/fetch_helpers.h"
+#include "facade/module_state.h"
 #include "facade/osp_module.h"
 #include "plan_db_helpers.h"
 #include "plans/cls_plan_template.h"

@@ -1,5 +1,7 @@
 #include "support/db_fixture.h"
 
+#include "facade/osp_module.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
@@ -12,6 +14,8 @@
 
 namespace osp::test {
 namespace {
+
+SessionPtr g_testSession;
 
 QString env(const char* name) { return qEnvironmentVariable(name); }
 
@@ -129,14 +133,23 @@ void DbTest::SetUp()
               QStringLiteral("Success"))
         << "cannot log on to the fresh test database: " << server->lastError().toStdString();
     ASSERT_TRUE(server->EnsureSchema()) << "cannot create the schema: " << server->lastError().toStdString();
-    setDataServer(std::move(server));
+    session_ = std::make_shared<Session>(std::move(server));
+    g_testSession = session_;
+    setActiveSession(session_.get());
 }
 
 void DbTest::TearDown()
 {
-    setDataServer(nullptr);
+    if (ActiveSession() == session_.get())
+        setActiveSession(nullptr);
+    g_testSession.reset();
+    session_.reset();
     db_.reset();
 }
+
+SessionPtr testSession() { return g_testSession; }
+
+void attachTestSession(OSPModule& module) { module.attachSession(g_testSession); }
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/cls_server_exe.h"
+#include "facade/module_state.h"
+#include "host/session.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +40,27 @@ private:
     QString tempDir_;
 };
 
-// Every case runs once per backend; the module-wide data server is a fresh,
+// Every case runs once per backend; the active session holds a fresh,
 // logged-on connection to a fresh database with the schema in place.
 class DbTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override;
     void TearDown() override;
-    ClsServerExe& server() { return *DataServer(); }
+    ClsServerExe& server() { return session_->server(); }
+    Session& session() { return *session_; }
+    const SessionPtr& sessionPtr() const { return session_; }
     TestDatabase& database() { return *db_; }
     bool isPostgres() const { return GetParam() == Backend::PostgreSQL; }
 
 private:
     std::unique_ptr<TestDatabase> db_;
+    SessionPtr session_;
 };
+
+// The session of the running DbTest case (none outside one).
+SessionPtr testSession();
+// Makes the module the host of the running case's session, as its own log-on would.
+void attachTestSession(OSPModule& module);
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 void ensureCoreApplication();

@@ -1,5 +1,6 @@
 // Runners of the plan, calendar, override-day and settings operations.
 #include "calendar/working_pattern.h"
+#include "facade/module_state.h"
 #include "data/fetch_helpers.h"
 #include "facade/osp_module.h"
 #include "plans/cls_plan_template.h"

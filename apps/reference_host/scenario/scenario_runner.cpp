@@ -1,4 +1,5 @@
 #include "reference_host/scenario/scenario_runner.h"
+#include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/osp_module.h"

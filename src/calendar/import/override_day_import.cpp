@@ -3,7 +3,6 @@
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
-#include "facade/osp_module.h"
 #include "util/prompt_service.h"
 
 #include <QFileInfo>
@@ -19,14 +18,14 @@ using namespace override_day_run_detail;
 // Whether the host lists the employee among the people on the books at the date.
 class PeopleOfDate {
 public:
-    explicit PeopleOfDate(OSPModule& module) : module_(module) {}
+    explicit PeopleOfDate(const PeopleOnDate& ask) : ask_(ask) {}
 
     bool contains(const QString& dateText, qint32 masterId)
     {
         // One question per date of the file: the answer cannot change during the run.
         auto it = byDate_.find(dateText);
         if (it == byDate_.end())
-            it = byDate_.insert(dateText, module_.GetPeopleRecordset(dateText));
+            it = byDate_.insert(dateText, ask_ ? ask_(dateText) : RecordsetPtr());
         const RecordsetPtr& people = it.value();
         if (!people)
             return false;
@@ -45,7 +44,7 @@ public:
     }
 
 private:
-    OSPModule& module_;
+    const PeopleOnDate& ask_;
     QHash<QString, RecordsetPtr> byDate_;
 };
 
@@ -57,20 +56,15 @@ struct StagedDay {
 
 // Replaces the employee's override day on each staged date, all or nothing;
 // false with why.
-bool storeOverrideDays(const RecordsetPtr& additions, const std::vector<StagedDay>& days, QString* why)
+bool storeOverrideDays(ClsServerExe& server, const RecordsetPtr& additions, const std::vector<StagedDay>& days, QString* why)
 {
-    ClsServerExe* server = DataServer();
-    if (!server) {
-        *why = QStringLiteral("not logged on");
-        return false;
-    }
-    if (!server->BeginTrans()) {
-        *why = server->lastError();
+    if (!server.BeginTrans()) {
+        *why = server.lastError();
         return false;
     }
     bool ok = true;
     for (const StagedDay& day : days) {
-        ok = server->ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? AND WhichDate = ?"),
+        ok = server.ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? AND WhichDate = ?"),
                                 {Value(int(day.masterId)), Value(day.date)})
             == QLatin1String("Success");
         if (!ok)
@@ -81,17 +75,17 @@ bool storeOverrideDays(const RecordsetPtr& additions, const std::vector<StagedDa
         if (!ok)
             break;
     }
-    ok = ok && server->BatchUpdate2(additions) != nullptr && server->CommitTrans();
+    ok = ok && server.BatchUpdate2(additions) != nullptr && server.CommitTrans();
     if (!ok) {
-        *why = server->lastError();
-        server->RollbackTrans();
+        *why = server.lastError();
+        server.RollbackTrans();
     }
     return ok;
 }
 
 } // namespace
 
-OverrideDayRunResult importOverrideDays(OSPModule& module, const QString& importFile,
+OverrideDayRunResult importOverrideDays(ClsServerExe& server, const PeopleOnDate& peopleOnDate, const QString& importFile,
                                         const OverrideDayRunOptions& options)
 {
     OverrideDayRunResult result;
@@ -115,17 +109,16 @@ OverrideDayRunResult importOverrideDays(OSPModule& module, const QString& import
     result.headerAccepted = true;
 
     RecordsetPtr additions;
-    if (!FetchRecordsetForAdd(additions,
+    if (!FetchRecordsetForAdd(server, additions,
                               QStringLiteral("SELECT Ndx, Master_Id, WhichDate, Type FROM REF_SHIFT_PERSON_DAYS WHERE Ndx = 0"))
         || !additions) {
         result.databaseFailed = true;
-        if (ClsServerExe* server = DataServer())
-            result.databaseError = server->lastError();
+        result.databaseError = server.lastError();
         return result;
     }
 
     OverrideDayLog log(OverrideRunKind::Import, importFile);
-    PeopleOfDate people(module);
+    PeopleOfDate people(peopleOnDate);
     std::vector<StagedDay> staged;
     // A later line for the same employee and date replaces the earlier one.
     QHash<QPair<qint32, double>, std::size_t> stagedIndex;
@@ -167,7 +160,7 @@ OverrideDayRunResult importOverrideDays(OSPModule& module, const QString& import
     result.linesRead = int(file.lines.size());
 
     if (!staged.empty()) {
-        if (storeOverrideDays(additions, staged, &result.databaseError)) {
+        if (storeOverrideDays(server, additions, staged, &result.databaseError)) {
             overrideDaysChanged();
         } else {
             result.databaseFailed = true;

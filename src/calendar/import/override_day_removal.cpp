@@ -32,27 +32,26 @@ bool deleteFirstMatch(Recordset& days, OADate date)
     return false;
 }
 
-bool sendDeletions(const QMap<qint32, RecordsetPtr>& daysByEmployee)
+bool sendDeletions(ClsServerExe& server, const QMap<qint32, RecordsetPtr>& daysByEmployee)
 {
-    ClsServerExe* server = DataServer();
-    if (!server || !server->BeginTrans())
+    if (!server.BeginTrans())
         return false;
     bool ok = true;
     for (const RecordsetPtr& days : daysByEmployee) {
-        if (days->hasPendingChanges() && !server->BatchUpdate2(days)) {
+        if (days->hasPendingChanges() && !server.BatchUpdate2(days)) {
             ok = false;
             break;
         }
     }
-    ok = ok && server->CommitTrans();
+    ok = ok && server.CommitTrans();
     if (!ok)
-        server->RollbackTrans();
+        server.RollbackTrans();
     return ok;
 }
 
 } // namespace
 
-OverrideDayRunResult removeOverrideDays(const QString& removeFile, const OverrideDayRunOptions& options)
+OverrideDayRunResult removeOverrideDays(ClsServerExe& server, const QString& removeFile, const OverrideDayRunOptions& options)
 {
     OverrideDayRunResult result;
     if (!QFileInfo(removeFile).isFile()) {
@@ -97,7 +96,7 @@ OverrideDayRunResult removeOverrideDays(const QString& removeFile, const Overrid
         if (!line.dateValid || !line.idValid || daysByEmployee.contains(line.masterId))
             continue;
         RecordsetPtr days;
-        if (!FetchRecordsetForAdd(days, QStringLiteral("SELECT * FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ?"),
+        if (!FetchRecordsetForAdd(server, days, QStringLiteral("SELECT * FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ?"),
                                   {Value(int(line.masterId))})
             || !days)
             return result;
@@ -123,7 +122,7 @@ OverrideDayRunResult removeOverrideDays(const QString& removeFile, const Overrid
     result.linesRead = int(lines.size());
 
     if (anyDeleted) {
-        if (sendDeletions(daysByEmployee)) {
+        if (sendDeletions(server, daysByEmployee)) {
             overrideDaysChanged();
         } else {
             result.databaseFailed = true;

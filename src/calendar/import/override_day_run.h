@@ -1,13 +1,15 @@
 #pragma once
 
 #include "calendar/import/override_day_log.h"
+#include "data/recordset.h"
 #include "util/oadate.h"
 
 #include <QString>
+#include <functional>
 
 namespace osp {
 
-class OSPModule;
+class ClsServerExe;
 
 struct OverrideDayRunOptions {
     // Above 0: the employee of every line; any MASTER_ID column is ignored.
@@ -37,12 +39,15 @@ struct OverrideDayRunResult {
 
 // Loads override days from the file: every good line replaces the employee's
 // override day on that date; all of them are written in one transaction.
-// People are checked through the module's RequestPeopleRecordset event.
-OverrideDayRunResult importOverrideDays(OSPModule& module, const QString& importFile,
+// The host's people on the books at a date (its people record set, with an ID column).
+using PeopleOnDate = std::function<RecordsetPtr(const QString& queryDate)>;
+
+// The days are read and written through the server; people are checked through peopleOnDate.
+OverrideDayRunResult importOverrideDays(ClsServerExe& server, const PeopleOnDate& peopleOnDate, const QString& importFile,
                                         const OverrideDayRunOptions& options);
 
 // Removes the override day each line names, all in one transaction.
-OverrideDayRunResult removeOverrideDays(const QString& removeFile, const OverrideDayRunOptions& options);
+OverrideDayRunResult removeOverrideDays(ClsServerExe& server, const QString& removeFile, const OverrideDayRunOptions& options);
 
 namespace override_day_run_detail {
 // The title of the run's message boxes.

@@ -1,4 +1,5 @@
 #include "ui/absence_entry/absence_calendar_presenter.h"
+#include "facade/module_state.h"
 
 #include "calendar/hours_text.h"
 #include "data/cls_server_exe.h"

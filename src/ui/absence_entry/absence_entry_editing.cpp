@@ -3,6 +3,7 @@
 #include "ui/absence_entry/absence_entry_presenter.h"
 
 #include "data/fetch_helpers.h"
+#include "facade/module_state.h"
 #include "engine/absence_alerts.h"
 #include "engine/absence_processing.h"
 #include "engine/absence_validation.h"

@@ -2,6 +2,7 @@
 
 #include "calendar/hours_text.h"
 #include "data/fetch_helpers.h"
+#include "facade/module_state.h"
 #include "engine/day_override.h"
 #include "ui/daily_breakdown_editor/daily_breakdown_editor.h"
 #include "util/prompt_service.h"

@@ -1,4 +1,5 @@
 #include "ui/person_working_pattern/override_sessions.h"
+#include "facade/module_state.h"
 
 #include "calendar/working_calendar.h"
 #include "data/cls_server_exe.h"

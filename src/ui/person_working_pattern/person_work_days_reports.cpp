@@ -1,4 +1,5 @@
 #include "ui/person_working_pattern/person_work_days_presenter.h"
+#include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/osp_module.h"

@@ -1,4 +1,5 @@
 #include "ui/person_working_pattern/person_work_days_presenter.h"
+#include "facade/module_state.h"
 
 #include "calendar/shift_sessions.h"
 #include "calendar/working_calendar.h"

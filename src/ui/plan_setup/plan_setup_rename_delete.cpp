@@ -1,4 +1,5 @@
 #include "ui/plan_setup/plan_setup_presenter.h"
+#include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
 #include "data/transaction_guard.h"

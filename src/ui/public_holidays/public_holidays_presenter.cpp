@@ -1,4 +1,5 @@
 #include "ui/public_holidays/public_holidays_presenter.h"
+#include "facade/module_state.h"
 
 #include "calendar/working_calendar.h"
 #include "data/cls_server_exe.h"

@@ -1,4 +1,5 @@
 #include "ui/session_settings/session_settings_presenter.h"
+#include "facade/module_state.h"
 
 #include "calendar/hours_text.h"
 #include "calendar/working_calendar.h"

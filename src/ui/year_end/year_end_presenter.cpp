@@ -1,4 +1,5 @@
 #include "ui/year_end/year_end_presenter.h"
+#include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/year_end.h"

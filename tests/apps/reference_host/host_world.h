@@ -31,6 +31,7 @@ public:
             return;
         module_ = std::make_unique<OSPModule>();
         setCurrentModule(module_.get());
+        ::osp::test::attachTestSession(*module_);
         host_ = std::make_unique<refhost::ReferenceHost>(*module_);
     }
 

@@ -3,6 +3,7 @@
 // belonged to the asked units on that day.
 
 #include "host_world.h"
+#include "facade/module_state.h"
 
 #include "data/fetch_helpers.h"
 

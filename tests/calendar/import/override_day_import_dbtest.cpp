@@ -24,6 +24,8 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The module works on the case's database, as after its own log-on.
+        attachTestSession(module_);
         ASSERT_TRUE(dir_.isValid());
     }
 
@@ -39,7 +41,7 @@ protected:
         options.CreateLog = createLog;
         options.Silent = silent;
         options.today = today();
-        return importOverrideDays(module_, file, options);
+        return importOverrideDays(server(), [this](const QString& day) { return module_.GetPeopleRecordset(day); }, file, options);
     }
 
     QString logPath() const { return dir_.filePath(kLogName); }

@@ -29,7 +29,7 @@ protected:
         options.CreateLog = createLog;
         options.Silent = silent;
         options.today = today();
-        return removeOverrideDays(file, options);
+        return removeOverrideDays(server(), file, options);
     }
 
     QString logPath() const { return dir_.filePath(kLogName); }
@@ -133,6 +133,7 @@ TEST_P(OverrideRemoval, MessagesOnlyWhenNotSilent)
 TEST_P(OverrideRemoval, ModuleOperation)
 {
     OSPModule module;
+    attachTestSession(module);
     addOverrideDay(1001, day(2007, 3, 5), 1);
     addOverrideDay(1001, day(2007, 3, 6), 1);
     const QString file = input("WhichDate\r\n06 Mar 2007\r\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/import/file_viewer.h"
+#include "facade/module_state.h"
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
 #include "facade/osp_module.h"

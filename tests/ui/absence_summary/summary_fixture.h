@@ -123,6 +123,7 @@ inline void SummaryTest::SetUp()
     setOfficeType(QString());
     module_ = std::make_unique<OSPModule>();
     setCurrentModule(module_.get());
+    ::osp::test::attachTestSession(*module_);
     host_ = std::make_unique<osp::test::TestHost>(*module_);
     host_->setToday(D(2024, 6, 15));
     host_->setLocation(2, QStringLiteral("North"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/cls_server_exe.h"
+#include "facade/module_state.h"
 
 #include <QString>
 #include <QStringList>

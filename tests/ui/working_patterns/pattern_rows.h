@@ -3,6 +3,7 @@
 // Sessions, breaks and day defaults for the working pattern screens' tests,
 // written with bound values, and a snapshot of every pattern table.
 #include "calendar/calendar_rows.h"
+#include "facade/module_state.h"
 
 #include <QStringList>
 

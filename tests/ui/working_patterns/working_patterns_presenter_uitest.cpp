@@ -26,6 +26,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setCurrentModule(&module_);
+        ::osp::test::attachTestSession(module_);
         lunch_ = test::addBreakType(QStringLiteral("Lunch"));
     }
     void TearDown() override

@@ -35,6 +35,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setCurrentModule(&module_);
+        ::osp::test::attachTestSession(module_);
         host_.setToday(date(2024, 1, 3));
         lunch_ = test::addBreakType(QStringLiteral("Lunch"));
         id_ = test::addPattern(QStringLiteral("Office"), 0, 0, -1);

@@ -1,4 +1,4 @@
-#include "facade/point_in_time.h"
+#include "host/point_in_time.h"
 
 namespace osp {
 
