@@ -2,6 +2,7 @@
 
 #include "calendar/day_hours_source.h"
 #include "calendar/working_pattern_id.h"
+#include "engine/calculation_steps.h"
 #include "engine/taken_in_period.h"
 #include "plans/entitlement_calculation.h"
 #include "plans/entitlement_rules.h"
@@ -199,30 +200,21 @@ QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, cons
     return it->second->GetDayHours(day, start, end, half);
 }
 
+LinkSide EmployeeCalculation::linkSideOf(Recordset::Bookmark absence)
+{
+    Recordset& rs = ws_.absences();
+    rs.setBookmark(absence);
+    return {rs.value(F("Reason")).toString(), dateOf(rs.value(F("Start_Date"))), dateOf(rs.value(F("End_Date"))),
+            rs.value(F("Half_Day_Start")).flag(), rs.value(F("Half_Day_End")).flag()};
+}
+
 bool EmployeeCalculation::linkBroken(Recordset::Bookmark current, Recordset::Bookmark previous,
                                      const EmployeeDataPtr& employee)
 {
+    const bool broken = linkIsBroken(linkSideOf(current), linkSideOf(previous),
+                                     [&](OADate day) { return dayType(employee, day); });
     Recordset& rs = ws_.absences();
-    rs.setBookmark(current);
-    const QString reason = rs.value(F("Reason")).toString();
-    const OADate start = dateOf(rs.value(F("Start_Date")));
-    const bool single = dateOf(rs.value(F("Start_Date"))).day() == dateOf(rs.value(F("End_Date"))).day();
-    bool broken = single ? rs.value(F("Half_Day_End")).flag() : rs.value(F("Half_Day_Start")).flag();
-
     rs.setBookmark(previous);
-    if (rs.value(F("Reason")).toString() == reason) {
-        const OADate previousEnd = dateOf(rs.value(F("End_Date")));
-        const bool previousSingle = dateOf(rs.value(F("Start_Date"))).day() == previousEnd.day();
-        const bool previousEndsHalf =
-            previousSingle ? rs.value(F("Half_Day_Start")).flag() : rs.value(F("Half_Day_End")).flag();
-        for (OADate d = previousEnd.addDays(1); !broken && d < start; d = d.addDays(1))
-            broken = dayType(employee, d);
-        if (!broken)
-            broken = previousEndsHalf;
-        rs.setBookmark(previous);
-    } else {
-        broken = true;
-    }
     if (rs.value(F("OSP_Sick_Start_Date")).isEmptyOrNull())
         rs.setValue(F("OSP_Sick_Start_Date"), Value(dateOf(rs.value(F("Start_Date")))));
     rs.Update();
@@ -435,21 +427,19 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
     }
 
     // First pass: the sickness start that selects the plan.
+    const bool linked = linking && !broken;
     std::optional<OADate> carried;
-    if (linking && !broken) {
+    if (linked) {
         // The year rule is that of the plan the absence's type has at its start:
         // the stored Plan_Name is whatever the last calculation left (none for a
         // new absence, the old type's plan after a change of type), and a result
         // that depended on it would differ from working the absence out afresh.
         const OSPPlanPtr own = assignmentAt(reason, S);
         const PlanTemplatePtr named = own ? plans_.byId(own->Plan_Id()) : nullptr;
-        if (previousSick.year() != S.year() && named && named->Fixed_Year_Overlap_Behaviour() == NewYear)
-            carried = previousSick;
-        else
-            sick = previousSick;
+        sick = firstPassSickStart(true, S, previousSick, named && named->Fixed_Year_Overlap_Behaviour() == NewYear, &carried);
     }
     rs.setValue(F("OSP_Sick_Start_Date"), Value(sick));
-    rs.setValue(F("Continuous_Period"), Value::integer(linking && !broken ? 1 : 0));
+    rs.setValue(F("Continuous_Period"), Value::integer(linked ? 1 : 0));
     rs.setValue(F("Is_Projected"), Value::integer(0));
     rs.Update();
     OADate serviceTo = sick;
@@ -470,9 +460,10 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
     OADate takenFrom, takenTo;
     double adjusted = 0.0, broughtForward = 0.0;
     if (plan->Year_Type_Flag() == RollingYear) {
-        takenFrom = DateAdd(DateInterval::Year, -1, sick.addDays(1));
-        takenTo = S.addDays(-1);
-        takenEmpty = takenFrom.day() == takenTo.day();
+        const TakenWindow window = rollingYearTakenWindow(sick, S);
+        takenFrom = window.from;
+        takenTo = window.to;
+        takenEmpty = window.empty;
         rs.setValue(F("Full_Pay_Entitlement"), Value(0.0));
         rs.setValue(F("ReducedPay1_Entitlement"), Value(0.0));
         rs.setValue(F("ReducedPay2_Entitlement"), Value(0.0));
@@ -505,9 +496,10 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
             const double reduced2 = years.value(F("Reduced2_Entitlement")).toDouble();
             // Nothing was taken before an absence that starts on the year's first day;
             // from the second day on, the days before it count.
-            takenFrom = yearStart;
-            takenTo = S.addDays(-1);
-            takenEmpty = S.day() <= yearStart.day();
+            const TakenWindow window = fixedYearTakenWindow(yearStart, S);
+            takenFrom = window.from;
+            takenTo = window.to;
+            takenEmpty = window.empty;
             rs.setBookmark(current);
             rs.setValue(F("Full_Pay_Entitlement"), Value(double(full)));
             rs.setValue(F("ReducedPay1_Entitlement"), Value(reduced1));
@@ -538,24 +530,14 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
     if (bandNeeded) {
         const EntitlementBandPtr band = plan->Entitlement_Bands() ? plan->Entitlement_Bands()->GetMostAppropriateBand(serviceYears, serviceMonths) : nullptr;
         if (band) {
-            double full, reduced1, reduced2;
-            if (plan->Pro_Rata_Part_Week_Worker() == 1) {
-                const bool hours = plan->Entitlement_Units() == OSPHours;
-                const double worked = hours ? employee->BasicHours() : employee->DaysPerWeek();
-                const double week = hours ? plan->Working_Hours() : double(plan->Working_Days());
-                // A plan week of nothing cannot be pro-rated: the band stands as it is.
-                const double ratio = week == 0.0 ? 1.0 : worked / week;
-                full = GenericFunctions().AsymUp(band->Full_Pay_Entitlement() * ratio + adjusted + broughtForward, 2);
-                reduced1 = GenericFunctions().AsymUp(band->ReducedPay1_Entitlement() * ratio, 2);
-                reduced2 = GenericFunctions().AsymUp(band->ReducedPay2_Entitlement() * ratio, 2);
-            } else {
-                full = band->Full_Pay_Entitlement() + adjusted + broughtForward;
-                reduced1 = band->ReducedPay1_Entitlement();
-                reduced2 = band->ReducedPay2_Entitlement();
-            }
-            rs.setValue(F("Full_Pay_Entitlement"), Value(full));
-            rs.setValue(F("ReducedPay1_Entitlement"), Value(reduced1));
-            rs.setValue(F("ReducedPay2_Entitlement"), Value(reduced2));
+            const bool hours = plan->Entitlement_Units() == OSPHours;
+            const BandAmounts amounts = bandEntitlement(
+                {band->Full_Pay_Entitlement(), band->ReducedPay1_Entitlement(), band->ReducedPay2_Entitlement()},
+                plan->Pro_Rata_Part_Week_Worker() == 1, hours ? employee->BasicHours() : employee->DaysPerWeek(),
+                hours ? plan->Working_Hours() : double(plan->Working_Days()), adjusted, broughtForward);
+            rs.setValue(F("Full_Pay_Entitlement"), Value(amounts.full));
+            rs.setValue(F("ReducedPay1_Entitlement"), Value(amounts.reduced1));
+            rs.setValue(F("ReducedPay2_Entitlement"), Value(amounts.reduced2));
         }
     }
     rs.Update();
@@ -578,15 +560,10 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
         rs.setValue(F(total), Value(0.0));
 
     // Second pass: the sickness start that is stored.
-    OADate secondSick = S;
-    if (linking && !broken) {
-        const bool sameYear = previousSick.year() == S.year();
-        const bool carriesOver = sameYear || plan->Fixed_Year_Overlap_Behaviour() != NewYear || plan->Year_Type_Flag() != FixedYear;
-        if (carriesOver)
-            secondSick = previousSick;
-    }
-    rs.setValue(F("Continuous_Period"), Value::integer(linking && !broken ? 1 : 0));
-    rs.setValue(F("OSP_Sick_Start_Date"), Value(carried ? *carried : secondSick));
+    rs.setValue(F("Continuous_Period"), Value::integer(linked ? 1 : 0));
+    rs.setValue(F("OSP_Sick_Start_Date"),
+                Value(storedSickStart(linked, S, previousSick, plan->Year_Type_Flag() == FixedYear,
+                                      plan->Fixed_Year_Overlap_Behaviour() == NewYear, carried)));
     rs.Update();
 
     const OSPPlanPtr yearAssignment = plan->Year_Type_Flag() == FixedYear ? assignmentAt(plan->Plan_Type(), dateOf(rs.value(F("OSP_Sick_Start_Date")))) : nullptr;
@@ -621,10 +598,10 @@ bool EmployeeCalculation::returnToWorkExclusion(Recordset::Bookmark absence, con
     if (previous < 0 || plan->Return_To_Work_Exclusion_Period() <= 0)
         return false;
     rs.setBookmark(previous);
-    const bool previousSick = rs.value(F("Reason")).toString() == kSick;
+    const QString previousReason = rs.value(F("Reason")).toString();
     const OADate previousEnd = dateOf(rs.value(F("End_Date")));
     rs.setBookmark(absence);
-    return previousSick && (sick - previousEnd) - 1 <= plan->Return_To_Work_Exclusion_Period();
+    return returnToWorkExcluded(sick, previousReason, previousEnd, plan->Return_To_Work_Exclusion_Period());
 }
 
 void EmployeeCalculation::prepareAllocation(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee,
@@ -645,21 +622,21 @@ void EmployeeCalculation::prepareAllocation(const PlanTemplatePtr& plan, const E
         // Waiting days already taken in the same sickness, before this absence.
         // Only absences starting from the sickness start up to this one can
         // belong to it and have days before this one.
-        int taken = 0;
         if (order_.empty())
             indexAbsences();
         const auto [first, last] = startingBetween(sick.day(), start.day());
+        std::vector<WaitingDaysSource> candidates;
+        candidates.reserve(std::size_t(last - first));
         for (int p = first; p < last; ++p) {
             const Recordset::Bookmark other = order_[std::size_t(p)];
             rs.setBookmark(other);
-            if (rs.value(F("Reason")).toString() != reason || rs.value(F("OSP_Sick_Start_Date")).isEmptyOrNull()
-                || dateOf(rs.value(F("OSP_Sick_Start_Date"))).day() != sick.day())
-                continue;
-            for (const DayRow& day : ws_.daysOf(other))
-                if (day.Start_Date.day() < start.day() && DayRow::set(day.Waiting_Day))
-                    ++taken;
+            const Value otherSick = rs.value(F("OSP_Sick_Start_Date"));
+            candidates.push_back({rs.value(F("Reason")).toString(),
+                                  otherSick.isEmptyOrNull() ? std::nullopt : std::optional<OADate>(dateOf(otherSick)),
+                                  &ws_.daysOf(other)});
         }
         rs.setBookmark(current);
+        const int taken = waitingDaysTaken(reason, sick, start, candidates);
         state.waitingDaysLeft = std::max(0, int(plan->Waiting_Days()) - taken);
         state.returnToWorkExclusion = returnToWorkExclusion(current, plan);
     }
@@ -776,23 +753,23 @@ void EmployeeCalculation::applyLongTermSick(const PlanTemplatePtr& plan, const E
     Recordset& rs = ws_.absences();
     const Recordset::Bookmark current = rs.bookmark();
     const double threshold = GetLongTermSickThreshold(plan.get(), qint16(wholeNumber(employee ? employee->DaysPerWeek() : 0)));
-    double lost = wholeNumber(rs.value(F("Working_Days_Lost")).toDouble());
-    const bool continuous = rs.value(F("Continuous_Period")).flag();
-    std::vector<Recordset::Bookmark> chain;
-    if (continuous) {
-        Recordset::Bookmark at = current;
-        for (Recordset::Bookmark p = previousOf(at); p >= 0; p = previousOf(at)) {
+    const ChainLink own{rs.value(F("Working_Days_Lost")).toDouble(), rs.value(F("Continuous_Period")).flag()};
+    // The absences before, nearest first, as far as the chain can reach.
+    std::vector<Recordset::Bookmark> members;
+    std::vector<ChainLink> before;
+    if (own.continuous) {
+        for (Recordset::Bookmark p = previousOf(current); p >= 0; p = previousOf(p)) {
             rs.setBookmark(p);
-            lost = wholeNumber(lost + rs.value(F("Working_Days_Lost")).toDouble());
-            chain.push_back(p);
-            at = p;
-            if (!rs.value(F("Continuous_Period")).flag())
+            members.push_back(p);
+            before.push_back({rs.value(F("Working_Days_Lost")).toDouble(), rs.value(F("Continuous_Period")).flag()});
+            if (!before.back().continuous)
                 break;
         }
     }
-    const qint16 flag = threshold > 0 && threshold <= lost ? 1 : 0;
-    for (Recordset::Bookmark member : chain) {
-        rs.setBookmark(member);
+    const LongTermChain chain = longTermSickChain(threshold, own, before);
+    const qint16 flag = chain.longTermSick ? 1 : 0;
+    for (int m = 0; m < chain.membersBefore; ++m) {
+        rs.setBookmark(members[std::size_t(m)]);
         rs.setValue(F("Is_Long_Term_Sick"), Value::integer(flag));
         rs.Update();
     }

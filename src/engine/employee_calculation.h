@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/calculation_steps.h"
 #include "engine/day_row_builder.h"
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
@@ -71,6 +72,7 @@ public:
 private:
     // CalculateAbsencePay: the context of the current absence; none without a plan.
     PlanTemplatePtr calculateAbsencePay(const EmployeeDataPtr& employee);
+    LinkSide linkSideOf(Recordset::Bookmark absence);
     bool linkBroken(Recordset::Bookmark current, Recordset::Bookmark previous, const EmployeeDataPtr& employee);
     void prepareAllocation(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
     bool returnToWorkExclusion(Recordset::Bookmark absence, const PlanTemplatePtr& plan);
