@@ -27,14 +27,10 @@ struct LinkSide {
 // at either side of the gap breaks the link.
 bool linkIsBroken(const LinkSide& current, const LinkSide& previous, const std::function<bool(OADate)>& isWorkingDay);
 
-// Which sickness start an absence that continues a sickness keeps. The plan is
-// chosen at `chooses`; `stored` is what the absence records; `carried` is set
-// when a fixed year that starts anew takes the previous start only to choose
-// the year and stores it apart.
-struct SickStarts {
-    OADate chooses;
-    OADate stored;
-};
+// Which sickness start an absence keeps. The first pass gives the start that
+// chooses the plan; `carried` is set when a fixed year that starts anew keeps
+// the previous start apart, to be stored in the end though the plan is chosen
+// at the absence's own start.
 // `linked`: the absence continues the previous one. `newYearStartsAgain`: the
 // plan of the absence's type at its start is a fixed year whose overlap rule
 // starts a new year.
@@ -79,7 +75,8 @@ int waitingDaysTaken(const QString& reason, OADate sickStart, OADate absenceStar
                      const std::vector<WaitingDaysSource>& candidates);
 
 // A sickness starting soon after a return from the previous sickness is
-// excluded from pay: `gapDays` whole days or fewer between them.
+// excluded from pay: `period` whole days or fewer between the previous
+// absence's end and the sickness start (no exclusion without a period).
 bool returnToWorkExcluded(OADate sickStart, const QString& previousReason, OADate previousEnd, int period);
 
 // One absence as the long-term-sickness chain sees it.
