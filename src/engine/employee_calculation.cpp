@@ -249,16 +249,23 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         day = serviceDate.dayOfMonth();
     }
     Recordset& years = ws_.years();
+    // The plan years are read by position and column; the cursor moves only to
+    // change a row. A change still pending on the cursor's row is committed first.
+    years.Update();
+    const int parentField = years.fieldIndex(F("Parent_Id"));
+    const int startField = years.fieldIndex(F("Start_Date"));
+    auto parentAt = [&](int r) { return years.valueAt(r, parentField).toLong(); };
+    auto startAt = [&](int r) { return dateOf(years.valueAt(r, startField)); };
     const qint32 parent = assignment->Ndx();
     const bool ended = assignment->End_Date().day() > 0;
     auto dropAfterEnd = [&]() {
         if (!ended)
             return;
         for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
-            years.setBookmark(years.bookmarkAt(r));
-            if (years.value(F("Parent_Id")).toLong() == parent
-                && dateOf(years.value(F("Start_Date"))).day() > assignment->End_Date().day())
+            if (parentAt(r) == parent && startAt(r).day() > assignment->End_Date().day()) {
+                years.setBookmark(years.bookmarkAt(r));
                 years.Delete();
+            }
         }
     };
 
@@ -284,14 +291,11 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
     }
     // Later rows already stored.
     for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
-        years.setBookmark(years.bookmarkAt(r));
-        if (years.value(F("Parent_Id")).toLong() == parent && dateOf(years.value(F("Start_Date"))).year() > last) {
+        if (parentAt(r) == parent && startAt(r).year() > last) {
             int latest = 0;
-            for (int q = 0; q < years.visibleRowCount(); ++q) {
-                years.setBookmark(years.bookmarkAt(q));
-                if (years.value(F("Parent_Id")).toLong() == parent)
-                    latest = std::max(latest, dateOf(years.value(F("Start_Date"))).year());
-            }
+            for (int q = 0; q < years.visibleRowCount(); ++q)
+                if (parentAt(q) == parent)
+                    latest = std::max(latest, startAt(q).year());
             last = latest;
             break;
         }
@@ -308,9 +312,10 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         last = first + 1;
     } else {
         for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
-            years.setBookmark(years.bookmarkAt(r));
-            if (years.value(F("Parent_Id")).toLong() == parent && dateOf(years.value(F("Start_Date"))).year() < first)
+            if (parentAt(r) == parent && startAt(r).year() < first) {
+                years.setBookmark(years.bookmarkAt(r));
                 years.Delete();
+            }
         }
     }
 
