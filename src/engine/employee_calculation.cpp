@@ -2,6 +2,7 @@
 
 #include "calendar/day_hours_source.h"
 #include "calendar/working_pattern_id.h"
+#include "engine/calculation_steps.h"
 #include "engine/taken_in_period.h"
 #include "plans/entitlement_calculation.h"
 #include "plans/entitlement_rules.h"
@@ -21,8 +22,6 @@ const QString kSick = QStringLiteral("Sick");
 const QString kHoliday = QStringLiteral("Holiday");
 
 QString F(const char* name) { return QString::fromLatin1(name); }
-
-bool isDate(const Value& v) { return !v.isEmptyOrNull() && (v.type() == ValueType::Date || v.isDateLike()); }
 
 OADate dateOf(const Value& v) { return v.toDate().dateOnly(); }
 
@@ -95,64 +94,31 @@ OSPPlanPtr EmployeeCalculation::assignmentAt(const QString& type, OADate date) c
 
 void EmployeeCalculation::indexAbsences()
 {
-    Recordset& rs = ws_.absences();
-    const int startField = rs.fieldIndex(F("Start_Date"));
-    const int endField = rs.fieldIndex(F("End_Date"));
-    const int count = rs.visibleRowCount();
-    order_.clear();
-    starts_.clear();
-    positionOf_.clear();
-    order_.reserve(std::size_t(count));
-    starts_.reserve(std::size_t(count));
-    positionOf_.reserve(std::size_t(count));
-    longest_ = 0;
-    for (int r = 0; r < count; ++r) {
-        const Value start = rs.valueAt(r, startField);
-        const Value end = rs.valueAt(r, endField);
-        const long first = start.isEmptyOrNull() ? 0 : dateOf(start).day();
-        if (!start.isEmptyOrNull() && !end.isEmptyOrNull())
-            longest_ = std::max(longest_, dateOf(end).day() - first);
-        positionOf_.emplace(rs.bookmarkAt(r), r);
-        order_.push_back(rs.bookmarkAt(r));
-        starts_.push_back(first);
-    }
+    ws_.readAbsenceRows();
+    indexed_ = true;
 }
 
-Recordset::Bookmark EmployeeCalculation::previousOf(Recordset::Bookmark absence)
-{
-    if (order_.empty())
-        indexAbsences();
-    const auto it = positionOf_.find(absence);
-    if (it == positionOf_.end())
-        return -1;
-    return it->second > 0 ? order_[std::size_t(it->second - 1)] : -1;
-}
 
-std::pair<int, int> EmployeeCalculation::startingBetween(long from, long to) const
-{
-    const auto first = std::lower_bound(starts_.begin(), starts_.end(), from);
-    const auto last = std::upper_bound(first, starts_.end(), to);
-    return {int(first - starts_.begin()), int(last - starts_.begin())};
-}
+
+
 
 clsTakenDuringPeriod EmployeeCalculation::takenBetween(const PlanTemplatePtr& plan, OADate from, OADate to)
 {
-    if (order_.empty())
+    if (!indexed_)
         indexAbsences();
+    const AbsenceRows& rows = ws_.absenceRows();
     const TakenPlanFacts facts = TakenPlanFacts::of(*plan);
     // A fixed year counts the absences that start in it. A rolling year counts
     // the days inside it, of absences that started at most the longest absence
     // before it; one starting after it has no day inside.
-    const long lowest = facts.fixedYear ? from.dateOnly().day() : from.dateOnly().day() - longest_;
-    const auto [first, last] = startingBetween(lowest, to.dateOnly().day());
+    const long lowest = facts.fixedYear ? from.dateOnly().day() : from.dateOnly().day() - rows.longest();
+    const auto [first, last] = rows.startingBetween(lowest, to.dateOnly().day());
     std::vector<AbsenceRowView> absences;
     std::vector<DailyRowView> days;
     absences.reserve(std::size_t(last - first));
-    const Recordset& rs = ws_.absences();
     for (int p = first; p < last; ++p) {
-        const Recordset::Bookmark bookmark = order_[std::size_t(p)];
-        absences.push_back(absenceRowViewAt(rs, p));
-        for (const DayRow& row : ws_.daysOf(bookmark)) {
+        absences.push_back(rows.viewAt(p));
+        for (const DayRow& row : ws_.daysOf(rows[p].bookmark)) {
             days.push_back(dailyRowViewOf(row, absences.back().Ndx));
         }
     }
@@ -180,52 +146,30 @@ QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, cons
     if (it == hours_.end() || !it->second->isCurrent()) {
         // One read per pattern covers every absence day of the employee.
         OADate from = day, to = day;
-        Recordset& rs = ws_.absences();
-        const Recordset::Bookmark at = rs.bookmark();
-        const int startField = rs.fieldIndex(F("Start_Date"));
-        const int endField = rs.fieldIndex(F("End_Date"));
-        for (int r = 0; r < rs.visibleRowCount(); ++r) {
-            const Value s = rs.valueAt(r, startField);
-            const Value e = rs.valueAt(r, endField);
-            if (!s.isEmptyOrNull() && s.toDate().day() < from.day())
-                from = dateOf(s);
-            if (!e.isEmptyOrNull() && e.toDate().day() > to.day())
-                to = dateOf(e);
+        const AbsenceRows& rows = ws_.absenceRows();
+        for (int r = 0; r < rows.size(); ++r) {
+            if (rows[r].Start_Date && rows[r].Start_Date->day() < from.day())
+                from = *rows[r].Start_Date;
+            if (rows[r].End_Date && rows[r].End_Date->day() > to.day())
+                to = *rows[r].End_Date;
         }
-        rs.setBookmark(at);
         it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(patternId, ws_.masterId(), from, to)).first;
     }
     return it->second->GetDayHours(day, start, end, half);
 }
 
-bool EmployeeCalculation::linkBroken(Recordset::Bookmark current, Recordset::Bookmark previous,
-                                     const EmployeeDataPtr& employee)
-{
-    Recordset& rs = ws_.absences();
-    rs.setBookmark(current);
-    const QString reason = rs.value(F("Reason")).toString();
-    const OADate start = dateOf(rs.value(F("Start_Date")));
-    const bool single = dateOf(rs.value(F("Start_Date"))).day() == dateOf(rs.value(F("End_Date"))).day();
-    bool broken = single ? rs.value(F("Half_Day_End")).flag() : rs.value(F("Half_Day_Start")).flag();
 
-    rs.setBookmark(previous);
-    if (rs.value(F("Reason")).toString() == reason) {
-        const OADate previousEnd = dateOf(rs.value(F("End_Date")));
-        const bool previousSingle = dateOf(rs.value(F("Start_Date"))).day() == previousEnd.day();
-        const bool previousEndsHalf =
-            previousSingle ? rs.value(F("Half_Day_Start")).flag() : rs.value(F("Half_Day_End")).flag();
-        for (OADate d = previousEnd.addDays(1); !broken && d < start; d = d.addDays(1))
-            broken = dayType(employee, d);
-        if (!broken)
-            broken = previousEndsHalf;
-        rs.setBookmark(previous);
-    } else {
-        broken = true;
-    }
-    if (rs.value(F("OSP_Sick_Start_Date")).isEmptyOrNull())
-        rs.setValue(F("OSP_Sick_Start_Date"), Value(dateOf(rs.value(F("Start_Date")))));
-    rs.Update();
-    rs.setBookmark(current);
+
+bool EmployeeCalculation::linkBroken(int current, int previous, const EmployeeDataPtr& employee)
+{
+    AbsenceRows& rows = ws_.absenceRows();
+    auto sideOf = [](const AbsenceRow& row) {
+        return LinkSide{row.Reason, row.start(), row.end(), row.Half_Day_Start != 0, row.Half_Day_End != 0};
+    };
+    const bool broken = linkIsBroken(sideOf(rows[current]), sideOf(rows[previous]),
+                                     [&](OADate day) { return dayType(employee, day); });
+    if (!rows[previous].OSP_Sick_Start_Date)
+        rows.edit(previous).set(AbsenceColumn::OSP_Sick_Start_Date, Value(rows[previous].start()));
     return broken;
 }
 
@@ -304,16 +248,23 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         day = serviceDate.dayOfMonth();
     }
     Recordset& years = ws_.years();
+    // The plan years are read by position and column; the cursor moves only to
+    // change a row. A change still pending on the cursor's row is committed first.
+    years.Update();
+    const int parentField = years.fieldIndex(F("Parent_Id"));
+    const int startField = years.fieldIndex(F("Start_Date"));
+    auto parentAt = [&](int r) { return years.valueAt(r, parentField).toLong(); };
+    auto startAt = [&](int r) { return dateOf(years.valueAt(r, startField)); };
     const qint32 parent = assignment->Ndx();
     const bool ended = assignment->End_Date().day() > 0;
     auto dropAfterEnd = [&]() {
         if (!ended)
             return;
         for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
-            years.setBookmark(years.bookmarkAt(r));
-            if (years.value(F("Parent_Id")).toLong() == parent
-                && dateOf(years.value(F("Start_Date"))).day() > assignment->End_Date().day())
+            if (parentAt(r) == parent && startAt(r).day() > assignment->End_Date().day()) {
+                years.setBookmark(years.bookmarkAt(r));
                 years.Delete();
+            }
         }
     };
 
@@ -321,16 +272,16 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
     dropAfterEnd();
 
     // The latest absence of the plan's type.
-    Recordset& absences = ws_.absences();
-    for (int r = absences.visibleRowCount() - 1; r >= 0; --r) {
-        absences.setBookmark(absences.bookmarkAt(r));
-        if (absences.value(F("Reason")).toString() != plan->Plan_Type() || !isDate(absences.value(F("Start_Date"))))
+    if (!indexed_)
+        indexAbsences();
+    const AbsenceRows& absences = ws_.absenceRows();
+    for (int r = absences.size() - 1; r >= 0; --r) {
+        if (absences[r].Reason != plan->Plan_Type() || !absences[r].startIsDate)
             continue;
-        const OADate start = dateOf(absences.value(F("Start_Date")));
+        const OADate start = absences[r].start();
         if (start.day() <= plan->Current_Valid_Start().day() || (ended && start.day() > assignment->End_Date().day()))
             continue;
-        const Value sickValue = absences.value(F("OSP_Sick_Start_Date"));
-        const OADate sick = sickValue.isEmptyOrNull() ? start : dateOf(sickValue);
+        const OADate sick = absences[r].OSP_Sick_Start_Date.value_or(start);
         last = start.year();
         if ((start.month() == month && start.dayOfMonth() < day) || sick.month() < month)
             last -= 1;
@@ -338,14 +289,11 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
     }
     // Later rows already stored.
     for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
-        years.setBookmark(years.bookmarkAt(r));
-        if (years.value(F("Parent_Id")).toLong() == parent && dateOf(years.value(F("Start_Date"))).year() > last) {
+        if (parentAt(r) == parent && startAt(r).year() > last) {
             int latest = 0;
-            for (int q = 0; q < years.visibleRowCount(); ++q) {
-                years.setBookmark(years.bookmarkAt(q));
-                if (years.value(F("Parent_Id")).toLong() == parent)
-                    latest = std::max(latest, dateOf(years.value(F("Start_Date"))).year());
-            }
+            for (int q = 0; q < years.visibleRowCount(); ++q)
+                if (parentAt(q) == parent)
+                    latest = std::max(latest, startAt(q).year());
             last = latest;
             break;
         }
@@ -362,9 +310,10 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         last = first + 1;
     } else {
         for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
-            years.setBookmark(years.bookmarkAt(r));
-            if (years.value(F("Parent_Id")).toLong() == parent && dateOf(years.value(F("Start_Date"))).year() < first)
+            if (parentAt(r) == parent && startAt(r).year() < first) {
+                years.setBookmark(years.bookmarkAt(r));
                 years.Delete();
+            }
         }
     }
 
@@ -408,58 +357,49 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
     }
 }
 
-PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& employee)
+PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(int current, const EmployeeDataPtr& employee)
 {
-    Recordset& rs = ws_.absences();
-    const Recordset::Bookmark current = rs.bookmark();
-    if (rs.EOF_() || rs.BOF() || !employee || !isDate(rs.value(F("Start_Date"))) || !isDate(rs.value(F("End_Date")))
-        || rs.value(F("Reason")).isNull())
+    using C = AbsenceColumn;
+    AbsenceRows& rows = ws_.absenceRows();
+    const AbsenceRow& row = rows[current];
+    if (!employee || !row.startIsDate || !row.endIsDate || row.reasonIsNull)
         return nullptr;
-    const OADate S = dateOf(rs.value(F("Start_Date")));
-    const QString reason = rs.value(F("Reason")).toString();
+    const OADate S = row.start();
+    const QString reason = row.Reason;
     OADate sick = S;
-    rs.setValue(F("OSP_Sick_Start_Date"), Value(sick));
-    rs.setValue(F("Continuous_Period"), Value::integer(0));
-    rs.Update();
+    rows.edit(current).set(C::OSP_Sick_Start_Date, Value(sick)).set(C::Continuous_Period, Value::integer(0));
 
-    const Recordset::Bookmark previous = previousOf(current);
+    const int previous = current - 1;
     const bool linking = reason != kHoliday && previous >= 0;
     const bool broken = linking ? linkBroken(current, previous, employee) : true;
-    OADate previousSick;
-    if (linking) {
-        rs.setBookmark(previous);
-        previousSick = dateOf(rs.value(F("OSP_Sick_Start_Date")));
-        rs.setBookmark(current);
-    }
+    const OADate previousSick = linking ? rows[previous].sickStart() : OADate();
 
     // First pass: the sickness start that selects the plan.
+    const bool linked = linking && !broken;
     std::optional<OADate> carried;
-    if (linking && !broken) {
+    if (linked) {
         // The year rule is that of the plan the absence's type has at its start:
         // the stored Plan_Name is whatever the last calculation left (none for a
         // new absence, the old type's plan after a change of type), and a result
         // that depended on it would differ from working the absence out afresh.
         const OSPPlanPtr own = assignmentAt(reason, S);
         const PlanTemplatePtr named = own ? plans_.byId(own->Plan_Id()) : nullptr;
-        if (previousSick.year() != S.year() && named && named->Fixed_Year_Overlap_Behaviour() == NewYear)
-            carried = previousSick;
-        else
-            sick = previousSick;
+        sick = firstPassSickStart(true, S, previousSick, named && named->Fixed_Year_Overlap_Behaviour() == NewYear, &carried);
     }
-    rs.setValue(F("OSP_Sick_Start_Date"), Value(sick));
-    rs.setValue(F("Continuous_Period"), Value::integer(linking && !broken ? 1 : 0));
-    rs.setValue(F("Is_Projected"), Value::integer(0));
-    rs.Update();
+    rows.edit(current)
+        .set(C::OSP_Sick_Start_Date, Value(sick))
+        .set(C::Continuous_Period, Value::integer(linked ? 1 : 0))
+        .set(C::Is_Projected, Value::integer(0));
     OADate serviceTo = sick;
 
+    auto writeEntitlements = [&](AbsenceRows::Edit& edit, const Value& full, const Value& reduced1, const Value& reduced2) {
+        edit.set(C::Full_Pay_Entitlement, full).set(C::ReducedPay1_Entitlement, reduced1).set(C::ReducedPay2_Entitlement, reduced2);
+    };
     const OSPPlanPtr assignment = assignmentAt(reason, sick);
     const PlanTemplatePtr plan = assignment ? plans_.byId(assignment->Plan_Id()) : nullptr;
-    rs.setBookmark(current);
     if (!plan) {
-        rs.setValue(F("Full_Pay_Entitlement"), Value(0.0));
-        rs.setValue(F("ReducedPay1_Entitlement"), Value(0.0));
-        rs.setValue(F("ReducedPay2_Entitlement"), Value(0.0));
-        rs.Update();
+        AbsenceRows::Edit edit = rows.edit(current);
+        writeEntitlements(edit, Value(0.0), Value(0.0), Value(0.0));
         return nullptr;
     }
 
@@ -468,12 +408,12 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
     OADate takenFrom, takenTo;
     double adjusted = 0.0, broughtForward = 0.0;
     if (plan->Year_Type_Flag() == RollingYear) {
-        takenFrom = DateAdd(DateInterval::Year, -1, sick.addDays(1));
-        takenTo = S.addDays(-1);
-        takenEmpty = takenFrom.day() == takenTo.day();
-        rs.setValue(F("Full_Pay_Entitlement"), Value(0.0));
-        rs.setValue(F("ReducedPay1_Entitlement"), Value(0.0));
-        rs.setValue(F("ReducedPay2_Entitlement"), Value(0.0));
+        const TakenWindow window = rollingYearTakenWindow(sick, S);
+        takenFrom = window.from;
+        takenTo = window.to;
+        takenEmpty = window.empty;
+        AbsenceRows::Edit edit = rows.edit(current);
+        writeEntitlements(edit, Value(0.0), Value(0.0), Value(0.0));
         bandNeeded = true;
     } else {
         Recordset::Bookmark year = findYear(assignment->Ndx(), sick);
@@ -483,13 +423,12 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
         }
         // Judged once the plan years exist: a plan whose current year is not yet
         // known projects nothing.
-        rs.setBookmark(current);
         const OADate currentEnd = plan->Current_Valid_End();
-        rs.setValue(F("Is_Projected"), Value::integer(currentEnd.day() > 0 && sick.day() > currentEnd.day() ? 1 : 0));
+        const Value projected = Value::integer(currentEnd.day() > 0 && sick.day() > currentEnd.day() ? 1 : 0);
         if (year < 0) {
-            rs.setValue(F("Full_Pay_Entitlement"), Value(0.0));
-            rs.setValue(F("ReducedPay1_Entitlement"), Value(0.0));
-            rs.setValue(F("ReducedPay2_Entitlement"), Value(0.0));
+            AbsenceRows::Edit edit = rows.edit(current);
+            edit.set(C::Is_Projected, projected);
+            writeEntitlements(edit, Value(0.0), Value(0.0), Value(0.0));
         } else {
             computeYear(year, plan, assignment->Ndx(), false);
             Recordset& years = ws_.years();
@@ -503,18 +442,17 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
             const double reduced2 = years.value(F("Reduced2_Entitlement")).toDouble();
             // Nothing was taken before an absence that starts on the year's first day;
             // from the second day on, the days before it count.
-            takenFrom = yearStart;
-            takenTo = S.addDays(-1);
-            takenEmpty = S.day() <= yearStart.day();
-            rs.setBookmark(current);
-            rs.setValue(F("Full_Pay_Entitlement"), Value(double(full)));
-            rs.setValue(F("ReducedPay1_Entitlement"), Value(reduced1));
-            rs.setValue(F("ReducedPay2_Entitlement"), Value(reduced2));
+            const TakenWindow window = fixedYearTakenWindow(yearStart, S);
+            takenFrom = window.from;
+            takenTo = window.to;
+            takenEmpty = window.empty;
+            AbsenceRows::Edit edit = rows.edit(current);
+            edit.set(C::Is_Projected, projected);
+            writeEntitlements(edit, Value(double(full)), Value(reduced1), Value(reduced2));
             if (plan->Service_Calc_Type() == EndofFixedOSPyear)
                 serviceTo = yearEnd;
         }
     }
-    rs.Update();
 
     // Service and band.
     const OADate serviceDate = GetEntitlementServiceDate(*employee, *plan, dayTypeFunction());
@@ -527,164 +465,121 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(const EmployeeDataPtr& 
     const qint32 months = GetServiceMonths(serviceDate, serviceTo, endOfPeriod);
     const qint32 serviceYears = months / 12;
     const qint32 serviceMonths = months % 12;
-    rs.setBookmark(current);
-    rs.setValue(F("Service_Date"),
-                Value(formatLongDate(plan->ServiceDateType() == ePermanentStartDate ? employee->ServiceDate()
-                                                                                    : employee->StatusDate())));
-    rs.setValue(F("Length_Of_Service_Years"), Value(int(serviceYears)));
-    rs.setValue(F("Length_Of_Service_Months"), Value(int(serviceMonths)));
-    if (bandNeeded) {
-        const EntitlementBandPtr band = plan->Entitlement_Bands() ? plan->Entitlement_Bands()->GetMostAppropriateBand(serviceYears, serviceMonths) : nullptr;
+    {
+        AbsenceRows::Edit edit = rows.edit(current);
+        edit.set(C::Service_Date, Value(formatLongDate(plan->ServiceDateType() == ePermanentStartDate ? employee->ServiceDate()
+                                                                                                      : employee->StatusDate())))
+            .set(C::Length_Of_Service_Years, Value(int(serviceYears)))
+            .set(C::Length_Of_Service_Months, Value(int(serviceMonths)));
+        const EntitlementBandPtr band = bandNeeded && plan->Entitlement_Bands()
+                                            ? plan->Entitlement_Bands()->GetMostAppropriateBand(serviceYears, serviceMonths)
+                                            : nullptr;
         if (band) {
-            double full, reduced1, reduced2;
-            if (plan->Pro_Rata_Part_Week_Worker() == 1) {
-                const bool hours = plan->Entitlement_Units() == OSPHours;
-                const double worked = hours ? employee->BasicHours() : employee->DaysPerWeek();
-                const double week = hours ? plan->Working_Hours() : double(plan->Working_Days());
-                // A plan week of nothing cannot be pro-rated: the band stands as it is.
-                const double ratio = week == 0.0 ? 1.0 : worked / week;
-                full = GenericFunctions().AsymUp(band->Full_Pay_Entitlement() * ratio + adjusted + broughtForward, 2);
-                reduced1 = GenericFunctions().AsymUp(band->ReducedPay1_Entitlement() * ratio, 2);
-                reduced2 = GenericFunctions().AsymUp(band->ReducedPay2_Entitlement() * ratio, 2);
-            } else {
-                full = band->Full_Pay_Entitlement() + adjusted + broughtForward;
-                reduced1 = band->ReducedPay1_Entitlement();
-                reduced2 = band->ReducedPay2_Entitlement();
-            }
-            rs.setValue(F("Full_Pay_Entitlement"), Value(full));
-            rs.setValue(F("ReducedPay1_Entitlement"), Value(reduced1));
-            rs.setValue(F("ReducedPay2_Entitlement"), Value(reduced2));
+            const bool hours = plan->Entitlement_Units() == OSPHours;
+            const BandAmounts amounts = bandEntitlement(
+                {band->Full_Pay_Entitlement(), band->ReducedPay1_Entitlement(), band->ReducedPay2_Entitlement()},
+                plan->Pro_Rata_Part_Week_Worker() == 1, hours ? employee->BasicHours() : employee->DaysPerWeek(),
+                hours ? plan->Working_Hours() : double(plan->Working_Days()), adjusted, broughtForward);
+            writeEntitlements(edit, Value(amounts.full), Value(amounts.reduced1), Value(amounts.reduced2));
         }
     }
-    rs.Update();
 
     clsTakenDuringPeriod taken;
     if (!takenEmpty)
         taken = takenBetween(plan, takenFrom, takenTo);
-    rs.setBookmark(current);
-    rs.setValue(F("Plan_Name"), Value(plan->Plan_Name()));
-    rs.setValue(F("Entitlement_Units"), Value::integer(qint16(plan->Entitlement_Units())));
-    rs.setValue(F("Absence_Cost_To_Date"), Value(taken.curAbsence_Cost_To_Date()));
-    rs.setValue(F("Absence_Cost_Currency"), Value(employee->CurrencySymbol()));
-    rs.setValue(F("Taken_At_Full_Pay"), Value(taken.lCountDaysFullPay()));
-    rs.setValue(F("Taken_At_ReducedPay1"), Value(taken.lCountDaysReducedPay1()));
-    rs.setValue(F("Taken_At_ReducedPay2"), Value(taken.lCountDaysReducedPay2()));
-    rs.setValue(F("Taken_At_No_Pay"), Value(taken.lCountDaysNoPay()));
-    rs.setValue(F("Working_Days_Lost_In_Period"), Value(taken.Working_Days_Lost_In_Period()));
-    for (const char* total : {"Full_Pay_Days_In_Period", "ReducedPay1_Pay_Days_In_Period", "ReducedPay2_Pay_Days_In_Period",
-                              "No_Pay_Days_In_Period", "Working_Days_Lost"})
-        rs.setValue(F(total), Value(0.0));
+    {
+        AbsenceRows::Edit edit = rows.edit(current);
+        edit.set(C::Plan_Name, Value(plan->Plan_Name()))
+            .set(C::Entitlement_Units, Value::integer(qint16(plan->Entitlement_Units())))
+            .set(C::Absence_Cost_To_Date, Value(taken.curAbsence_Cost_To_Date()))
+            .set(C::Absence_Cost_Currency, Value(employee->CurrencySymbol()))
+            .set(C::Taken_At_Full_Pay, Value(taken.lCountDaysFullPay()))
+            .set(C::Taken_At_ReducedPay1, Value(taken.lCountDaysReducedPay1()))
+            .set(C::Taken_At_ReducedPay2, Value(taken.lCountDaysReducedPay2()))
+            .set(C::Taken_At_No_Pay, Value(taken.lCountDaysNoPay()))
+            .set(C::Working_Days_Lost_In_Period, Value(taken.Working_Days_Lost_In_Period()));
+        for (C total : {C::Full_Pay_Days_In_Period, C::ReducedPay1_Pay_Days_In_Period, C::ReducedPay2_Pay_Days_In_Period,
+                        C::No_Pay_Days_In_Period, C::Working_Days_Lost})
+            edit.set(total, Value(0.0));
 
-    // Second pass: the sickness start that is stored.
-    OADate secondSick = S;
-    if (linking && !broken) {
-        const bool sameYear = previousSick.year() == S.year();
-        const bool carriesOver = sameYear || plan->Fixed_Year_Overlap_Behaviour() != NewYear || plan->Year_Type_Flag() != FixedYear;
-        if (carriesOver)
-            secondSick = previousSick;
+        // Second pass: the sickness start that is stored.
+        edit.set(C::Continuous_Period, Value::integer(linked ? 1 : 0))
+            .set(C::OSP_Sick_Start_Date,
+                 Value(storedSickStart(linked, S, previousSick, plan->Year_Type_Flag() == FixedYear,
+                                       plan->Fixed_Year_Overlap_Behaviour() == NewYear, carried)));
     }
-    rs.setValue(F("Continuous_Period"), Value::integer(linking && !broken ? 1 : 0));
-    rs.setValue(F("OSP_Sick_Start_Date"), Value(carried ? *carried : secondSick));
-    rs.Update();
 
-    const OSPPlanPtr yearAssignment = plan->Year_Type_Flag() == FixedYear ? assignmentAt(plan->Plan_Type(), dateOf(rs.value(F("OSP_Sick_Start_Date")))) : nullptr;
+    const OADate storedSick = rows[current].sickStart();
+    const OSPPlanPtr yearAssignment = plan->Year_Type_Flag() == FixedYear ? assignmentAt(plan->Plan_Type(), storedSick) : nullptr;
     if (yearAssignment)
-        touchedYears_.insert({yearAssignment->Ndx(), dateOf(rs.value(F("OSP_Sick_Start_Date"))).day()});
+        touchedYears_.insert({yearAssignment->Ndx(), storedSick.day()});
     return plan;
 }
 
-bool EmployeeCalculation::returnToWorkExclusion(Recordset::Bookmark absence, const PlanTemplatePtr& plan)
+bool EmployeeCalculation::returnToWorkExclusion(int absence, const PlanTemplatePtr& plan)
 {
-    Recordset& rs = ws_.absences();
-    rs.setBookmark(absence);
+    const AbsenceRows& rows = ws_.absenceRows();
     // A continuation of a sickness is excluded only when the absence that began it was.
-    if (rs.value(F("Continuous_Period")).flag()) {
-        Recordset::Bookmark start = absence;
-        for (Recordset::Bookmark p = previousOf(start); p >= 0; p = previousOf(start)) {
-            rs.setBookmark(start);
-            if (!rs.value(F("Continuous_Period")).flag())
-                break;
-            start = p;
-        }
-        rs.setBookmark(start);
-        if (start != absence && !rs.value(F("Continuous_Period")).flag()) {
-            const bool result = returnToWorkExclusion(start, plan);
-            rs.setBookmark(absence);
-            return result;
-        }
+    if (rows[absence].Continuous_Period) {
+        int start = absence;
+        while (start > 0 && rows[start].Continuous_Period)
+            --start;
+        if (start != absence && !rows[start].Continuous_Period)
+            return returnToWorkExclusion(start, plan);
     }
-    rs.setBookmark(absence);
-    const OADate sick = dateOf(rs.value(F("OSP_Sick_Start_Date")));
-    const Recordset::Bookmark previous = previousOf(absence);
+    const int previous = absence - 1;
     if (previous < 0 || plan->Return_To_Work_Exclusion_Period() <= 0)
         return false;
-    rs.setBookmark(previous);
-    const bool previousSick = rs.value(F("Reason")).toString() == kSick;
-    const OADate previousEnd = dateOf(rs.value(F("End_Date")));
-    rs.setBookmark(absence);
-    return previousSick && (sick - previousEnd) - 1 <= plan->Return_To_Work_Exclusion_Period();
+    return returnToWorkExcluded(rows[absence].sickStart(), rows[previous].Reason, rows[previous].end(),
+                                plan->Return_To_Work_Exclusion_Period());
 }
 
-void EmployeeCalculation::prepareAllocation(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee,
+void EmployeeCalculation::prepareAllocation(int current, const PlanTemplatePtr& plan, const EmployeeDataPtr& employee,
                                             AllocationState& state)
 {
-    Recordset& rs = ws_.absences();
-    const Recordset::Bookmark current = rs.bookmark();
+    const AbsenceRows& rows = ws_.absenceRows();
+    const AbsenceRow& row = rows[current];
     state = AllocationState();
-    state.fullLeft = rs.value(F("Full_Pay_Entitlement")).toDouble() - rs.value(F("Taken_At_Full_Pay")).toDouble();
-    state.reduced1Left = rs.value(F("ReducedPay1_Entitlement")).toDouble() - rs.value(F("Taken_At_ReducedPay1")).toDouble();
-    state.reduced2Left = rs.value(F("ReducedPay2_Entitlement")).toDouble() - rs.value(F("Taken_At_ReducedPay2")).toDouble();
-    state.fullPay = rs.value(F("Full_Pay")).flag();
-    state.unpaid = rs.value(F("Unpaid")).flag();
-    const QString reason = rs.value(F("Reason")).toString();
-    const OADate start = dateOf(rs.value(F("Start_Date")));
-    const OADate sick = dateOf(rs.value(F("OSP_Sick_Start_Date")));
-    if (reason == kSick) {
+    state.fullLeft = row.Full_Pay_Entitlement - row.Taken_At_Full_Pay;
+    state.reduced1Left = row.ReducedPay1_Entitlement - row.Taken_At_ReducedPay1;
+    state.reduced2Left = row.ReducedPay2_Entitlement - row.Taken_At_ReducedPay2;
+    state.fullPay = row.Full_Pay;
+    state.unpaid = row.Unpaid;
+    const OADate start = row.start();
+    const OADate sick = row.sickStart();
+    if (row.Reason == kSick) {
         // Waiting days already taken in the same sickness, before this absence.
         // Only absences starting from the sickness start up to this one can
         // belong to it and have days before this one.
-        int taken = 0;
-        if (order_.empty())
-            indexAbsences();
-        const auto [first, last] = startingBetween(sick.day(), start.day());
-        for (int p = first; p < last; ++p) {
-            const Recordset::Bookmark other = order_[std::size_t(p)];
-            rs.setBookmark(other);
-            if (rs.value(F("Reason")).toString() != reason || rs.value(F("OSP_Sick_Start_Date")).isEmptyOrNull()
-                || dateOf(rs.value(F("OSP_Sick_Start_Date"))).day() != sick.day())
-                continue;
-            for (const DayRow& day : ws_.daysOf(other))
-                if (day.Start_Date.day() < start.day() && DayRow::set(day.Waiting_Day))
-                    ++taken;
-        }
-        rs.setBookmark(current);
+        const auto [first, last] = rows.startingBetween(sick.day(), start.day());
+        std::vector<WaitingDaysSource> candidates;
+        candidates.reserve(std::size_t(last - first));
+        for (int p = first; p < last; ++p)
+            candidates.push_back({rows[p].Reason, rows[p].OSP_Sick_Start_Date, &ws_.daysOf(rows[p].bookmark)});
+        const int taken = waitingDaysTaken(row.Reason, sick, start, candidates);
         state.waitingDaysLeft = std::max(0, int(plan->Waiting_Days()) - taken);
         state.returnToWorkExclusion = returnToWorkExclusion(current, plan);
     }
-    rs.setBookmark(current);
     if (plan->WOS_NoOfWeeks() > 0 && plan->Pro_Rata_Weeks_Of_Service() != 0 && employee)
         state.weeksOfServiceExclusion = (sick - employee->ServiceDate()) - 1 <= long(plan->WOS_NoOfWeeks()) * 7;
-    state.entitlementExclusion = rs.value(F("Exclude_From_Entitlement")).flag();
+    state.entitlementExclusion = row.Exclude_From_Entitlement;
 }
 
-DayAbsence EmployeeCalculation::dayAbsenceOf(Recordset::Bookmark current)
+DayAbsence EmployeeCalculation::dayAbsenceOf(int current)
 {
-    Recordset& rs = ws_.absences();
-    rs.setBookmark(current);
+    const AbsenceRow& row = ws_.absenceRows()[current];
     DayAbsence absence;
     absence.Master_Id = ws_.masterId();
-    absence.Ndx = rs.value(F("Ndx")).toLong();
-    absence.Reason = rs.value(F("Reason")).toString();
-    absence.Start_Date = dateOf(rs.value(F("Start_Date")));
-    absence.End_Date = dateOf(rs.value(F("End_Date")));
-    const Value startTime = rs.value(F("Start_Time"));
-    const Value endTime = rs.value(F("End_Time"));
-    absence.startTime = startTime.isEmptyOrNull() ? QString() : formatHoursMinutes(startTime.toDate());
-    absence.endTime = endTime.isEmptyOrNull() ? QString() : formatHoursMinutes(endTime.toDate());
-    absence.legacyRecord = rs.value(F("Legacy_Record")).flag();
-    absence.Half_Day_Start = qint16(rs.value(F("Half_Day_Start")).toLong());
-    absence.Half_Day_End = qint16(rs.value(F("Half_Day_End")).toLong());
-    absence.isSavedAbsence = current == saved_;
+    absence.Ndx = row.Ndx;
+    absence.Reason = row.Reason;
+    absence.Start_Date = row.start();
+    absence.End_Date = row.end();
+    absence.startTime = row.startTime;
+    absence.endTime = row.endTime;
+    absence.legacyRecord = row.Legacy_Record;
+    absence.Half_Day_Start = row.Half_Day_Start;
+    absence.Half_Day_End = row.Half_Day_End;
+    absence.isSavedAbsence = row.bookmark == saved_;
     return absence;
 }
 
@@ -697,27 +592,26 @@ HalfDaySettings EmployeeCalculation::halfDaySettingsFor(const DayAbsence& absenc
     return settings;
 }
 
-void EmployeeCalculation::settleHalfDays(Recordset::Bookmark current)
+void EmployeeCalculation::settleHalfDays(int current)
 {
     DayAbsence absence = dayAbsenceOf(current);
     if (absence.Start_Date.day() == 0 || absence.End_Date.day() < absence.Start_Date.day())
         return;
     const qint16 start = absence.Half_Day_Start, end = absence.Half_Day_End;
-    settleHalfDayMarks(absence, ws_.daysOf(current), halfDaySettingsFor(absence));
+    settleHalfDayMarks(absence, ws_.daysOf(ws_.absenceRows()[current].bookmark), halfDaySettingsFor(absence));
     if (absence.Half_Day_Start == start && absence.Half_Day_End == end)
         return;
-    Recordset& rs = ws_.absences();
-    rs.setBookmark(current);
-    rs.setValue(F("Half_Day_Start"), Value::integer(absence.Half_Day_Start));
-    rs.setValue(F("Half_Day_End"), Value::integer(absence.Half_Day_End));
-    rs.Update();
+    ws_.absenceRows()
+        .edit(current)
+        .set(AbsenceColumn::Half_Day_Start, Value::integer(absence.Half_Day_Start))
+        .set(AbsenceColumn::Half_Day_End, Value::integer(absence.Half_Day_End));
 }
 
-void EmployeeCalculation::buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state)
+void EmployeeCalculation::buildDays(int position, const PlanTemplatePtr& plan, const EmployeeDataPtr& employee,
+                                    AllocationState& state)
 {
-    Recordset& rs = ws_.absences();
-    const Recordset::Bookmark current = rs.bookmark();
-    DayAbsence absence = dayAbsenceOf(current);
+    const Recordset::Bookmark current = ws_.absenceRows()[position].bookmark;
+    DayAbsence absence = dayAbsenceOf(position);
     const HalfDaySettings settings = halfDaySettingsFor(absence);
 
     AllocationRules rules;
@@ -757,161 +651,133 @@ void EmployeeCalculation::buildDays(const PlanTemplatePtr& plan, const EmployeeD
     ws_.dropDaysOf(current);
     ws_.daysOf(current) = std::move(built);
 
-    rs.setBookmark(current);
-    rs.setValue(F("Half_Day_Start"), Value::integer(absence.Half_Day_Start));
-    rs.setValue(F("Half_Day_End"), Value::integer(absence.Half_Day_End));
-    rs.setValue(F("Full_Pay_Days_In_Period"), Value(roundTo(state.totalFull, 2, Rounding::HalfAwayFromZero)));
-    rs.setValue(F("ReducedPay1_Pay_Days_In_Period"), Value(roundTo(state.totalReduced1, 2, Rounding::HalfAwayFromZero)));
-    rs.setValue(F("ReducedPay2_Pay_Days_In_Period"), Value(roundTo(state.totalReduced2, 2, Rounding::HalfAwayFromZero)));
-    rs.setValue(F("No_Pay_Days_In_Period"), Value(roundTo(state.totalNoPay, 2, Rounding::HalfAwayFromZero)));
-    rs.setValue(F("Working_Days_Lost"), Value(state.workingDaysLost));
-    rs.setValue(F("Absence_Cost_In_Period"), Value(state.totalCost));
-    rs.Update();
+    using C = AbsenceColumn;
+    ws_.absenceRows()
+        .edit(position)
+        .set(C::Half_Day_Start, Value::integer(absence.Half_Day_Start))
+        .set(C::Half_Day_End, Value::integer(absence.Half_Day_End))
+        .set(C::Full_Pay_Days_In_Period, Value(roundTo(state.totalFull, 2, Rounding::HalfAwayFromZero)))
+        .set(C::ReducedPay1_Pay_Days_In_Period, Value(roundTo(state.totalReduced1, 2, Rounding::HalfAwayFromZero)))
+        .set(C::ReducedPay2_Pay_Days_In_Period, Value(roundTo(state.totalReduced2, 2, Rounding::HalfAwayFromZero)))
+        .set(C::No_Pay_Days_In_Period, Value(roundTo(state.totalNoPay, 2, Rounding::HalfAwayFromZero)))
+        .set(C::Working_Days_Lost, Value(state.workingDaysLost))
+        .set(C::Absence_Cost_In_Period, Value(state.totalCost));
 }
 
-void EmployeeCalculation::applyLongTermSick(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee)
+void EmployeeCalculation::applyLongTermSick(int current, const PlanTemplatePtr& plan, const EmployeeDataPtr& employee)
 {
-    Recordset& rs = ws_.absences();
-    const Recordset::Bookmark current = rs.bookmark();
+    AbsenceRows& rows = ws_.absenceRows();
     const double threshold = GetLongTermSickThreshold(plan.get(), qint16(wholeNumber(employee ? employee->DaysPerWeek() : 0)));
-    double lost = wholeNumber(rs.value(F("Working_Days_Lost")).toDouble());
-    const bool continuous = rs.value(F("Continuous_Period")).flag();
-    std::vector<Recordset::Bookmark> chain;
-    if (continuous) {
-        Recordset::Bookmark at = current;
-        for (Recordset::Bookmark p = previousOf(at); p >= 0; p = previousOf(at)) {
-            rs.setBookmark(p);
-            lost = wholeNumber(lost + rs.value(F("Working_Days_Lost")).toDouble());
-            chain.push_back(p);
-            at = p;
-            if (!rs.value(F("Continuous_Period")).flag())
+    const ChainLink own{rows[current].Working_Days_Lost, rows[current].Continuous_Period};
+    // The absences before, nearest first, as far as the chain can reach.
+    std::vector<ChainLink> before;
+    if (own.continuous) {
+        for (int p = current - 1; p >= 0; --p) {
+            before.push_back({rows[p].Working_Days_Lost, rows[p].Continuous_Period});
+            if (!before.back().continuous)
                 break;
         }
     }
-    const qint16 flag = threshold > 0 && threshold <= lost ? 1 : 0;
-    for (Recordset::Bookmark member : chain) {
-        rs.setBookmark(member);
-        rs.setValue(F("Is_Long_Term_Sick"), Value::integer(flag));
-        rs.Update();
-    }
-    rs.setBookmark(current);
-    rs.setValue(F("Is_Long_Term_Sick"), Value::integer(flag));
-    rs.Update();
+    const LongTermChain chain = longTermSickChain(threshold, own, before);
+    const Value flag = Value::integer(chain.longTermSick ? 1 : 0);
+    for (int m = 1; m <= chain.membersBefore; ++m)
+        rows.edit(current - m).set(AbsenceColumn::Is_Long_Term_Sick, flag);
+    rows.edit(current).set(AbsenceColumn::Is_Long_Term_Sick, flag);
 }
 
-void EmployeeCalculation::clearAbsenceCalculation()
+void EmployeeCalculation::clearAbsenceCalculation(int current)
 {
-    Recordset& rs = ws_.absences();
-    for (const char* field : {"Taken_At_Full_Pay", "Taken_At_ReducedPay1", "Taken_At_ReducedPay2", "Taken_At_No_Pay",
-                              "Working_Days_Lost_In_Period", "Full_Pay_Days_In_Period", "ReducedPay1_Pay_Days_In_Period",
-                              "ReducedPay2_Pay_Days_In_Period", "No_Pay_Days_In_Period", "Working_Days_Lost"})
-        rs.setValue(F(field), Value(0.0));
-    rs.setValue(F("Absence_Cost_To_Date"), Value(Currency()));
-    rs.setValue(F("Absence_Cost_In_Period"), Value(Currency()));
-    rs.setValue(F("Absence_Cost_Currency"), Value(QString()));
-    rs.setValue(F("Plan_Name"), Value(QString()));
-    rs.Update();
+    using C = AbsenceColumn;
+    AbsenceRows::Edit edit = ws_.absenceRows().edit(current);
+    for (C field : {C::Taken_At_Full_Pay, C::Taken_At_ReducedPay1, C::Taken_At_ReducedPay2, C::Taken_At_No_Pay,
+                    C::Working_Days_Lost_In_Period, C::Full_Pay_Days_In_Period, C::ReducedPay1_Pay_Days_In_Period,
+                    C::ReducedPay2_Pay_Days_In_Period, C::No_Pay_Days_In_Period, C::Working_Days_Lost})
+        edit.set(field, Value(0.0));
+    edit.set(C::Absence_Cost_To_Date, Value(Currency()))
+        .set(C::Absence_Cost_In_Period, Value(Currency()))
+        .set(C::Absence_Cost_Currency, Value(QString()))
+        .set(C::Plan_Name, Value(QString()));
 }
 
-std::optional<Recordset::Bookmark> EmployeeCalculation::chainStartBefore(OADate date)
+std::optional<int> EmployeeCalculation::chainStartBefore(OADate date)
 {
-    Recordset& rs = ws_.absences();
+    const AbsenceRows& rows = ws_.absenceRows();
     // The first absence at or after the date, walked back to the start of its sickness chain.
-    if (order_.empty())
-        indexAbsences();
-    int index = date.day() == 0 ? 0 : startingBetween(date.day(), date.day()).first;
+    int index = date.day() == 0 ? 0 : rows.startingBetween(date.day(), date.day()).first;
     // A long-term-sick absence before the date starts the run too, with its
     // whole chain: a change at the date (a removal above all) can cut that chain
     // short, and the flag is judged again on the chain as it now is. Nothing
     // else of an earlier absence depends on those after it.
-    if (index > 0 && date.day() != 0) {
-        rs.setBookmark(rs.bookmarkAt(index - 1));
-        if (rs.value(F("Is_Long_Term_Sick")).flag())
-            --index;
-    }
-    if (index >= rs.visibleRowCount())
-        return std::nullopt;
-    while (index > 0) {
-        rs.setBookmark(rs.bookmarkAt(index));
-        if (!rs.value(F("Continuous_Period")).flag())
-            break;
+    if (index > 0 && date.day() != 0 && rows[index - 1].Is_Long_Term_Sick)
         --index;
-    }
-    return rs.bookmarkAt(index);
+    if (index >= rows.size())
+        return std::nullopt;
+    while (index > 0 && rows[index].Continuous_Period)
+        --index;
+    return index;
 }
 
 bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<void(int, int)>& progress)
 {
     recalculated_.clear();
-    Recordset& rs = ws_.absences();
-    rs.setSort(QStringLiteral("Start_Date ASC, Ndx ASC"));
+    ws_.absences().setSort(QStringLiteral("Start_Date ASC, Ndx ASC"));
     indexAbsences();
-    const std::optional<Recordset::Bookmark> first = chainStartBefore(fromDate);
+    const AbsenceRows& rows = ws_.absenceRows();
+    const std::optional<int> first = chainStartBefore(fromDate);
     if (!first)
         return true;
-    std::vector<Recordset::Bookmark> order;
-    bool started = false;
-    for (int r = 0; r < rs.visibleRowCount(); ++r) {
-        started = started || rs.bookmarkAt(r) == *first;
-        if (started)
-            order.push_back(rs.bookmarkAt(r));
-    }
     // Every absence to be recalculated loses the rows outside its dates before
     // any is worked out: a moved absence's old days must not count as taken.
-    for (Recordset::Bookmark absence : order)
+    for (int absence = *first; absence < rows.size(); ++absence)
         dropDaysOutside(absence);
+    const int total = rows.size() - *first;
     int done = 0;
-    for (Recordset::Bookmark absence : order) {
+    for (int absence = *first; absence < rows.size(); ++absence) {
         if (progress)
-            progress(done, int(order.size()));
-        rs.setBookmark(absence);
+            progress(done, total);
         // The plan year the absence counted in until now is brought up to date too.
-        if (!rs.value(F("OSP_Sick_Start_Date")).isEmptyOrNull()) {
-            const OADate oldSick = dateOf(rs.value(F("OSP_Sick_Start_Date")));
-            if (const OSPPlanPtr old = assignmentAt(rs.value(F("Reason")).toString(), oldSick))
+        if (rows[absence].OSP_Sick_Start_Date) {
+            const OADate oldSick = *rows[absence].OSP_Sick_Start_Date;
+            if (const OSPPlanPtr old = assignmentAt(rows[absence].Reason, oldSick))
                 touchedYears_.insert({old->Ndx(), oldSick.day()});
-            rs.setBookmark(absence);
         }
-        const EmployeeDataPtr employee = host_.employee(dateOf(rs.value(F("Start_Date"))));
+        const EmployeeDataPtr employee = host_.employee(rows[absence].start());
         if (employee) {
             // Rows left outside the absence's dates go first, so that nothing
             // taken before it is read from its own old days.
             dropDaysOutside(absence);
             // Linking reads the half-day marks the days will give the absence.
             settleHalfDays(absence);
-            rs.setBookmark(absence);
-            PlanTemplatePtr plan = calculateAbsencePay(employee);
-            rs.setBookmark(absence);
+            PlanTemplatePtr plan = calculateAbsencePay(absence, employee);
             if (!plan) {
-                clearAbsenceCalculation();
+                clearAbsenceCalculation(absence);
                 plan = std::make_shared<clsPlanTemplate>();
             }
             AllocationState state;
-            prepareAllocation(plan, employee, state);
-            buildDays(plan, employee, state);
-            applyLongTermSick(plan, employee);
+            prepareAllocation(absence, plan, employee, state);
+            buildDays(absence, plan, employee, state);
+            applyLongTermSick(absence, plan, employee);
         }
-        recalculated_.push_back(absence);
+        recalculated_.push_back(rows[absence].bookmark);
         ++done;
     }
     return true;
 }
 
-void EmployeeCalculation::dropDaysOutside(Recordset::Bookmark absence)
+void EmployeeCalculation::dropDaysOutside(int position)
 {
-    Recordset& rs = ws_.absences();
-    rs.setBookmark(absence);
-    const long first = dateOf(rs.value(F("Start_Date"))).day();
-    const long last = dateOf(rs.value(F("End_Date"))).day();
-    std::vector<DayRow>& rows = ws_.daysOf(absence);
+    const AbsenceRow& absence = ws_.absenceRows()[position];
+    const long first = absence.start().day();
+    const long last = absence.end().day();
+    std::vector<DayRow>& rows = ws_.daysOf(absence.bookmark);
     std::vector<DayRow> inside, outside;
     for (DayRow& row : rows) {
         const long d = row.Start_Date.day();
         (d >= first && d <= last ? inside : outside).push_back(std::move(row));
     }
     rows = std::move(outside);
-    ws_.dropDaysOf(absence);
-    ws_.daysOf(absence) = std::move(inside);
+    ws_.dropDaysOf(absence.bookmark);
+    ws_.daysOf(absence.bookmark) = std::move(inside);
 }
 
 void EmployeeCalculation::computePendingTaken()

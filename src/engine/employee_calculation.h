@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 namespace osp {
 
@@ -69,30 +68,29 @@ public:
     void computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken = true);
 
 private:
-    // CalculateAbsencePay: the context of the current absence; none without a plan.
-    PlanTemplatePtr calculateAbsencePay(const EmployeeDataPtr& employee);
-    bool linkBroken(Recordset::Bookmark current, Recordset::Bookmark previous, const EmployeeDataPtr& employee);
-    void prepareAllocation(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
-    bool returnToWorkExclusion(Recordset::Bookmark absence, const PlanTemplatePtr& plan);
-    void buildDays(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
-    DayAbsence dayAbsenceOf(Recordset::Bookmark absence);
+    // The steps of one absence, by its position in the workspace's absence rows.
+    // CalculateAbsencePay: the context of the absence; none without a plan.
+    PlanTemplatePtr calculateAbsencePay(int absence, const EmployeeDataPtr& employee);
+    bool linkBroken(int current, int previous, const EmployeeDataPtr& employee);
+    void prepareAllocation(int absence, const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
+    bool returnToWorkExclusion(int absence, const PlanTemplatePtr& plan);
+    void buildDays(int absence, const PlanTemplatePtr& plan, const EmployeeDataPtr& employee, AllocationState& state);
+    DayAbsence dayAbsenceOf(int absence);
     HalfDaySettings halfDaySettingsFor(const DayAbsence& absence) const;
-    void settleHalfDays(Recordset::Bookmark absence);
-    void applyLongTermSick(const PlanTemplatePtr& plan, const EmployeeDataPtr& employee);
-    void clearAbsenceCalculation();
-    void dropDaysOutside(Recordset::Bookmark absence);
+    void settleHalfDays(int absence);
+    void applyLongTermSick(int absence, const PlanTemplatePtr& plan, const EmployeeDataPtr& employee);
+    void clearAbsenceCalculation(int absence);
+    void dropDaysOutside(int absence);
 
     std::vector<OSPPlanPtr> assignments() const;
-    // The absences' order, built once a run: dates do not change while absences
-    // are worked out, so neighbours and date windows are found without scanning.
+    // Reads the absence rows, once a run: dates do not change while absences
+    // are worked out, so neighbours and date windows are found by position.
     void indexAbsences();
-    Recordset::Bookmark previousOf(Recordset::Bookmark absence);
-    // Positions (in the order) of the absences starting in [from, to] (days).
-    std::pair<int, int> startingBetween(long from, long to) const;
     // What was taken of the plan's type between the dates, from the absences that can count.
     clsTakenDuringPeriod takenBetween(const PlanTemplatePtr& plan, OADate from, OADate to);
     void computePendingTaken();
-    std::optional<Recordset::Bookmark> chainStartBefore(OADate date);
+    // Position of the first absence to recalculate for a change at the date.
+    std::optional<int> chainStartBefore(OADate date);
     bool dayType(const EmployeeDataPtr& employee, OADate day);
     DayTypeFunction dayTypeFunction();
     QString dayHoursText(OADate day, const QString& start, const QString& end, AMorPM half);
@@ -108,10 +106,7 @@ private:
     QList<PlanTemplatePtr> templatesToSave_;
     std::map<std::pair<long, long>, QList<OADate>> jobDates_;
     std::map<qint32, std::unique_ptr<DayHoursSource>> hours_; // by working pattern id
-    std::vector<Recordset::Bookmark> order_;                  // absences in Start_Date order
-    std::vector<long> starts_;                                // their start days, same order
-    std::unordered_map<Recordset::Bookmark, int> positionOf_; // bookmark -> place in order_
-    long longest_ = 0;                                        // days of the longest absence
+    bool indexed_ = false; // the workspace's absence rows were read by this calculation
     std::map<Recordset::Bookmark, PlanTemplatePtr> pendingTaken_; // plan years whose taken figures wait
 };
 

@@ -69,6 +69,7 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error)
         days_[owner.value()].push_back(std::move(row));
     }
     absences_->MoveFirst();
+    readAbsenceRows();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/recordset.h"
 #include "engine/absence_row_views.h"
+#include "engine/absence_rows.h"
 #include "engine/day_row.h"
 
 #include <QHash>
@@ -26,6 +27,10 @@ public:
     // All absences of the employee in "Start_Date ASC" order (then by Ndx).
     Recordset& absences() { return *absences_; }
     RecordsetPtr absencesPtr() const { return absences_; }
+    // The absences as typed rows, read at load and again by each calculation run
+    // (callers may add or change absences in between); changed through their Edit.
+    AbsenceRows& absenceRows() { return absenceRows_; }
+    void readAbsenceRows() { absenceRows_.read(*absences_); }
     Recordset& plans() { return *plans_; }
     Recordset& years() { return *years_; }
 
@@ -61,6 +66,7 @@ private:
 
     qint32 masterId_ = 0;
     RecordsetPtr absences_;
+    AbsenceRows absenceRows_;
     RecordsetPtr dailyRows_;
     RecordsetPtr plans_;
     RecordsetPtr years_;
