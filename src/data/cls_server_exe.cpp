@@ -257,10 +257,7 @@ bool ClsServerExe::beginLevel(TransactionLevels::Kind kind)
             // program wrote meanwhile; this way it waits its turn (the busy timeout).
             ok = d->exec(QStringLiteral("BEGIN IMMEDIATE"));
         } else {
-            ++d->statements;
-            ok = d->db.transaction();
-            if (!ok)
-                d->lastError = describeSqlError(d->db.lastError());
+            ok = d->driverStep(&QSqlDatabase::transaction);
         }
         break;
     case TransactionLevels::Statement::Savepoint:
@@ -283,10 +280,7 @@ bool ClsServerExe::CommitTrans()
             d->lastError = QStringLiteral("a step inside the transaction failed, so it cannot be committed");
         return false;
     case TransactionLevels::Statement::Commit:
-        ++d->statements;
-        ok = d->db.commit();
-        if (!ok)
-            d->lastError = describeSqlError(d->db.lastError());
+        ok = d->driverStep(&QSqlDatabase::commit);
         break;
     case TransactionLevels::Statement::Release:
         ok = d->exec(QStringLiteral("RELEASE SAVEPOINT osp_sp_%1").arg(d->levels.savepointLevel()));
@@ -306,8 +300,8 @@ bool ClsServerExe::RollbackTrans()
     case TransactionLevels::Statement::Refused:
         return false;
     case TransactionLevels::Statement::Rollback:
-        ++d->statements;
-        ok = d->db.rollback();
+        // The error that led to the rollback stays the one to report.
+        ok = d->driverStep(&QSqlDatabase::rollback, false);
         break;
     case TransactionLevels::Statement::RollbackToRelease: {
         const int level = d->levels.savepointLevel();

@@ -265,6 +265,17 @@ struct ClsServerExe::Impl {
         return layout;
     }
 
+    // A step of the transaction the driver runs itself: counted like a statement,
+    // and its error kept when it fails (unless the caller keeps an earlier one).
+    bool driverStep(bool (QSqlDatabase::*step)(), bool keepError = true)
+    {
+        ++statements;
+        const bool ok = (db.*step)();
+        if (!ok && keepError)
+            lastError = describeSqlError(db.lastError());
+        return ok;
+    }
+
     bool exec(const QString& sql, const QList<QVariant>& bound = {})
     {
         StatementLease query = run(sql, bound);
