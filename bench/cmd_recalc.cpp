@@ -2,6 +2,7 @@
 #include "bench_session.h"
 #include "commands.h"
 #include "figures.h"
+#include "profile_window.h"
 #include "population.h"
 #include "raw_limit.h"
 #include "worker_scaling.h"
@@ -99,7 +100,11 @@ int runRecalc(const BenchOptions& options)
     const qint64 statementsBefore = server.statementCount();
     const qint64 hostStatementsBefore = session.hostStatements(), questionsBefore = session.hostQuestions();
     timer.restart();
-    const BulkRunResult run = RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr);
+    BulkRunResult run;
+    {
+        const ProfileWindow profiled;
+        run = RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr);
+    }
     const double recalcSeconds = secondsOf(timer);
     const qint64 statements = server.statementCount() - statementsBefore;
     const qint64 hostStatements = session.hostStatements() - hostStatementsBefore;

@@ -104,6 +104,8 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
     }
     d->connectionName = name;
     d->db = QSqlDatabase::database(name, false);
+    d->sqliteReads.attach(embedded ? SqliteStatements::connectionOf(d->db) : nullptr);
+    d->postgresReads.attach(embedded ? nullptr : PgStatements::connectionOf(d->db));
     d->dialect = SqlDialect(embedded ? SqlDialect::Kind::SQLite : SqlDialect::Kind::PostgreSQL);
     d->levels.reset();
     d->statements = 0;
@@ -136,32 +138,87 @@ RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& para
         d->lastError = QStringLiteral("not logged on");
         return failed();
     }
-    StatementLease ran = d->run(sql, d->bindAll(params));
-    if (!ran)
-        return failed();
-    QSqlQuery& query = *ran;
-    const ResultLayout* layout = &ran.layout();
-    if (!layout->described || !layout->stable) {
-        const SingleTableSource source = singleTableSource(sql);
-        layout = &d->layoutOf(ran, source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table));
-    }
-    const TableDef* table = layout->table;
-    const std::vector<ResultColumn>& columns = layout->columns;
-
-    auto rs = std::make_shared<Recordset>();
-    rs->copyFieldsFrom(*layout->prototype);
-    const int count = int(columns.size());
-    while (query.next()) {
-        std::vector<Value> values;
-        values.reserve(std::size_t(count));
-        for (int i = 0; i < count; ++i)
-            values.push_back(d->dialect.fromDb(query.value(i), columns[std::size_t(i)].kind));
-        rs->appendFetchedRow(std::move(values));
-    }
-    // A damaged page can end the rows early: that is a failed read, not fewer rows.
-    if (query.lastError().isValid()) {
-        d->lastError = query.lastError().text();
-        return failed();
+    const QList<QVariant> bound = d->bindAll(params);
+    const TableDef* table = nullptr;
+    RecordsetPtr rs;
+    if (d->sqliteReads.isAttached() && SqliteStatements::suits(sql)) {
+        ++d->statements;
+        if (d->holdsNul(bound))
+            return failed();
+        QSqlError error;
+        SqliteStatements::Run run = d->sqliteReads.run(sql, bound, d->dialect, &error);
+        if (!run) {
+            d->lastError = describeSqlError(error);
+            return failed();
+        }
+        const ResultLayout* layout = &d->nativeLayout(sql, run.columns());
+        table = layout->table;
+        rs = std::make_shared<Recordset>();
+        rs->copyFieldsFrom(*layout->prototype);
+        const std::vector<ResultColumn>& columns = layout->columns;
+        const int count = int(columns.size());
+        for (bool row = run.hasRow(); row; row = run.next()) {
+            std::vector<Value> values;
+            values.reserve(std::size_t(count));
+            for (int i = 0; i < count; ++i)
+                values.push_back(run.value(i, columns[std::size_t(i)].kind));
+            rs->appendFetchedRow(std::move(values));
+        }
+        // A damaged page can end the rows early: that is a failed read, not fewer rows.
+        if (run.failed()) {
+            d->lastError = describeSqlError(run.failure());
+            return failed();
+        }
+    } else if (d->postgresReads.isAttached() && PgStatements::suits(sql, bound)) {
+        ++d->statements;
+        if (d->holdsNul(bound))
+            return failed();
+        QSqlError error;
+        const PgStatements::Result result = d->postgresReads.run(sql, bound, d->dialect, &error);
+        if (!result) {
+            d->lastError = describeSqlError(error);
+            return failed();
+        }
+        const ResultLayout* layout = &d->nativeLayout(sql, result.columns());
+        table = layout->table;
+        rs = std::make_shared<Recordset>();
+        rs->copyFieldsFrom(*layout->prototype);
+        const std::vector<ResultColumn>& columns = layout->columns;
+        const int count = int(columns.size());
+        for (int row = 0; row < result.rowCount(); ++row) {
+            std::vector<Value> values;
+            values.reserve(std::size_t(count));
+            for (int i = 0; i < count; ++i)
+                values.push_back(result.value(row, i, columns[std::size_t(i)].kind));
+            rs->appendFetchedRow(std::move(values));
+        }
+    } else {
+        StatementLease ran = d->run(sql, bound);
+        if (!ran)
+            return failed();
+        QSqlQuery& query = *ran;
+        const ResultLayout* layout = &ran.layout();
+        if (!layout->described || !layout->stable) {
+            const SingleTableSource source = singleTableSource(sql);
+            layout = &d->layoutOf(ran, source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table));
+        }
+        table = layout->table;
+        const std::vector<ResultColumn>& columns = layout->columns;
+        rs = std::make_shared<Recordset>();
+        rs->copyFieldsFrom(*layout->prototype);
+        const int count = int(columns.size());
+        while (query.next()) {
+            std::vector<Value> values;
+            values.reserve(std::size_t(count));
+            for (int i = 0; i < count; ++i)
+                values.push_back(d->dialect.fromDb(query.value(i), columns[std::size_t(i)].kind));
+            rs->appendFetchedRow(std::move(values));
+        }
+        // A damaged page can end the rows early: that is a failed read, not fewer rows.
+        if (query.lastError().isValid()) {
+            d->lastError = query.lastError().text();
+            return failed();
+        }
     }
     if (table && !table->identityColumn().isEmpty() && rs->hasField(table->identityColumn())) {
         rs->setSource(table->name, table->identityColumn());

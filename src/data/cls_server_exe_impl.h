@@ -6,6 +6,9 @@
 #include "data/cls_server_exe.h"
 #include "data/schema_catalog.h"
 #include "data/sql_error_text.h"
+#include "data/sql_text.h"
+#include "data/pg_statements.h"
+#include "data/sqlite_statements.h"
 
 #include <QHash>
 #include <unordered_map>
@@ -133,6 +136,10 @@ struct ClsServerExe::Impl {
     static constexpr std::size_t kPreparedLimit = 64;
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> prepared;
     quint64 useClock = 0;
+    // Reads go through each database's own library, with the layouts of their results.
+    SqliteStatements sqliteReads;
+    PgStatements postgresReads;
+    std::unordered_map<QString, ResultLayout> nativeLayouts;
     // Bumped when the kept statements are dropped: one lent out before is not taken back.
     quint64 generation = 0;
 
@@ -141,6 +148,9 @@ struct ClsServerExe::Impl {
     void forgetPrepared()
     {
         prepared.clear();
+        sqliteReads.clear();
+        postgresReads.clear();
+        nativeLayouts.clear();
         ++generation;
     }
     static bool changesSchema(const QString& sql)
@@ -164,18 +174,25 @@ struct ClsServerExe::Impl {
         prepared.emplace(sql, std::move(statement));
     }
 
+    // A NUL would end the text early in SQLite and fail in PostgreSQL: refused alike.
+    bool holdsNul(const QList<QVariant>& bound)
+    {
+        for (const QVariant& value : bound) {
+            if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
+                lastError = QStringLiteral("a text value may not contain a NUL character");
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Runs the statement; the lease holds its result (a kept prepared statement,
     // or one made for this statement alone), empty when it failed.
     StatementLease run(const QString& sql, const QList<QVariant>& bound)
     {
         ++statements;
-        // A NUL would end the text early in SQLite and fail in PostgreSQL: refused alike.
-        for (const QVariant& value : bound) {
-            if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
-                lastError = QStringLiteral("a text value may not contain a NUL character");
-                return {};
-            }
-        }
+        if (holdsNul(bound))
+            return {};
         // Statements without values run as they are (PostgreSQL cannot prepare DDL).
         if (bound.isEmpty()) {
             auto once = std::make_unique<PreparedStatement>(db);
@@ -203,7 +220,8 @@ struct ClsServerExe::Impl {
         for (int i = 0; i < bound.size(); ++i)
             statement->query.bindValue(i, bound.at(i));
         const bool ran = statement->query.exec();
-        StatementLease lease(this, sql, std::move(statement), generation);
+        // A statement that failed is not kept: it may hold values of this run that the next would send again.
+        StatementLease lease(this, ran ? sql : QString(), std::move(statement), generation);
         if (!ran) {
             lastError = describeSqlError(lease->lastError());
             return {};
@@ -222,19 +240,19 @@ struct ClsServerExe::Impl {
 
     // The result columns of the statement just run, with their kinds; `stable`
     // (when given) tells whether the schema named every one.
-    std::vector<ResultColumn> describe(const QSqlRecord& record, const QString& table, bool* stable = nullptr) const
+    static std::vector<ResultColumn> describe(const std::vector<DriverColumn>& driverColumns, const QString& table, bool* stable = nullptr)
     {
         const SchemaCatalog& catalog = SchemaCatalog::instance();
         const TableDef* source = table.isEmpty() ? nullptr : catalog.table(table);
         std::vector<ResultColumn> columns;
-        columns.reserve(std::size_t(record.count()));
+        columns.reserve(driverColumns.size());
         bool fromSchema = true;
-        for (int i = 0; i < record.count(); ++i) {
-            const QString name = catalog.canonicalName(record.fieldName(i));
+        for (const DriverColumn& column : driverColumns) {
+            const QString name = catalog.canonicalName(column.name);
             const ColumnDef* def = source ? source->column(name) : nullptr;
             ColumnKind kind = def ? def->kind : catalog.unambiguousKind(name);
             if (kind == ColumnKind::Unknown) {
-                kind = kindFromField(record.field(i));
+                kind = column.driverKind;
                 fromSchema = false;
             }
             columns.push_back({name, kind});
@@ -243,16 +261,23 @@ struct ClsServerExe::Impl {
             *stable = fromSchema;
         return columns;
     }
-
-    // The lease's layout, worked out now unless it is kept from an earlier run.
-    const ResultLayout& layoutOf(StatementLease& lease, const TableDef* table)
+    static std::vector<DriverColumn> driverColumnsOf(const QSqlRecord& record)
     {
-        ResultLayout& layout = lease.layout();
+        std::vector<DriverColumn> columns;
+        columns.reserve(std::size_t(record.count()));
+        for (int i = 0; i < record.count(); ++i)
+            columns.push_back({record.fieldName(i), kindFromField(record.field(i))});
+        return columns;
+    }
+
+    // Works the layout out from the driver's columns (unless it is kept from an earlier run).
+    static const ResultLayout& describeLayout(ResultLayout& layout, const std::vector<DriverColumn>& driverColumns, const TableDef* table)
+    {
         if (layout.described && layout.stable)
             return layout;
         layout.table = table;
         layout.prototype = std::make_shared<Recordset>();
-        layout.columns = describe(lease->record(), table ? table->name : QString(), &layout.stable);
+        layout.columns = describe(driverColumns, table ? table->name : QString(), &layout.stable);
         for (const ResultColumn& column : layout.columns) {
             const ColumnDef* def = table ? table->column(column.name) : nullptr;
             const bool readOnly = !table || !def || def->isReadOnly();
@@ -263,6 +288,28 @@ struct ClsServerExe::Impl {
         }
         layout.described = true;
         return layout;
+    }
+
+    // The layout of a read through a database's own library, kept by its text.
+    const ResultLayout& nativeLayout(const QString& sql, const std::vector<DriverColumn>& driverColumns)
+    {
+        // Texts made for one run (a host's own SQL) would pile up: past a bound, start afresh.
+        if (nativeLayouts.size() >= kPreparedLimit * 2 && !nativeLayouts.count(sql))
+            nativeLayouts.clear();
+        ResultLayout& kept = nativeLayouts[sql];
+        if (kept.described && kept.stable)
+            return kept;
+        const SingleTableSource source = singleTableSource(sql);
+        return describeLayout(kept, driverColumns, source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table));
+    }
+
+    // The lease's layout, worked out now unless it is kept from an earlier run.
+    const ResultLayout& layoutOf(StatementLease& lease, const TableDef* table)
+    {
+        ResultLayout& layout = lease.layout();
+        if (layout.described && layout.stable)
+            return layout;
+        return describeLayout(layout, driverColumnsOf(lease->record()), table);
     }
 
     // A step of the transaction the driver runs itself: counted like a statement,

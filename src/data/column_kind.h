@@ -2,6 +2,8 @@
 
 #include "util/value.h"
 
+#include <QString>
+
 namespace osp {
 
 // Logical column types of the schema.
@@ -17,6 +19,13 @@ enum class ColumnKind {
     Date,       // no time part
     DateTime,
     Text,
+};
+
+// A result column as the driver describes it: its name, and the kind its
+// declared type (or its first value) suggests, for columns the schema does not name.
+struct DriverColumn {
+    QString name;
+    ColumnKind driverKind = ColumnKind::Unknown;
 };
 
 inline ValueType valueTypeFor(ColumnKind kind)

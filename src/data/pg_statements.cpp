@@ -1,0 +1,372 @@
+#include "data/pg_statements.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QTime>
+
+#include <libpq-fe.h>
+
+namespace osp {
+namespace {
+
+constexpr std::size_t kKeptLimit = 64;
+
+// Type numbers of the server's built-in types.
+enum : unsigned {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTime = 1083,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
+};
+
+QSqlError failureOf(pg_conn* connection, const pg_result* result, const QString& what, QSqlError::ErrorType type)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* message = result ? PQresultErrorMessage(result) : nullptr;
+    if (!message || !*message)
+        message = PQerrorMessage(connection);
+    return QSqlError(what, QString::fromUtf8(message), type, state ? QString::fromLatin1(state) : QString());
+}
+
+// The kind QtSql gives a column of this type, so a column the schema does not
+// name reads as it did through QtSql.
+ColumnKind kindOfType(unsigned type)
+{
+    switch (type) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return ColumnKind::Integer;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return ColumnKind::Double;
+    case kDate:
+        return ColumnKind::Date;
+    case kTimestamp:
+    case kTimestampTz:
+        return ColumnKind::DateTime;
+    case kTime:
+    case kBytea:
+        return ColumnKind::Unknown;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
+// A value in the form QtSql's driver hands it over, for the kinds read through the dialect.
+QVariant driverForm(unsigned type, const char* text, int length)
+{
+    const QByteArray raw = QByteArray::fromRawData(text, length);
+    switch (type) {
+    case kBool:
+        return QVariant(text[0] == 't');
+    case kInt2:
+    case kInt4:
+        return QVariant(raw.toInt());
+    case kInt8:
+    case kOid:
+        if (text[0] == '-')
+            return QVariant(raw.toLongLong());
+        return QVariant(raw.toULongLong());
+    case kFloat4:
+    case kFloat8:
+        return QVariant(raw.toDouble());
+    case kNumeric:
+        return QVariant(QString::fromLatin1(raw));
+    case kDate:
+        return QVariant(QDate::fromString(QString::fromLatin1(raw), Qt::ISODate));
+    case kTimestamp:
+    case kTimestampTz:
+        return QVariant(QDateTime::fromString(QString::fromLatin1(raw), Qt::ISODate));
+    case kTime:
+        return QVariant(QTime::fromString(QString::fromLatin1(raw), Qt::ISODate));
+    case kBytea: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        const QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return QVariant(out);
+    }
+    default:
+        return QVariant(QString::fromUtf8(raw));
+    }
+}
+
+} // namespace
+
+struct PgStatements::Kept {
+    QByteArray name;
+    int parameters = 0;
+    bool described = false;
+    std::vector<Column> columns;
+    std::vector<unsigned> types;
+    quint64 lastUse = 0;
+};
+
+PgStatements::Result::Result(Result&& other) noexcept { *this = std::move(other); }
+
+PgStatements::Result& PgStatements::Result::operator=(Result&& other) noexcept
+{
+    if (this != &other) {
+        if (result_)
+            PQclear(result_);
+        result_ = std::exchange(other.result_, nullptr);
+        columns_ = std::move(other.columns_);
+        types_ = std::move(other.types_);
+        dialect_ = other.dialect_;
+        rows_ = other.rows_;
+    }
+    return *this;
+}
+
+PgStatements::Result::~Result()
+{
+    if (result_)
+        PQclear(result_);
+}
+
+Value PgStatements::Result::value(int r, int i, ColumnKind kind) const
+{
+    if (PQgetisnull(result_, r, i))
+        return Value::null();
+    const char* text = PQgetvalue(result_, r, i);
+    const int length = PQgetlength(result_, r, i);
+    const unsigned type = types_[std::size_t(i)];
+    // The common pairs straight into the engine's types; the rest as the dialect reads QtSql's form.
+    switch (type) {
+    case kInt2:
+    case kInt4:
+        if (kind == ColumnKind::Integer || kind == ColumnKind::Identity)
+            return Value(QByteArray::fromRawData(text, length).toInt());
+        if (kind == ColumnKind::SmallInt || kind == ColumnKind::Flag)
+            return Value::integer(qint16(QByteArray::fromRawData(text, length).toInt()));
+        break;
+    case kFloat4:
+    case kFloat8:
+        if (kind == ColumnKind::Double)
+            return Value(QByteArray::fromRawData(text, length).toDouble());
+        if (kind == ColumnKind::Single)
+            return Value::single(float(QByteArray::fromRawData(text, length).toDouble()));
+        break;
+    case kDate:
+        if (kind == ColumnKind::Date || kind == ColumnKind::DateTime) {
+            const QDate date = QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate);
+            if (date.isValid())
+                return Value(OADate::fromQDate(date));
+        }
+        break;
+    default:
+        if (kind == ColumnKind::Text && type != kBytea)
+            return Value(QString::fromUtf8(text, length));
+        break;
+    }
+    return dialect_->fromDb(driverForm(type, text, length), kind);
+}
+
+pg_conn* PgStatements::connectionOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<pg_conn* const*>(handle.constData());
+}
+
+PgStatements::PgStatements() = default;
+
+PgStatements::~PgStatements() { kept_.clear(); }
+
+void PgStatements::attach(pg_conn* connection)
+{
+    if (connection == connection_)
+        return;
+    // The old connection's statements go with it.
+    kept_.clear();
+    connection_ = connection;
+}
+
+void PgStatements::clear()
+{
+    // The server keeps a prepared statement until it is dropped or the connection ends.
+    if (connection_ && PQstatus(connection_) == CONNECTION_OK && PQtransactionStatus(connection_) != PQTRANS_INERROR) {
+        for (const auto& [sql, kept] : kept_)
+            PQclear(PQexec(connection_, QByteArray("DEALLOCATE " + kept->name).constData()));
+    }
+    kept_.clear();
+}
+
+bool PgStatements::suits(const QString& sql, const QList<QVariant>& bound)
+{
+    const QString text = sql.trimmed();
+    if (!text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return false;
+    const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
+    if (semicolon >= 0 && semicolon != text.size() - 1)
+        return false;
+    for (const QVariant& value : bound) {
+        if (value.isNull())
+            continue;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::QDate:
+        case QMetaType::QString:
+            break;
+        default:
+            // Times of day and bytes keep QtSql's own way of writing them.
+            return false;
+        }
+    }
+    return true;
+}
+
+QString PgStatements::numberedPlaceholders(const QString& sql, int* count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            out += ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
+                quote = ch;
+            out += ch;
+        }
+    }
+    if (count)
+        *count = n;
+    return out;
+}
+
+QByteArray PgStatements::parameterText(const QVariant& value, bool* isNull)
+{
+    *isNull = value.isNull();
+    if (*isNull)
+        return QByteArray();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QByteArray::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QByteArray::number(value.toULongLong());
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (qIsInf(number))
+            return number < 0 ? QByteArrayLiteral("-Infinity") : QByteArrayLiteral("Infinity");
+        return QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        *isNull = !date.isValid();
+        return date.toString(Qt::ISODate).toLatin1();
+    }
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+PgStatements::Kept* PgStatements::prepare(const QString& sql, QSqlError* error)
+{
+    auto kept = std::make_unique<Kept>();
+    kept->name = "osp_read_" + QByteArray::number(++names_);
+    const QByteArray text = numberedPlaceholders(sql, &kept->parameters).toUtf8();
+    pg_result* prepared = PQprepare(connection_, kept->name.constData(), text.constData(), kept->parameters, nullptr);
+    const bool ok = prepared && PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    if (!ok && error)
+        *error = failureOf(connection_, prepared, QStringLiteral("Unable to prepare statement"), QSqlError::StatementError);
+    PQclear(prepared);
+    if (!ok)
+        return nullptr;
+    if (kept_.size() >= kKeptLimit) {
+        auto oldest = kept_.begin();
+        for (auto p = kept_.begin(); p != kept_.end(); ++p)
+            if (p->second->lastUse < oldest->second->lastUse)
+                oldest = p;
+        if (PQtransactionStatus(connection_) != PQTRANS_INERROR)
+            PQclear(PQexec(connection_, QByteArray("DEALLOCATE " + oldest->second->name).constData()));
+        kept_.erase(oldest);
+    }
+    return kept_.emplace(sql, std::move(kept)).first->second.get();
+}
+
+PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect, QSqlError* error)
+{
+    if (!connection_) {
+        if (error)
+            *error = QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("not connected"), QSqlError::ConnectionError);
+        return {};
+    }
+    Kept* kept = nullptr;
+    if (auto found = kept_.find(sql); found != kept_.end())
+        kept = found->second.get();
+    else if (!(kept = prepare(sql, error)))
+        return {};
+    kept->lastUse = ++clock_;
+    if (bound.size() != kept->parameters) {
+        if (error)
+            *error = QSqlError(QStringLiteral("Unable to bind parameters"), QStringLiteral("Parameter count mismatch"),
+                               QSqlError::StatementError);
+        return {};
+    }
+    std::vector<QByteArray> texts(std::size_t(bound.size()));
+    std::vector<const char*> values(std::size_t(bound.size()), nullptr);
+    for (int i = 0; i < bound.size(); ++i) {
+        bool isNull = false;
+        texts[std::size_t(i)] = parameterText(bound.at(i), &isNull);
+        if (!isNull)
+            values[std::size_t(i)] = texts[std::size_t(i)].constData();
+    }
+    pg_result* ran = PQexecPrepared(connection_, kept->name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    if (!ran || PQresultStatus(ran) != PGRES_TUPLES_OK) {
+        if (error)
+            *error = failureOf(connection_, ran, QStringLiteral("Unable to create query"), QSqlError::StatementError);
+        PQclear(ran);
+        return {};
+    }
+    if (!kept->described) {
+        const int count = PQnfields(ran);
+        kept->columns.assign(std::size_t(count), Column{});
+        kept->types.assign(std::size_t(count), 0);
+        for (int i = 0; i < count; ++i) {
+            kept->types[std::size_t(i)] = PQftype(ran, i);
+            kept->columns[std::size_t(i)].name = QString::fromUtf8(PQfname(ran, i));
+            kept->columns[std::size_t(i)].driverKind = kindOfType(kept->types[std::size_t(i)]);
+        }
+        kept->described = true;
+    }
+    Result result;
+    result.result_ = ran;
+    result.columns_ = kept->columns;
+    result.types_ = kept->types;
+    result.dialect_ = &dialect;
+    result.rows_ = PQntuples(ran);
+    return result;
+}
+
+} // namespace osp

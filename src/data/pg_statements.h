@@ -1,0 +1,92 @@
+#pragma once
+
+#include "data/column_kind.h"
+#include "data/sql_dialect.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace osp {
+
+// Reads on PostgreSQL through libpq itself, on the connection QtSql opened.
+// QtSql sends every run of a prepared statement as an EXECUTE with the values
+// written into its text, which the server parses again each time. Here a read
+// is prepared once on the server and its values travel as parameters; the
+// result's columns are described once and values go straight into the
+// engine's types.
+class PgStatements {
+public:
+    using Column = DriverColumn;
+
+    // The result of one run, read in full.
+    class Result {
+    public:
+        Result() = default;
+        Result(Result&& other) noexcept;
+        Result& operator=(Result&& other) noexcept;
+        Result(const Result&) = delete;
+        Result& operator=(const Result&) = delete;
+        ~Result();
+
+        explicit operator bool() const { return result_ != nullptr; }
+        const std::vector<Column>& columns() const { return columns_; }
+        // Whether every column's kind is known from its type (always, here).
+        bool declared() const { return true; }
+        int rowCount() const { return rows_; }
+        // Row r's value of column i, as `kind` reads it.
+        Value value(int r, int i, ColumnKind kind) const;
+
+    private:
+        friend class PgStatements;
+        pg_result* result_ = nullptr;
+        std::vector<Column> columns_;
+        std::vector<unsigned> types_;
+        const SqlDialect* dialect_ = nullptr;
+        int rows_ = 0;
+    };
+
+    // The libpq connection under a QtSql one (none for another driver).
+    static pg_conn* connectionOf(const QSqlDatabase& db);
+
+    PgStatements();
+    ~PgStatements();
+    PgStatements(const PgStatements&) = delete;
+    PgStatements& operator=(const PgStatements&) = delete;
+
+    // The connection to read on; statements of an earlier one are forgotten.
+    void attach(pg_conn* connection);
+    bool isAttached() const { return connection_ != nullptr; }
+    // Forgets every kept statement, and lets the server drop them when it can.
+    void clear();
+
+    // Whether this text is a single SELECT the reader can keep, with values it can send.
+    static bool suits(const QString& sql, const QList<QVariant>& bound);
+    // The text with each ? outside quotes numbered as PostgreSQL wants it ($1, $2, ...).
+    static QString numberedPlaceholders(const QString& sql, int* count);
+    // A value as the text PostgreSQL reads for a parameter (null: no text).
+    static QByteArray parameterText(const QVariant& value, bool* isNull);
+
+    // Runs the statement with the values bound in order; empty (with *error) on failure.
+    Result run(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect, QSqlError* error);
+
+private:
+    struct Kept;
+    Kept* prepare(const QString& sql, QSqlError* error);
+    pg_conn* connection_ = nullptr;
+    quint64 clock_ = 0;
+    quint64 names_ = 0;
+    std::unordered_map<QString, std::unique_ptr<Kept>> kept_;
+};
+
+} // namespace osp
