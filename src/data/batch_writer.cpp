@@ -234,10 +234,10 @@ bool BatchWriter::deleteRows(const std::vector<const Recordset::PendingRow*>& ro
             keys.push_back({server_.dialect.toDb(rows[i]->original[std::size_t(keyIndex_)], ColumnKind::Integer)});
         const RowSource source = rowSource(keys, {QStringLiteral("?")}, SourceShape::KeyList);
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(table_.name, keyName_, source.sql);
-        StatementLease query = server_.run(sql, source.bound);
-        if (!query)
+        ClsServerExe::Impl::Rows ran;
+        if (!server_.runRows(sql, source.bound, &table_, &ran))
             return false;
-        const int removed = query->numRowsAffected();
+        const int removed = ran.rowsAffected;
         if (removed != int(end - at)) {
             server_.lastError = QStringLiteral("a row of %1 was removed by someone else").arg(table_.name);
             return false;
@@ -311,10 +311,10 @@ bool BatchWriter::updateRows(const std::vector<const Recordset::PendingRow*>& ro
             const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM %3 AS v WHERE %1.%4 = v.column1 AND %5 RETURNING %6")
                                     .arg(table_.name, joined(sets, ", "), source.sql, keyName_,
                                          joined(checks, " AND "), dialect.returningRow(table_.name));
-            StatementLease query = server_.run(sql, source.bound);
-            if (!query)
+            ClsServerExe::Impl::Rows ran;
+            if (!server_.runRows(sql, source.bound, &table_, &ran))
                 return false;
-            if (!collectReturned(query, bookmarks, true, keys))
+            if (!collectReturned(ran, bookmarks, true, keys))
                 return false;
         }
     }
@@ -367,21 +367,20 @@ bool BatchWriter::insertRows(const std::vector<const Recordset::PendingRow*>& ro
                 source = rowSource(values, marks, SourceShape::Select);
                 sql = QStringLiteral("INSERT INTO %1 (%2) %3 RETURNING *").arg(table_.name, joined(names, ", "), source.sql);
             }
-            StatementLease query = server_.run(sql, source.bound);
-            if (!query)
+            ClsServerExe::Impl::Rows ran;
+            if (!server_.runRows(sql, source.bound, &table_, &ran))
                 return false;
-            if (!collectReturned(query, bookmarks, false, {}))
+            if (!collectReturned(ran, bookmarks, false, {}))
                 return false;
         }
     }
     return true;
 }
 
-bool BatchWriter::collectReturned(StatementLease& lease, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,
+bool BatchWriter::collectReturned(ClsServerExe::Impl::Rows& ran, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,
                                   const std::vector<Value>& keys)
 {
-    QSqlQuery& query = *lease;
-    const std::vector<ResultColumn>& columns = server_.layoutOf(lease, &table_).columns;
+    const std::vector<ResultColumn>& columns = ran.layout.columns;
     int returnedKey = -1;
     std::vector<int> fieldOf(columns.size(), -1);
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -392,12 +391,12 @@ bool BatchWriter::collectReturned(StatementLease& lease, const std::vector<Recor
         fieldOf[i] = rs_.fieldIndex(columns[i].name);
     }
     std::vector<std::pair<qint64, ReadBack>> returned;
-    while (query.next()) {
+    for (std::vector<Value>& row : ran.rows) {
         ReadBack back{-1, {}};
+        const qint64 key = returnedKey >= 0 ? qint64(row[std::size_t(returnedKey)].toDouble()) : 0;
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (fieldOf[i] >= 0)
-                back.values.emplace_back(fieldOf[i], server_.dialect.fromDb(query.value(int(i)), columns[i].kind));
-        const qint64 key = returnedKey >= 0 ? query.value(returnedKey).toLongLong() : 0;
+                back.values.emplace_back(fieldOf[i], std::move(row[i]));
         returned.emplace_back(key, std::move(back));
     }
     if (returned.size() != bookmarks.size()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/cls_server_exe.h"
+#include "data/cls_server_exe_impl.h"
 #include "data/schema_catalog.h"
 
 #include <vector>
@@ -26,7 +26,7 @@ private:
     bool updateRows(const std::vector<const Recordset::PendingRow*>& rows);
     bool insertRows(const std::vector<const Recordset::PendingRow*>& rows);
     // Reads a RETURNING result; rows come back matched to `bookmarks` by key order.
-    bool collectReturned(StatementLease& lease, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,
+    bool collectReturned(ClsServerExe::Impl::Rows& ran, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,
                          const std::vector<Value>& keys);
     int rowsPerStatement(int parametersPerRow) const;
     // The rows of one statement with their bound values: a key list, a derived

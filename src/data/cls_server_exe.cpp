@@ -138,88 +138,14 @@ RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& para
         d->lastError = QStringLiteral("not logged on");
         return failed();
     }
-    const QList<QVariant> bound = d->bindAll(params);
-    const TableDef* table = nullptr;
-    RecordsetPtr rs;
-    if (d->sqliteReads.isAttached() && SqliteStatements::suits(sql)) {
-        ++d->statements;
-        if (d->holdsNul(bound))
-            return failed();
-        QSqlError error;
-        SqliteStatements::Run run = d->sqliteReads.run(sql, bound, d->dialect, &error);
-        if (!run) {
-            d->lastError = describeSqlError(error);
-            return failed();
-        }
-        const ResultLayout* layout = &d->nativeLayout(sql, run.columns());
-        table = layout->table;
-        rs = std::make_shared<Recordset>();
-        rs->copyFieldsFrom(*layout->prototype);
-        const std::vector<ResultColumn>& columns = layout->columns;
-        const int count = int(columns.size());
-        for (bool row = run.hasRow(); row; row = run.next()) {
-            std::vector<Value> values;
-            values.reserve(std::size_t(count));
-            for (int i = 0; i < count; ++i)
-                values.push_back(run.value(i, columns[std::size_t(i)].kind));
-            rs->appendFetchedRow(std::move(values));
-        }
-        // A damaged page can end the rows early: that is a failed read, not fewer rows.
-        if (run.failed()) {
-            d->lastError = describeSqlError(run.failure());
-            return failed();
-        }
-    } else if (d->postgresReads.isAttached() && PgStatements::suits(sql, bound)) {
-        ++d->statements;
-        if (d->holdsNul(bound))
-            return failed();
-        QSqlError error;
-        const PgStatements::Result result = d->postgresReads.run(sql, bound, d->dialect, &error);
-        if (!result) {
-            d->lastError = describeSqlError(error);
-            return failed();
-        }
-        const ResultLayout* layout = &d->nativeLayout(sql, result.columns());
-        table = layout->table;
-        rs = std::make_shared<Recordset>();
-        rs->copyFieldsFrom(*layout->prototype);
-        const std::vector<ResultColumn>& columns = layout->columns;
-        const int count = int(columns.size());
-        for (int row = 0; row < result.rowCount(); ++row) {
-            std::vector<Value> values;
-            values.reserve(std::size_t(count));
-            for (int i = 0; i < count; ++i)
-                values.push_back(result.value(row, i, columns[std::size_t(i)].kind));
-            rs->appendFetchedRow(std::move(values));
-        }
-    } else {
-        StatementLease ran = d->run(sql, bound);
-        if (!ran)
-            return failed();
-        QSqlQuery& query = *ran;
-        const ResultLayout* layout = &ran.layout();
-        if (!layout->described || !layout->stable) {
-            const SingleTableSource source = singleTableSource(sql);
-            layout = &d->layoutOf(ran, source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table));
-        }
-        table = layout->table;
-        const std::vector<ResultColumn>& columns = layout->columns;
-        rs = std::make_shared<Recordset>();
-        rs->copyFieldsFrom(*layout->prototype);
-        const int count = int(columns.size());
-        while (query.next()) {
-            std::vector<Value> values;
-            values.reserve(std::size_t(count));
-            for (int i = 0; i < count; ++i)
-                values.push_back(d->dialect.fromDb(query.value(i), columns[std::size_t(i)].kind));
-            rs->appendFetchedRow(std::move(values));
-        }
-        // A damaged page can end the rows early: that is a failed read, not fewer rows.
-        if (query.lastError().isValid()) {
-            d->lastError = query.lastError().text();
-            return failed();
-        }
-    }
+    Impl::Rows read;
+    if (!d->runRows(sql, d->bindAll(params), nullptr, &read))
+        return failed();
+    const TableDef* table = read.layout.table;
+    auto rs = std::make_shared<Recordset>();
+    rs->copyFieldsFrom(*read.layout.prototype);
+    for (std::vector<Value>& values : read.rows)
+        rs->appendFetchedRow(std::move(values));
     if (table && !table->identityColumn().isEmpty() && rs->hasField(table->identityColumn())) {
         rs->setSource(table->name, table->identityColumn());
         const QString tableName = table->name;
@@ -252,12 +178,12 @@ QString ClsServerExe::ExecuteSQL(const QString& sql, const QList<Value>& params)
         d->lastError = QStringLiteral("not logged on");
         return QStringLiteral("Failure");
     }
-    const StatementLease query = d->run(sql, d->bindAll(params));
-    if (!query) {
+    Impl::Rows ran;
+    if (!d->runRows(sql, d->bindAll(params), nullptr, &ran)) {
         d->rowsAffected = 0;
         return QStringLiteral("Failure");
     }
-    d->rowsAffected = query->numRowsAffected();
+    d->rowsAffected = ran.rowsAffected;
     return QStringLiteral("Success");
 }
 

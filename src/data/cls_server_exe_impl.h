@@ -290,17 +290,98 @@ struct ClsServerExe::Impl {
         return layout;
     }
 
-    // The layout of a read through a database's own library, kept by its text.
-    const ResultLayout& nativeLayout(const QString& sql, const std::vector<DriverColumn>& driverColumns)
+    // The layout of a result read through a database's own library, kept by its
+    // text. `table` is the table the rows belong to; without one, the table a
+    // SELECT * reads, found from the text.
+    const ResultLayout& nativeLayout(const QString& sql, const std::vector<DriverColumn>& driverColumns, const TableDef* table)
     {
-        // Texts made for one run (a host's own SQL) would pile up: past a bound, start afresh.
-        if (nativeLayouts.size() >= kPreparedLimit * 2 && !nativeLayouts.count(sql))
+        // Texts made for one run (a host's own SQL, a batch of rows) would pile up: past a bound, start afresh.
+        if (nativeLayouts.size() >= kPreparedLimit * 4 && !nativeLayouts.count(sql))
             nativeLayouts.clear();
         ResultLayout& kept = nativeLayouts[sql];
         if (kept.described && kept.stable)
             return kept;
+        return describeLayout(kept, driverColumns, table ? table : tableReadBy(sql));
+    }
+    static const TableDef* tableReadBy(const QString& sql)
+    {
         const SingleTableSource source = singleTableSource(sql);
-        return describeLayout(kept, driverColumns, source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table));
+        return source.table.isEmpty() ? nullptr : SchemaCatalog::instance().table(source.table);
+    }
+
+    // Every row a statement gave back, each value as its column's kind reads it.
+    struct Rows {
+        // A copy: the layout it came from may go with its statement.
+        ResultLayout layout;
+        std::vector<std::vector<Value>> rows;
+        int rowsAffected = 0;
+    };
+    // Runs a statement and reads all it gives back, through the database's own
+    // library where it can, else through QtSql. False (lastError says why) on failure.
+    bool runRows(const QString& sql, const QList<QVariant>& bound, const TableDef* table, Rows* out)
+    {
+        auto readRows = [out](auto&& hasRow, auto&& advance, auto&& valueOf) {
+            const std::vector<ResultColumn>& columns = out->layout.columns;
+            const int count = int(columns.size());
+            for (bool row = hasRow(); row; row = advance()) {
+                std::vector<Value> values;
+                values.reserve(std::size_t(count));
+                for (int i = 0; i < count; ++i)
+                    values.push_back(valueOf(i, columns[std::size_t(i)].kind));
+                out->rows.push_back(std::move(values));
+            }
+        };
+        if (sqliteReads.isAttached() && SqliteStatements::suits(sql)) {
+            ++statements;
+            if (holdsNul(bound))
+                return false;
+            QSqlError error;
+            SqliteStatements::Run run = sqliteReads.run(sql, bound, dialect, &error);
+            if (!run) {
+                lastError = describeSqlError(error);
+                return false;
+            }
+            out->layout = nativeLayout(sql, run.columns(), table);
+            readRows([&] { return run.hasRow(); }, [&] { return run.next(); },
+                     [&](int i, ColumnKind kind) { return run.value(i, kind); });
+            // A damaged page can end the rows early: that is a failure, not fewer rows.
+            if (run.failed()) {
+                lastError = describeSqlError(run.failure());
+                return false;
+            }
+            out->rowsAffected = run.changes();
+            return true;
+        }
+        if (postgresReads.isAttached() && PgStatements::suits(sql, bound)) {
+            ++statements;
+            if (holdsNul(bound))
+                return false;
+            QSqlError error;
+            const PgStatements::Result result = postgresReads.run(sql, bound, dialect, &error);
+            if (!result) {
+                lastError = describeSqlError(error);
+                return false;
+            }
+            out->layout = nativeLayout(sql, result.columns(), table);
+            int row = 0;
+            readRows([&] { return row < result.rowCount(); }, [&] { return ++row < result.rowCount(); },
+                     [&](int i, ColumnKind kind) { return result.value(row, i, kind); });
+            out->rowsAffected = result.rowsAffected();
+            return true;
+        }
+        StatementLease ran = run(sql, bound);
+        if (!ran)
+            return false;
+        QSqlQuery& query = *ran;
+        out->layout = layoutOf(ran, table ? table : tableReadBy(sql));
+        readRows([&] { return query.next(); }, [&] { return query.next(); },
+                 [&](int i, ColumnKind kind) { return dialect.fromDb(query.value(i), kind); });
+        if (query.lastError().isValid()) {
+            lastError = query.lastError().text();
+            return false;
+        }
+        out->rowsAffected = query.numRowsAffected();
+        return true;
     }
 
     // The lease's layout, worked out now unless it is kept from an earlier run.

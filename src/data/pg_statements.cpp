@@ -8,6 +8,9 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace osp {
 namespace {
 
@@ -109,7 +112,8 @@ QVariant driverForm(unsigned type, const char* text, int length)
 } // namespace
 
 struct PgStatements::Kept {
-    QByteArray name;
+    QByteArray name; // none for a text run once, unnamed
+    QByteArray text; // the text as sent, for a text run once
     int parameters = 0;
     bool described = false;
     std::vector<Column> columns;
@@ -129,6 +133,7 @@ PgStatements::Result& PgStatements::Result::operator=(Result&& other) noexcept
         types_ = std::move(other.types_);
         dialect_ = other.dialect_;
         rows_ = other.rows_;
+        affected_ = other.affected_;
     }
     return *this;
 }
@@ -195,6 +200,7 @@ void PgStatements::attach(pg_conn* connection)
         return;
     // The old connection's statements go with it.
     kept_.clear();
+    seen_.clear();
     connection_ = connection;
 }
 
@@ -211,7 +217,9 @@ void PgStatements::clear()
 bool PgStatements::suits(const QString& sql, const QList<QVariant>& bound)
 {
     const QString text = sql.trimmed();
-    if (!text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+    static const QLatin1String kinds[] = {QLatin1String("SELECT"), QLatin1String("INSERT"), QLatin1String("UPDATE"),
+                                          QLatin1String("DELETE")};
+    if (std::none_of(std::begin(kinds), std::end(kinds), [&](QLatin1String kind) { return text.startsWith(kind, Qt::CaseInsensitive); }))
         return false;
     const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
     if (semicolon >= 0 && semicolon != text.size() - 1)
@@ -323,10 +331,21 @@ PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>
         return {};
     }
     Kept* kept = nullptr;
-    if (auto found = kept_.find(sql); found != kept_.end())
+    Kept once;
+    if (auto found = kept_.find(sql); found != kept_.end()) {
         kept = found->second.get();
-    else if (!(kept = prepare(sql, error)))
-        return {};
+    } else if (seen_.contains(sql)) {
+        if (!(kept = prepare(sql, error)))
+            return {};
+    } else {
+        // A text seen for the first time runs unnamed: one round trip, nothing left on the server.
+        if (seen_.size() >= 4096)
+            seen_.clear();
+        seen_.insert(sql);
+        once.name.clear();
+        once.text = numberedPlaceholders(sql, &once.parameters).toUtf8();
+        kept = &once;
+    }
     kept->lastUse = ++clock_;
     if (bound.size() != kept->parameters) {
         if (error)
@@ -342,8 +361,11 @@ PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>
         if (!isNull)
             values[std::size_t(i)] = texts[std::size_t(i)].constData();
     }
-    pg_result* ran = PQexecPrepared(connection_, kept->name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
-    if (!ran || PQresultStatus(ran) != PGRES_TUPLES_OK) {
+    pg_result* ran = kept == &once
+        ? PQexecParams(connection_, once.text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0)
+        : PQexecPrepared(connection_, kept->name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = ran ? PQresultStatus(ran) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         if (error)
             *error = failureOf(connection_, ran, QStringLiteral("Unable to create query"), QSqlError::StatementError);
         PQclear(ran);
@@ -366,6 +388,7 @@ PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>
     result.types_ = kept->types;
     result.dialect_ = &dialect;
     result.rows_ = PQntuples(ran);
+    result.affected_ = QByteArray(PQcmdTuples(ran)).toInt();
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -19,12 +20,13 @@ struct pg_result;
 
 namespace osp {
 
-// Reads on PostgreSQL through libpq itself, on the connection QtSql opened.
-// QtSql sends every run of a prepared statement as an EXECUTE with the values
-// written into its text, which the server parses again each time. Here a read
-// is prepared once on the server and its values travel as parameters; the
-// result's columns are described once and values go straight into the
-// engine's types.
+// Statements on PostgreSQL through libpq itself, on the connection QtSql
+// opened. QtSql sends every run of a prepared statement as an EXECUTE with the
+// values written into its text, which the server parses again each time, after
+// a round trip to prepare it. Here a text seen once runs in one round trip with
+// its values as parameters; a text that comes again is prepared once on the
+// server. The result's columns are described once and values go straight into
+// the engine's types.
 class PgStatements {
 public:
     using Column = DriverColumn;
@@ -44,6 +46,8 @@ public:
         // Whether every column's kind is known from its type (always, here).
         bool declared() const { return true; }
         int rowCount() const { return rows_; }
+        // Rows the statement inserted, changed or removed.
+        int rowsAffected() const { return affected_; }
         // Row r's value of column i, as `kind` reads it.
         Value value(int r, int i, ColumnKind kind) const;
 
@@ -54,6 +58,7 @@ public:
         std::vector<unsigned> types_;
         const SqlDialect* dialect_ = nullptr;
         int rows_ = 0;
+        int affected_ = 0;
     };
 
     // The libpq connection under a QtSql one (none for another driver).
@@ -70,7 +75,8 @@ public:
     // Forgets every kept statement, and lets the server drop them when it can.
     void clear();
 
-    // Whether this text is a single SELECT the reader can keep, with values it can send.
+    // Whether this text is a single SELECT, INSERT, UPDATE or DELETE the reader
+    // can run, with values it can send.
     static bool suits(const QString& sql, const QList<QVariant>& bound);
     // The text with each ? outside quotes numbered as PostgreSQL wants it ($1, $2, ...).
     static QString numberedPlaceholders(const QString& sql, int* count);
@@ -87,6 +93,8 @@ private:
     quint64 clock_ = 0;
     quint64 names_ = 0;
     std::unordered_map<QString, std::unique_ptr<Kept>> kept_;
+    // Texts run once: a text is prepared on the server when it comes again.
+    QSet<QString> seen_;
 };
 
 } // namespace osp

@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace osp {
 namespace {
 
@@ -155,6 +158,11 @@ void SqliteStatements::Run::step()
                              QSqlError::ConnectionError, result);
 }
 
+int SqliteStatements::Run::changes() const
+{
+    return statement_ ? sqlite3_changes(sqlite3_db_handle(statement_->statement)) : 0;
+}
+
 bool SqliteStatements::Run::next()
 {
     if (!statement_ || !row_)
@@ -242,9 +250,12 @@ void SqliteStatements::clear() { kept_.clear(); }
 
 bool SqliteStatements::suits(const QString& sql)
 {
-    // One SELECT: a second statement after a ';' would be left unrun here.
+    // One statement: a second after a ';' would be left unrun here. Changes of
+    // tables stay with QtSql, where the kept statements are dropped.
     const QString text = sql.trimmed();
-    if (!text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+    static const QLatin1String kinds[] = {QLatin1String("SELECT"), QLatin1String("INSERT"), QLatin1String("UPDATE"),
+                                          QLatin1String("DELETE")};
+    if (std::none_of(std::begin(kinds), std::end(kinds), [&](QLatin1String kind) { return text.startsWith(kind, Qt::CaseInsensitive); }))
         return false;
     const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
     return semicolon < 0 || semicolon == text.size() - 1;

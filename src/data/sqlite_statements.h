@@ -50,6 +50,8 @@ public:
         // Goes to the next row; false at the end or on a failure (see failed()).
         bool next();
         bool failed() const { return failure_.isValid(); }
+        // Rows the statement inserted, changed or removed (once its rows are read).
+        int changes() const;
         const QSqlError& failure() const { return failure_; }
 
     private:
@@ -78,7 +80,7 @@ public:
     // Drops every kept statement (a table changed, or the connection goes).
     void clear();
 
-    // Whether this text is a single statement the reader can keep.
+    // Whether this text is a single SELECT, INSERT, UPDATE or DELETE the reader can keep.
     static bool suits(const QString& sql);
 
     // Runs the statement with the values bound in order. Empty (with *error)

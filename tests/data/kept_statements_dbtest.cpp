@@ -1,5 +1,6 @@
-// Reads the data server keeps prepared between runs: they must read what a
-// fresh statement would, on every database, whatever happened in between.
+// Statements the data server keeps prepared between runs: they must read and
+// write what a fresh statement would, on every database, whatever happened in
+// between.
 #include "data/cls_server_exe.h"
 #include "support/db_fixture.h"
 
@@ -10,7 +11,7 @@ using osp::test::DbTest;
 
 namespace {
 
-class KeptReadsTest : public DbTest {
+class KeptStatementsTest : public DbTest {
 protected:
     long addPlanYear(int masterId, const QDate& start)
     {
@@ -27,7 +28,7 @@ protected:
     }
 };
 
-TEST_P(KeptReadsTest, ColumnsTheSchemaDoesNotNameReadByTheirValues)
+TEST_P(KeptStatementsTest, ColumnsTheSchemaDoesNotNameReadByTheirValues)
 {
     ASSERT_EQ(addPlanYear(7, QDate(2024, 1, 1)), 1);
     RecordsetPtr rs = server().FetchSQL(
@@ -48,7 +49,7 @@ TEST_P(KeptReadsTest, ColumnsTheSchemaDoesNotNameReadByTheirValues)
     EXPECT_TRUE(none->value(QStringLiteral("Latest")).isNull());
 }
 
-TEST_P(KeptReadsTest, AKeptReadSeesRowsWrittenSinceItsLastRun)
+TEST_P(KeptStatementsTest, AKeptReadSeesRowsWrittenSinceItsLastRun)
 {
     EXPECT_EQ(countFor(3), 0);
     ASSERT_EQ(addPlanYear(3, QDate(2023, 4, 1)), 1);
@@ -60,7 +61,7 @@ TEST_P(KeptReadsTest, AKeptReadSeesRowsWrittenSinceItsLastRun)
     EXPECT_EQ(countFor(3), 1);
 }
 
-TEST_P(KeptReadsTest, MoreStatementsThanAreKeptStillReadTheirOwnResults)
+TEST_P(KeptStatementsTest, MoreStatementsThanAreKeptStillReadTheirOwnResults)
 {
     // More distinct texts than the server keeps: the first ones are dropped and prepared again.
     for (int round = 0; round < 2; ++round) {
@@ -73,7 +74,7 @@ TEST_P(KeptReadsTest, MoreStatementsThanAreKeptStillReadTheirOwnResults)
     }
 }
 
-TEST_P(KeptReadsTest, AFinishedReadHoldsNothingOpen)
+TEST_P(KeptStatementsTest, AFinishedReadHoldsNothingOpen)
 {
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("CREATE TABLE Scratch_Reads (Id INTEGER, Name VARCHAR(20))")), QStringLiteral("Success"));
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("INSERT INTO Scratch_Reads (Id, Name) VALUES (?, ?)"), {Value(1), Value(QStringLiteral("a"))}),
@@ -86,7 +87,7 @@ TEST_P(KeptReadsTest, AFinishedReadHoldsNothingOpen)
     EXPECT_FALSE(server().FetchSQL(QStringLiteral("SELECT * FROM Scratch_Reads WHERE Id = ?"), {Value(1)}));
 }
 
-TEST_P(KeptReadsTest, WrongNumberOfValuesIsAFailedReadNotACrash)
+TEST_P(KeptStatementsTest, WrongNumberOfValuesIsAFailedReadNotACrash)
 {
     const QString sql = QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ?");
     EXPECT_FALSE(server().FetchSQL(sql, {Value(1)}));
@@ -95,7 +96,7 @@ TEST_P(KeptReadsTest, WrongNumberOfValuesIsAFailedReadNotACrash)
     EXPECT_TRUE(server().FetchSQL(sql, {Value(1), Value(QStringLiteral("Sickness"))})) << server().lastError().toStdString();
 }
 
-TEST_P(KeptReadsTest, ANewLogOnReadsThroughItsOwnConnection)
+TEST_P(KeptStatementsTest, ANewLogOnReadsThroughItsOwnConnection)
 {
     ASSERT_EQ(addPlanYear(5, QDate(2022, 1, 1)), 1);
     EXPECT_EQ(countFor(5), 1);
@@ -107,6 +108,36 @@ TEST_P(KeptReadsTest, ANewLogOnReadsThroughItsOwnConnection)
     EXPECT_EQ(countFor(5), 2);
 }
 
-OSP_INSTANTIATE_DB_TESTS(KeptReadsTest);
+TEST_P(KeptStatementsTest, WritesTellHowManyRowsTheyChangedEveryTimeTheyRun)
+{
+    for (int year = 2020; year < 2023; ++year)
+        ASSERT_EQ(addPlanYear(9, QDate(year, 1, 1)), 1);
+    const QString update = QStringLiteral("UPDATE DB_OSP_YEARLY_BREAKDOWN SET Notes = ? WHERE Master_Id = ? AND Start_Date >= ?");
+    struct Case {
+        QDate from;
+        int changed;
+    };
+    // The same text again and again: the first run and the later ones go different ways on some databases.
+    for (const Case& c : {Case{QDate(2021, 1, 1), 2}, Case{QDate(2030, 1, 1), 0}, Case{QDate(2019, 1, 1), 3}, Case{QDate(2022, 1, 1), 1}}) {
+        ASSERT_EQ(server().ExecuteSQL(update, {Value(QStringLiteral("seen")), Value(9), Value::date(c.from)}), QStringLiteral("Success"))
+            << server().lastError().toStdString();
+        EXPECT_EQ(server().rowsAffected(), c.changed) << c.from.toString(Qt::ISODate).toStdString();
+    }
+    const QString remove = QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? AND Start_Date < ?");
+    ASSERT_EQ(server().ExecuteSQL(remove, {Value(9), Value::date(QDate(2022, 1, 1))}), QStringLiteral("Success"));
+    EXPECT_EQ(server().rowsAffected(), 2);
+    EXPECT_EQ(countFor(9), 1);
+
+    // A refused write changes nothing and says so.
+    const QString insert = QStringLiteral("INSERT INTO DB_OSP_YEARLY_BREAKDOWN (Master_Id, Plan_Type) VALUES (?, ?)");
+    EXPECT_EQ(server().ExecuteSQL(insert, {Value::null(), Value(QStringLiteral("Sickness"))}), QStringLiteral("Failure"));
+    EXPECT_EQ(server().rowsAffected(), 0);
+    EXPECT_FALSE(server().lastError().isEmpty());
+    EXPECT_EQ(server().ExecuteSQL(insert, {Value(9), Value(QStringLiteral("Sickness"))}), QStringLiteral("Success"))
+        << server().lastError().toStdString();
+    EXPECT_EQ(countFor(9), 2);
+}
+
+OSP_INSTANTIATE_DB_TESTS(KeptStatementsTest);
 
 } // namespace
