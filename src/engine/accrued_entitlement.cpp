@@ -75,13 +75,13 @@ OADate GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, cons
         bool qualifies = false;
         switch (rule) {
         case OSPLeaverRoundingLastWorkingDay:
-            qualifies = GetDayType(*EmpData, x, false, OADate());
+            qualifies = (ActiveSession() && GetDayType(*ActiveSession(), *EmpData, x, false, OADate()));
             break;
         case OSPLeaverRoundingLastFriday:
             qualifies = friday;
             break;
         case OSPLeaverRoundingLastWorkingDayBeforeLastFriday:
-            qualifies = passedLastFriday && GetDayType(*EmpData, x, false, OADate());
+            qualifies = passedLastFriday && (ActiveSession() && GetDayType(*ActiveSession(), *EmpData, x, false, OADate()));
             break;
         default:
             return d;

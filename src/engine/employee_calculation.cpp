@@ -134,14 +134,18 @@ DayTypeFunction EmployeeCalculation::dayTypeFunction()
 {
     // The working pattern comes from the host once per date for the whole operation.
     return [this](const clsEmployeeExternalData& employee, OADate day, bool usePatternDate, OADate patternDate) {
-        return GetDayType(employee, day, usePatternDate, patternDate,
+        Session* session = ActiveSession();
+        return session && GetDayType(*session, employee, day, usePatternDate, patternDate,
                           [this](OADate at, qint32) { return host_.workingPattern(at); });
     };
 }
 
 QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, const QString& end, AMorPM half)
 {
-    const qint32 patternId = GetWorkingPatternId(host_.workingPattern(day));
+    Session* session = ActiveSession();
+    if (!session)
+        return QString();
+    const qint32 patternId = GetWorkingPatternId(*session, host_.workingPattern(day));
     auto it = hours_.find(patternId);
     if (it == hours_.end() || !it->second->isCurrent()) {
         // One read per pattern covers every absence day of the employee.
@@ -153,7 +157,7 @@ QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, cons
             if (rows[r].End_Date && rows[r].End_Date->day() > to.day())
                 to = *rows[r].End_Date;
         }
-        it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(patternId, ws_.masterId(), from, to)).first;
+        it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(session->server(), patternId, ws_.masterId(), from, to)).first;
     }
     return it->second->GetDayHours(day, start, end, half);
 }

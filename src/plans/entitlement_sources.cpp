@@ -17,7 +17,8 @@ EmployeeAtFunction HostEmployeeData(qint32 masterId)
 DayTypeFunction CalendarDayType()
 {
     return [](const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate, OADate patternDate) {
-        return GetDayType(employee, dayDate, usePatternDate, patternDate);
+        Session* session = ActiveSession();
+        return session && GetDayType(*session, employee, dayDate, usePatternDate, patternDate);
     };
 }
 

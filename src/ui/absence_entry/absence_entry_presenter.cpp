@@ -279,7 +279,9 @@ AbsencePage AbsenceEntryPresenter::page()
 
     if (employee_) {
         page.pattern = employee_->WorkingPattern();
-        page.patternWarning = !HasDayDefaults(GetWorkingPatternId(page.pattern));
+        Session* session = module_.session();
+        page.patternWarning =
+            !session || !HasDayDefaults(session->server(), GetWorkingPatternId(*session, page.pattern));
         page.patternTip = page.patternWarning
                               ? QStringLiteral("Warning - Working pattern does NOT have a default day configured.")
                               : QStringLiteral("Working pattern has a default day configured.");
