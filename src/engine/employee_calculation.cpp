@@ -81,6 +81,7 @@ std::vector<OSPPlanPtr> EmployeeCalculation::assignments() const
     Recordset& rs = ws_.plans();
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
         auto plan = std::make_shared<clsOSPPlan>();
+        plan->setSession(ActiveSession());
         plan->readRow(rs);
         result.push_back(plan);
     }
@@ -202,7 +203,7 @@ void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTempla
     auto key = std::make_pair(start.day(), end.day());
     auto jobs = jobDates_.find(key);
     if (jobs == jobDates_.end())
-        jobs = jobDates_.emplace(key, ReadJobChangeDates(ws_.masterId(), start, end)).first;
+        jobs = jobDates_.emplace(key, ReadJobChangeDates(*ActiveSession(), ws_.masterId(), start, end)).first;
     QList<OADate> changeDates = jobs->second;
     const std::optional<EntitlementFigures> figures = CalculateEntitlements(
         *plan, start, end, changeDates, [this](OADate at) { return host_.employee(at); },
@@ -756,6 +757,7 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
             if (!plan) {
                 clearAbsenceCalculation(absence);
                 plan = std::make_shared<clsPlanTemplate>();
+                plan->setServer(ActiveServer());
             }
             AllocationState state;
             prepareAllocation(absence, plan, employee, state);

@@ -329,8 +329,11 @@ void AbsenceEntryPresenter::fillRowCaptions(AbsencePage& page) const
     if (page.reason.isEmpty() || page.start.isZero()) {
         page.hideReduced = page.reason.isEmpty() || page.reason == kHoliday;
     } else {
-        if (const OSPPlanPtr plan = GetPersonPlanAtDate(masterId_, page.reason, page.start)) {
+        const OSPPlanPtr plan =
+            module_.session() ? GetPersonPlanAtDate(*module_.session(), masterId_, page.reason, page.start) : nullptr;
+        if (plan) {
             clsPlanTemplate plan_template;
+            plan_template.setServer(DataServer());
             if (plan_template.LoadPlanFromDB(plan->Plan_Id())) {
                 page.scheme = plan_template.Plan_Name();
                 page.reduced1Caption = QStringLiteral("Reduced Pay %1%").arg(plainNumber(plan_template.ReducedPay1_Percentage()));
