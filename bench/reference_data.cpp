@@ -82,10 +82,11 @@ struct Band {
     double full, reduced1, reduced2;
 };
 
-qint32 savePlan(const QString& name, const QString& type, const QList<Band>& bands,
+qint32 savePlan(ClsServerExe& server, const QString& name, const QString& type, const QList<Band>& bands,
                 const std::function<void(clsPlanTemplate&)>& configure)
 {
     clsPlanTemplate plan;
+    plan.setServer(&server);
     plan.setPlan_Name(name);
     plan.setPlan_Type(type);
     auto list = plan.Entitlement_Bands();
@@ -113,7 +114,7 @@ bool setUpReferenceData(ClsServerExe& server, int firstYear, int lastYear, Bench
     }
     invalidateWorkingCalendar();
 
-    plans->leaveId = savePlan(QStringLiteral("Annual leave"), QStringLiteral("Holiday"),
+    plans->leaveId = savePlan(server, QStringLiteral("Annual leave"), QStringLiteral("Holiday"),
                               {{0, 0, 25, 0, 0}, {2, 0, 26, 0, 0}, {5, 0, 28, 0, 0}, {10, 0, 30, 0, 0}},
                               [&](clsPlanTemplate& p) {
                                   p.setYear_Type_Flag(FixedYear);
@@ -125,7 +126,7 @@ bool setUpReferenceData(ClsServerExe& server, int firstYear, int lastYear, Bench
                                   p.setCurrent_Valid_Start(day(lastYear, 1, 1));
                                   p.setCurrent_Valid_End(day(lastYear, 12, 31));
                               });
-    plans->sickId = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"),
+    plans->sickId = savePlan(server, QStringLiteral("Sick pay"), QStringLiteral("Sick"),
                              {{0, 0, 5, 0, 0}, {0, 6, 10, 10, 0}, {2, 0, 20, 20, 10}, {5, 0, 40, 40, 20}, {10, 0, 60, 60, 30}},
                              [](clsPlanTemplate& p) {
                                  p.setYear_Type_Flag(RollingYear);

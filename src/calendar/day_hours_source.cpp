@@ -6,34 +6,34 @@
 
 namespace osp {
 
-DayHoursSource::DayHoursSource(qint32 patternId, qint32 masterId, OADate from, OADate to)
-    : patternId_(patternId), masterId_(masterId), from_(std::min(from.day(), to.day())),
+DayHoursSource::DayHoursSource(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to)
+    : server_(&server), patternId_(patternId), masterId_(masterId), from_(std::min(from.day(), to.day())),
       to_(std::max(from.day(), to.day())), generation_(workingCalendarGeneration())
 {
     try {
         const OADate first{double(from_)};
         const OADate last{double(to_)};
-        const std::optional<QString> name = loadPatternName(patternId);
+        const std::optional<QString> name = loadPatternName(server, patternId);
         loaded_ = loaded_ && name.has_value();
         if (name && !name->isEmpty())
             planName_ = *name;
-        if (auto splits = loadDaySplits(SessionType::Session, name.value_or(QString()), masterId, first, last))
+        if (auto splits = loadDaySplits(server, SessionType::Session, name.value_or(QString()), masterId, first, last))
             patternSplits_ = *splits;
         else
             loaded_ = false;
-        if (auto splits = loadDaySplits(SessionType::OverrideSession, QString(), masterId, first, last))
+        if (auto splits = loadDaySplits(server, SessionType::OverrideSession, QString(), masterId, first, last))
             personSplits_ = *splits;
         else
             loaded_ = false;
-        if (auto rows = loadSessionRows(SessionType::Session, patternId, masterId, first, last))
+        if (auto rows = loadSessionRows(server, SessionType::Session, patternId, masterId, first, last))
             patternSessions_ = std::move(*rows);
         else
             loaded_ = false;
-        if (auto rows = loadSessionRows(SessionType::OverrideSession, patternId, masterId, first, last))
+        if (auto rows = loadSessionRows(server, SessionType::OverrideSession, patternId, masterId, first, last))
             overrideSessions_ = std::move(*rows);
         else
             loaded_ = false;
-        if (auto row = loadDayDefaultsRow(patternId, true))
+        if (auto row = loadDayDefaultsRow(server, patternId, true))
             defaults_ = std::move(*row);
         else
             loaded_ = false;
@@ -60,7 +60,7 @@ std::vector<const ShiftSessionRow*> DayHoursSource::rowsOf(const std::vector<Shi
 
 std::unique_ptr<clsShiftSessions> DayHoursSource::sessionsOf(OADate day, SessionType type) const
 {
-    auto sessions = std::make_unique<clsShiftSessions>();
+    auto sessions = std::make_unique<clsShiftSessions>(server_);
     if (!covers(day)) {
         sessions->InitialiseSessions(day, patternId_, type, masterId_);
         return sessions;
@@ -85,6 +85,7 @@ std::unique_ptr<clsShiftSessions> DayHoursSource::sessionsOf(OADate day, Session
 std::unique_ptr<clsShiftDayDefaults> DayHoursSource::dayDefaults() const
 {
     auto defaults = std::make_unique<clsShiftDayDefaults>();
+    defaults->setServer(server_);
     defaults->initialiseFromRow(patternId_, planName_, defaults_);
     return defaults;
 }
@@ -104,6 +105,7 @@ QString DayHoursSource::GetDayHours(OADate day, const QString& startTime, const 
                 defaults = dayDefaults();
             } else {
                 defaults = std::make_unique<clsShiftDayDefaults>();
+                defaults->setServer(server_);
                 defaults->InitialiseDayDefaults(patternId_);
             }
             if (defaults->Ndx() > 0)

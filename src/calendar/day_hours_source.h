@@ -14,6 +14,8 @@
 
 namespace osp {
 
+class ClsServerExe;
+
 // The hours of one employee's working days under one working pattern, read for
 // a range of dates at once (a few statements) and answered per day from memory.
 // The per-day objects it hands out are the same as InitialiseSessions /
@@ -24,7 +26,7 @@ namespace osp {
 // invalidateWorkingCalendar) no longer isCurrent(); make a new one.
 class DayHoursSource {
 public:
-    DayHoursSource(qint32 patternId, qint32 masterId, OADate from, OADate to);
+    DayHoursSource(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to);
 
     qint32 patternId() const { return patternId_; }
     qint32 masterId() const { return masterId_; }
@@ -46,6 +48,7 @@ public:
 private:
     std::vector<const ShiftSessionRow*> rowsOf(const std::vector<ShiftSessionRow>& rows, long day) const;
 
+    ClsServerExe* server_;
     qint32 patternId_;
     qint32 masterId_;
     long from_;

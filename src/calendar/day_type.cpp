@@ -1,25 +1,26 @@
 #include "calendar/day_type.h"
 
 #include "calendar/working_calendar.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 namespace osp {
 
-QString HostWorkingPatternName(OADate atDate, qint32 masterId)
+QString HostWorkingPatternName(HostGateway& host, OADate atDate, qint32 masterId)
 {
-    return ActiveHost().GetEmployeeWorkingPattern(atDate, masterId);
+    return host.GetEmployeeWorkingPattern(atDate, masterId);
 }
 
-bool GetDayType(const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate, OADate patternDate)
+bool GetDayType(Session& session, const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate,
+                OADate patternDate)
 {
-    return GetDayType(employee, dayDate, usePatternDate, patternDate, PatternNameResolver());
+    return GetDayType(session, employee, dayDate, usePatternDate, patternDate, PatternNameResolver());
 }
 
-bool GetDayType(const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate, OADate patternDate,
-                const PatternNameResolver& patternName)
+bool GetDayType(Session& session, const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate,
+                OADate patternDate, const PatternNameResolver& patternName)
 {
     try {
-        const std::shared_ptr<WorkingCalendar> calendar = currentWorkingCalendar();
+        const std::shared_ptr<WorkingCalendar> calendar = currentWorkingCalendar(session);
         if (!calendar)
             return false;
         const qint32 masterId = employee.Master_Id();
@@ -28,7 +29,8 @@ bool GetDayType(const clsEmployeeExternalData& employee, OADate dayDate, bool us
             return overrideDay->works();
 
         const OADate askAt = usePatternDate && patternDate.serial() > 0 ? patternDate : dayDate;
-        const QString name = patternName ? patternName(askAt, masterId) : HostWorkingPatternName(askAt, masterId);
+        const QString name = patternName ? patternName(askAt, masterId)
+                                        : HostWorkingPatternName(session.host(), askAt, masterId);
 
         if (!calendar->isPatternDay(name, dayDate))
             return false;

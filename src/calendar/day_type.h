@@ -8,12 +8,15 @@
 
 namespace osp {
 
+class HostGateway;
+class Session;
+
 // Answers "which working pattern does this employee follow at this date?"
-// (Plan_Name, "" for none). The default asks the host through CurrentModule.
+// (Plan_Name, "" for none). The default asks the session's host.
 using PatternNameResolver = std::function<QString(OADate atDate, qint32 masterId)>;
 
-// The host's answer through RequestEmpWorkingPattern; "" without a module.
-QString HostWorkingPatternName(OADate atDate, qint32 masterId);
+// The host's answer through RequestEmpWorkingPattern.
+QString HostWorkingPatternName(HostGateway& host, OADate atDate, qint32 masterId);
 
 // True when dayDate is a working day for the employee. In order:
 //  1. an override day of the employee on the date decides alone (Type 0: not working);
@@ -25,13 +28,13 @@ QString HostWorkingPatternName(OADate atDate, qint32 masterId);
 //     is empty, in the default holiday plans) that the pattern does not ignore
 //     makes it a non-working day;
 //  5. otherwise it is a working day.
-// Answers come from the module-wide working calendar; the pattern name is asked
-// only when no override day decides. Never throws; no data server gives False.
-bool GetDayType(const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate, OADate patternDate);
+// Answers come from the session's working calendar; the pattern name is asked
+// only when no override day decides. Never throws.
+bool GetDayType(Session& session, const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate, OADate patternDate);
 
 // The same, asking `patternName` for the pattern name (for instance a resolver
 // that remembers the host's answers for one operation). An empty resolver asks the host.
-bool GetDayType(const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate, OADate patternDate,
+bool GetDayType(Session& session, const clsEmployeeExternalData& employee, OADate dayDate, bool usePatternDate, OADate patternDate,
                 const PatternNameResolver& patternName);
 
 } // namespace osp

@@ -1,5 +1,4 @@
 #include "calendar/session_break.h"
-#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 
@@ -9,7 +8,7 @@ QString clsSessionBreak::BreakTypeName() const
 {
     if (breakTypeName_)
         return *breakTypeName_;
-    ClsServerExe* server = ActiveServer();
+    ClsServerExe* server = server_;
     if (!server)
         return QString();
     RecordsetPtr rs = server->FetchSQL(QStringLiteral("SELECT Break_Type FROM REF_SHIFT_BREAK_TYPES WHERE Ndx = ?"),

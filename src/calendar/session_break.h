@@ -11,6 +11,8 @@
 
 namespace osp {
 
+class ClsServerExe;
+
 // One break of a session or of a pattern's default day.
 class clsSessionBreak {
 public:
@@ -50,6 +52,10 @@ public:
     // The loaders know the name from their join; it is kept as if read.
     void rememberBreakTypeName(const QString& name) { breakTypeName_ = name; }
 
+    // The server a name not yet known is read from (none: the name stays "").
+    ClsServerExe* Server() const { return server_; }
+    void setServer(ClsServerExe* server) { server_ = server; }
+
 private:
     bool reduceHours_ = false;
     qint32 defaultId_ = 0;
@@ -61,6 +67,7 @@ private:
     QString endTime_ = QStringLiteral("0:00");
     qint32 sessionId_ = 0;
     mutable std::optional<QString> breakTypeName_;
+    ClsServerExe* server_ = nullptr;
 };
 
 using SessionBreakPtr = std::shared_ptr<clsSessionBreak>;

@@ -1,5 +1,4 @@
 #include "calendar/shift_day_defaults.h"
-#include "host/active_session.h"
 
 #include "calendar/shift_save.h"
 #include "calendar/shift_session.h"
@@ -11,6 +10,7 @@
 namespace osp {
 
 clsShiftDayDefaults::clsShiftDayDefaults() { resetToNew(); }
+clsShiftDayDefaults::clsShiftDayDefaults(ClsServerExe* server) : server_(server) { resetToNew(); }
 
 void clsShiftDayDefaults::resetToNew()
 {
@@ -41,8 +41,12 @@ QString clsShiftDayDefaults::DefaultEndTime() const
 bool clsShiftDayDefaults::InitialiseDayDefaults(qint32 Shift_Plan_Id)
 {
     try {
-        const std::optional<QString> planName = loadPatternName(Shift_Plan_Id);
-        const std::optional<ShiftDefaultsRow> row = loadDayDefaultsRow(Shift_Plan_Id, true);
+        std::optional<QString> planName;
+        std::optional<ShiftDefaultsRow> row;
+        if (server_) {
+            planName = loadPatternName(*server_, Shift_Plan_Id);
+            row = loadDayDefaultsRow(*server_, Shift_Plan_Id, true);
+        }
         initialiseFromRow(Shift_Plan_Id, planName && !planName->isEmpty() ? planName : std::nullopt,
                           row ? *row : ShiftDefaultsRow());
         return planName.has_value() && row.has_value();
@@ -78,7 +82,7 @@ void clsShiftDayDefaults::initialiseFromRow(qint32 Shift_Plan_Id, const std::opt
     overridePMBreakHours_ = row.overrides.overridePMBreakHours;
     overrideHoursChecked_ = row.overrides.overrideHoursChecked;
     overrideBreakHoursChecked_ = row.overrides.overrideBreakHoursChecked;
-    addLoadedBreaks(*breaks_, row.breaks, SessionType::DefaultDay, 0, ndx_, dayDate_);
+    addLoadedBreaks(server_, *breaks_, row.breaks, SessionType::DefaultDay, 0, ndx_, dayDate_);
 }
 
 void clsShiftDayDefaults::ClearBreaks() { breaks_ = std::make_shared<clsSessionBreaks>(); }
@@ -86,7 +90,7 @@ void clsShiftDayDefaults::ClearBreaks() { breaks_ = std::make_shared<clsSessionB
 SessionBreakPtr clsShiftDayDefaults::AddBreakByID(const Value& BreakTypeId, const QString& BreakStartTime,
                                                   const QString& BreakEndTime, qint32 BreakNdx, bool ReduceHours)
 {
-    SessionBreakPtr b = makeBreak(BreakTypeId, BreakStartTime, BreakEndTime, BreakNdx, ReduceHours,
+    SessionBreakPtr b = makeBreak(server_, BreakTypeId, BreakStartTime, BreakEndTime, BreakNdx, ReduceHours,
                                   SessionType::DefaultDay);
     b->setDefaultID(ndx_);
     b->setSessionDate(dayDate_);
@@ -96,7 +100,7 @@ SessionBreakPtr clsShiftDayDefaults::AddBreakByID(const Value& BreakTypeId, cons
 SessionBreakPtr clsShiftDayDefaults::AddBreakByName(const QString& BreakTypeName, const QString& BreakStartTime,
                                                     const QString& BreakEndTime, qint32 BreakNdx, bool ReduceHours)
 {
-    const qint32 id = breakTypeIdByName(BreakTypeName);
+    const qint32 id = server_ ? breakTypeIdByName(*server_, BreakTypeName) : 0;
     if (id == 0)
         return nullptr;
     return AddBreakByID(Value(int(id)), BreakStartTime, BreakEndTime, BreakNdx, ReduceHours);
@@ -149,7 +153,7 @@ bool clsShiftDayDefaults::SaveDayDefaults()
             writeOverrideColumns(rs, overrideHours_, overrideHoursChecked_, overrideAMBreakHours_,
                                  overridePMBreakHours_, overrideBreakHoursChecked_);
         };
-        const qint32 saved = saveShiftRowWithBreaks(save);
+        const qint32 saved = server_ ? saveShiftRowWithBreaks(*server_, save) : 0;
         if (saved == 0)
             return false;
         ndx_ = saved;
@@ -162,7 +166,7 @@ bool clsShiftDayDefaults::SaveDayDefaults()
 bool clsShiftDayDefaults::DeleteDayDefaults()
 {
     try {
-        return deleteShiftRowWithBreaks(QStringLiteral("REF_SHIFT_DAY_DEFAULTS"),
+        return server_ && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_DAY_DEFAULTS"),
                                         QStringLiteral("REF_SHIFT_DEFAULT_BREAKS"), QStringLiteral("Default_Id"), ndx_);
     } catch (...) {
         return false;
@@ -189,13 +193,10 @@ QString clsShiftDayDefaults::GetHours(const QString& StartTime, const QString& E
     return DefaultDayHours(hoursBlock(), amPmSplit_, StartTime, EndTime, HalfDayType);
 }
 
-bool HasDayDefaults(qint32 patternId)
+bool HasDayDefaults(ClsServerExe& server, qint32 patternId)
 {
     try {
-        ClsServerExe* server = ActiveServer();
-        if (!server)
-            return false;
-        RecordsetPtr rs = server->FetchSQL(QStringLiteral("SELECT Ndx FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ?"),
+        RecordsetPtr rs = server.FetchSQL(QStringLiteral("SELECT Ndx FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ?"),
                                            {Value(int(patternId))});
         return rs && !rs->EOF_();
     } catch (...) {

@@ -13,11 +13,18 @@
 
 namespace osp {
 
+class ClsServerExe;
+
 // The default day of a working pattern: one timed block with its breaks, used on
 // dates that have no sessions. Ndx is 0 while the pattern has none.
 class clsShiftDayDefaults {
 public:
     clsShiftDayDefaults();
+    explicit clsShiftDayDefaults(ClsServerExe* server);
+
+    // The server the defaults read and write through (none: every read or write fails).
+    ClsServerExe* Server() const { return server_; }
+    void setServer(ClsServerExe* server) { server_ = server; }
 
     OADate DayDate() const { return dayDate_; }
     void setDayDate(OADate value) { dayDate_ = value; }
@@ -78,6 +85,7 @@ public:
 private:
     void resetToNew();
 
+    ClsServerExe* server_ = nullptr;
     OADate dayDate_;
     SessionBreaksPtr breaks_;
     qint32 ndx_ = 0;
@@ -98,6 +106,6 @@ private:
 using ShiftDayDefaultsPtr = std::shared_ptr<clsShiftDayDefaults>;
 
 // True when the pattern has a day-defaults row.
-bool HasDayDefaults(qint32 patternId);
+bool HasDayDefaults(ClsServerExe& server, qint32 patternId);
 
 } // namespace osp

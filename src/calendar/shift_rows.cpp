@@ -1,5 +1,4 @@
 #include "calendar/shift_rows.h"
-#include "host/active_session.h"
 
 #include "calendar/hours_text.h"
 #include "calendar/session_hours.h"
@@ -16,12 +15,9 @@ const QString kSessionTypeOverride = QStringLiteral("Override");
 
 Value dayValue(OADate date) { return Value(OADate(double(date.day()))); }
 
-RecordsetPtr fetch(const QString& sql, const QList<Value>& params)
+RecordsetPtr fetch(ClsServerExe& server, const QString& sql, const QList<Value>& params)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server)
-        return nullptr;
-    return server->FetchSQL(sql, params);
+    return server.FetchSQL(sql, params);
 }
 
 // Checked unless the column holds 0.
@@ -85,25 +81,25 @@ void sortBreakRows(std::vector<ShiftBreakRow>& breaks)
     });
 }
 
-std::optional<QString> loadPatternName(qint32 patternId)
+std::optional<QString> loadPatternName(ClsServerExe& server, qint32 patternId)
 {
-    RecordsetPtr rs = fetch(QStringLiteral("SELECT Ndx, Plan_Name FROM REF_SHIFT_PLANS WHERE Ndx = ? ORDER BY Ndx"),
+    RecordsetPtr rs = fetch(server, QStringLiteral("SELECT Ndx, Plan_Name FROM REF_SHIFT_PLANS WHERE Ndx = ? ORDER BY Ndx"),
                             {Value(int(patternId))});
     if (!rs)
         return std::nullopt;
     return rs->EOF_() ? QString() : rs->value(QStringLiteral("Plan_Name")).toString();
 }
 
-std::optional<QMap<long, QString>> loadDaySplits(SessionType type, const QString& patternName, qint32 masterId,
+std::optional<QMap<long, QString>> loadDaySplits(ClsServerExe& server, SessionType type, const QString& patternName, qint32 masterId,
                                                  OADate from, OADate to)
 {
     RecordsetPtr rs;
     if (type == SessionType::OverrideSession) {
-        rs = fetch(QStringLiteral("SELECT Ndx, WhichDate, AM_PM_Split FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? "
+        rs = fetch(server, QStringLiteral("SELECT Ndx, WhichDate, AM_PM_Split FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? "
                                   "AND WhichDate >= ? AND WhichDate <= ? AND AM_PM_Split IS NOT NULL ORDER BY Ndx"),
                    {Value(int(masterId)), dayValue(from), dayValue(to)});
     } else {
-        rs = fetch(QStringLiteral("SELECT Ndx, WhichDate, AM_PM_Split FROM REF_SHIFT_DAYS WHERE Plan_Name = ? "
+        rs = fetch(server, QStringLiteral("SELECT Ndx, WhichDate, AM_PM_Split FROM REF_SHIFT_DAYS WHERE Plan_Name = ? "
                                   "AND WhichDate >= ? AND WhichDate <= ? AND AM_PM_Split IS NOT NULL ORDER BY Ndx"),
                    {Value(patternName), dayValue(from), dayValue(to)});
     }
@@ -118,7 +114,7 @@ std::optional<QMap<long, QString>> loadDaySplits(SessionType type, const QString
     return splits;
 }
 
-std::optional<std::vector<ShiftSessionRow>> loadSessionRows(SessionType type, qint32 patternId, qint32 masterId,
+std::optional<std::vector<ShiftSessionRow>> loadSessionRows(ClsServerExe& server, SessionType type, qint32 patternId, qint32 masterId,
                                                             OADate from, OADate to)
 {
     const bool override = type == SessionType::OverrideSession;
@@ -126,7 +122,7 @@ std::optional<std::vector<ShiftSessionRow>> loadSessionRows(SessionType type, qi
     const QList<Value> params = {Value(int(override ? masterId : patternId)),
                                  Value(override ? kSessionTypeOverride : kSessionTypeSession), dayValue(from),
                                  dayValue(to)};
-    RecordsetPtr rs = fetch(QStringLiteral("SELECT * FROM REF_SHIFT_SESSIONS WHERE %1 = ? AND Session_Type = ? "
+    RecordsetPtr rs = fetch(server, QStringLiteral("SELECT * FROM REF_SHIFT_SESSIONS WHERE %1 = ? AND Session_Type = ? "
                                            "AND Session_Date >= ? AND Session_Date <= ?")
                                 .arg(owner),
                             params);
@@ -166,7 +162,7 @@ std::optional<std::vector<ShiftSessionRow>> loadSessionRows(SessionType type, qi
     for (std::size_t i : order)
         sorted.push_back(std::move(rows[i]));
 
-    RecordsetPtr breaks = fetch(breakColumns(QStringLiteral("REF_SHIFT_SESSION_BREAKS"), QStringLiteral("Session_Id"))
+    RecordsetPtr breaks = fetch(server, breakColumns(QStringLiteral("REF_SHIFT_SESSION_BREAKS"), QStringLiteral("Session_Id"))
                                     + QStringLiteral("INNER JOIN REF_SHIFT_SESSIONS S ON B.Session_Id = S.Ndx "
                                                      "WHERE S.%1 = ? AND S.Session_Type = ? "
                                                      "AND S.Session_Date >= ? AND S.Session_Date <= ?")
@@ -187,9 +183,9 @@ std::optional<std::vector<ShiftSessionRow>> loadSessionRows(SessionType type, qi
     return sorted;
 }
 
-std::optional<std::vector<ShiftBreakRow>> loadSessionBreakRows(qint32 sessionId)
+std::optional<std::vector<ShiftBreakRow>> loadSessionBreakRows(ClsServerExe& server, qint32 sessionId)
 {
-    RecordsetPtr rs = fetch(breakColumns(QStringLiteral("REF_SHIFT_SESSION_BREAKS"), QStringLiteral("Session_Id"))
+    RecordsetPtr rs = fetch(server, breakColumns(QStringLiteral("REF_SHIFT_SESSION_BREAKS"), QStringLiteral("Session_Id"))
                                 + QStringLiteral("WHERE B.Session_Id = ?"),
                             {Value(int(sessionId))});
     if (!rs)
@@ -199,9 +195,9 @@ std::optional<std::vector<ShiftBreakRow>> loadSessionBreakRows(qint32 sessionId)
     return rows;
 }
 
-std::optional<ShiftDefaultsRow> loadDayDefaultsRow(qint32 patternId, bool withBreaks)
+std::optional<ShiftDefaultsRow> loadDayDefaultsRow(ClsServerExe& server, qint32 patternId, bool withBreaks)
 {
-    RecordsetPtr rs = fetch(QStringLiteral("SELECT * FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ? ORDER BY Ndx"),
+    RecordsetPtr rs = fetch(server, QStringLiteral("SELECT * FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ? ORDER BY Ndx"),
                             {Value(int(patternId))});
     if (!rs)
         return std::nullopt;
@@ -218,7 +214,7 @@ std::optional<ShiftDefaultsRow> loadDayDefaultsRow(qint32 patternId, bool withBr
     d.overrides = overridesOf(*rs);
     if (!withBreaks)
         return d;
-    RecordsetPtr breaks = fetch(breakColumns(QStringLiteral("REF_SHIFT_DEFAULT_BREAKS"), QStringLiteral("Default_Id"))
+    RecordsetPtr breaks = fetch(server, breakColumns(QStringLiteral("REF_SHIFT_DEFAULT_BREAKS"), QStringLiteral("Default_Id"))
                                     + QStringLiteral("WHERE B.Default_Id = ?"),
                                 {Value(int(d.Ndx))});
     if (!breaks)

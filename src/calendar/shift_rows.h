@@ -10,6 +10,8 @@
 
 namespace osp {
 
+class ClsServerExe;
+
 // Rows of the session tables as read, for the session classes and the hours
 // source. Times are "HH:MM"; h.mm numbers are rounded to two decimals.
 struct ShiftBreakRow {
@@ -56,25 +58,25 @@ struct ShiftDefaultsRow {
 // Every reader returns none when a statement failed.
 
 // Plan_Name of the pattern with that id ("" when there is none).
-std::optional<QString> loadPatternName(qint32 patternId);
+std::optional<QString> loadPatternName(ClsServerExe& server, qint32 patternId);
 
 // The first AM_PM_Split (lowest Ndx) of each date from..to: of the pattern's days
 // (Session) or of the employee's override days (OverrideSession).
-std::optional<QMap<long, QString>> loadDaySplits(SessionType type, const QString& patternName, qint32 masterId,
+std::optional<QMap<long, QString>> loadDaySplits(ClsServerExe& server, SessionType type, const QString& patternName, qint32 masterId,
                                                  OADate from, OADate to);
 
 // The sessions from..to, each with its breaks (breaks whose type row is missing
 // are left out), ordered by start time, then Ndx: the pattern's (Session, by
 // Plan_Id) or the employee's (OverrideSession, by Master_Id).
-std::optional<std::vector<ShiftSessionRow>> loadSessionRows(SessionType type, qint32 patternId, qint32 masterId,
+std::optional<std::vector<ShiftSessionRow>> loadSessionRows(ClsServerExe& server, SessionType type, qint32 patternId, qint32 masterId,
                                                             OADate from, OADate to);
 
 // The breaks of one session, in start time order.
-std::optional<std::vector<ShiftBreakRow>> loadSessionBreakRows(qint32 sessionId);
+std::optional<std::vector<ShiftBreakRow>> loadSessionBreakRows(ClsServerExe& server, qint32 sessionId);
 
 // The pattern's day defaults (lowest Ndx when there are several); no row gives
 // a row with Ndx 0. Breaks are read only when asked for.
-std::optional<ShiftDefaultsRow> loadDayDefaultsRow(qint32 patternId, bool withBreaks);
+std::optional<ShiftDefaultsRow> loadDayDefaultsRow(ClsServerExe& server, qint32 patternId, bool withBreaks);
 
 // Orders breaks by start time, then Ndx.
 void sortBreakRows(std::vector<ShiftBreakRow>& breaks);

@@ -1,5 +1,4 @@
 #include "calendar/shift_save.h"
-#include "host/active_session.h"
 
 #include "calendar/working_calendar.h"
 #include "data/cls_server_exe.h"
@@ -20,10 +19,10 @@ void writeOverrideColumns(Recordset& rs, double overrideHours, bool overrideHour
     rs.setValue(QStringLiteral("Override_BreakHours_Checked"), Value(overrideBreakHoursChecked ? 1 : 0));
 }
 
-qint32 saveShiftRowWithBreaks(const ShiftRowSave& save)
+qint32 saveShiftRowWithBreaks(ClsServerExe& db, const ShiftRowSave& save)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server || !save.writeRow)
+    ClsServerExe* server = &db;
+    if (!save.writeRow)
         return 0;
     TransactionGuard transaction(*server);
     if (!transaction.isOpen())
@@ -31,7 +30,7 @@ qint32 saveShiftRowWithBreaks(const ShiftRowSave& save)
 
     // The row itself.
     RecordsetPtr row;
-    if (!FetchRecordsetForAdd(row, QStringLiteral("SELECT * FROM %1 WHERE Ndx = ?").arg(save.table),
+    if (!FetchRecordsetForAdd(*server, row, QStringLiteral("SELECT * FROM %1 WHERE Ndx = ?").arg(save.table),
                               {Value(int(save.ndx))}))
         return 0;
     if (row->EOF_())
@@ -62,7 +61,7 @@ qint32 saveShiftRowWithBreaks(const ShiftRowSave& save)
 
     // The held breaks: changed in place when their row is there, added otherwise.
     RecordsetPtr rows;
-    if (!FetchRecordsetForAdd(rows, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(save.breakTable, save.breakOwnerColumn),
+    if (!FetchRecordsetForAdd(*server, rows, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(save.breakTable, save.breakOwnerColumn),
                               {Value(int(ndx))}))
         return 0;
     std::vector<std::pair<SessionBreakPtr, Recordset::Bookmark>> written;
@@ -115,12 +114,10 @@ qint32 saveShiftRowWithBreaks(const ShiftRowSave& save)
     return ndx;
 }
 
-bool deleteShiftRowWithBreaks(const QString& table, const QString& breakTable, const QString& breakOwnerColumn,
-                              qint32 ndx)
+bool deleteShiftRowWithBreaks(ClsServerExe& db, const QString& table, const QString& breakTable,
+                              const QString& breakOwnerColumn, qint32 ndx)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server)
-        return false;
+    ClsServerExe* server = &db;
     TransactionGuard transaction(*server);
     if (!transaction.isOpen())
         return false;

@@ -8,6 +8,8 @@
 
 namespace osp {
 
+class ClsServerExe;
+
 // Writing a session or day default with its breaks. Everything runs inside one
 // transaction: either the row and all its breaks are saved, or nothing is.
 struct ShiftRowSave {
@@ -23,11 +25,11 @@ struct ShiftRowSave {
 // Returns the Ndx of the saved row, or 0 when nothing was saved. On success the
 // breaks carry the Ndx of their rows and the owner's Ndx (SessionID for session
 // breaks, DefaultID for default breaks).
-qint32 saveShiftRowWithBreaks(const ShiftRowSave& save);
+qint32 saveShiftRowWithBreaks(ClsServerExe& server, const ShiftRowSave& save);
 
 // Deletes the row and its breaks in one transaction.
-bool deleteShiftRowWithBreaks(const QString& table, const QString& breakTable, const QString& breakOwnerColumn,
-                              qint32 ndx);
+bool deleteShiftRowWithBreaks(ClsServerExe& server, const QString& table, const QString& breakTable,
+                              const QString& breakOwnerColumn, qint32 ndx);
 
 // The five override columns shared by sessions and day defaults.
 void writeOverrideColumns(Recordset& rs, double overrideHours, bool overrideHoursChecked, double amBreakHours,

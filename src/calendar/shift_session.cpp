@@ -1,5 +1,4 @@
 #include "calendar/shift_session.h"
-#include "host/active_session.h"
 
 #include "calendar/shift_save.h"
 #include "calendar/shift_sessions.h"
@@ -15,10 +14,11 @@ const QString kItemsHeader = QStringLiteral("The following items need to be addr
 
 } // namespace
 
-SessionBreakPtr makeBreak(const Value& breakTypeId, const QString& start, const QString& end, qint32 breakNdx,
+SessionBreakPtr makeBreak(ClsServerExe* server, const Value& breakTypeId, const QString& start, const QString& end, qint32 breakNdx,
                           bool reduceHours, SessionType parentType)
 {
     auto b = std::make_shared<clsSessionBreak>();
+    b->setServer(server);
     b->setBreakParentType(parentType);
     b->setBreakStartTime(start);
     b->setBreakEndTime(end);
@@ -30,23 +30,21 @@ SessionBreakPtr makeBreak(const Value& breakTypeId, const QString& start, const 
     return b;
 }
 
-qint32 breakTypeIdByName(const QString& name)
+qint32 breakTypeIdByName(ClsServerExe& server, const QString& name)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server)
-        return 0;
-    RecordsetPtr rs = server->FetchSQL(
+    RecordsetPtr rs = server.FetchSQL(
         QStringLiteral("SELECT Ndx FROM REF_SHIFT_BREAK_TYPES WHERE Break_Type = ? ORDER BY Ndx"), {Value(name)});
     if (!rs || rs->EOF_())
         return 0;
     return rs->value(QStringLiteral("Ndx")).toLong();
 }
 
-void addLoadedBreaks(clsSessionBreaks& target, const std::vector<ShiftBreakRow>& rows, SessionType parentType,
+void addLoadedBreaks(ClsServerExe* server, clsSessionBreaks& target, const std::vector<ShiftBreakRow>& rows, SessionType parentType,
                      qint32 sessionId, qint32 defaultId, OADate sessionDate)
 {
     for (const ShiftBreakRow& row : rows) {
         auto b = std::make_shared<clsSessionBreak>();
+        b->setServer(server);
         b->setNdx(row.Ndx);
         b->setBreakParentType(parentType);
         b->setBreakStartTime(row.start);
@@ -63,13 +61,23 @@ void addLoadedBreaks(clsSessionBreaks& target, const std::vector<ShiftBreakRow>&
 
 clsShiftSession::clsShiftSession() : breaks_(std::make_shared<clsSessionBreaks>()) {}
 
+void clsShiftSession::setServer(ClsServerExe* server)
+{
+    server_ = server;
+    for (const SessionBreakPtr& b : *breaks_)
+        if (!b->Server())
+            b->setServer(server);
+}
+
 bool clsShiftSession::GetSessionBreaks()
 {
-    const auto rows = loadSessionBreakRows(ndx_);
+    if (!server_)
+        return false;
+    const auto rows = loadSessionBreakRows(*server_, ndx_);
     if (!rows)
         return false;
     auto loaded = std::make_shared<clsSessionBreaks>();
-    addLoadedBreaks(*loaded, *rows, type_, ndx_, 0, sessionDate_);
+    addLoadedBreaks(server_, *loaded, *rows, type_, ndx_, 0, sessionDate_);
     breaks_ = loaded;
     return true;
 }
@@ -79,7 +87,7 @@ void clsShiftSession::ClearBreaks() { breaks_ = std::make_shared<clsSessionBreak
 SessionBreakPtr clsShiftSession::AddBreakByID(const Value& BreakTypeId, const QString& BreakStartTime,
                                               const QString& BreakEndTime, qint32 BreakNdx, bool ReduceHours)
 {
-    SessionBreakPtr b = makeBreak(BreakTypeId, BreakStartTime, BreakEndTime, BreakNdx, ReduceHours, type_);
+    SessionBreakPtr b = makeBreak(server_, BreakTypeId, BreakStartTime, BreakEndTime, BreakNdx, ReduceHours, type_);
     b->setSessionID(ndx_);
     b->setSessionDate(sessionDate_);
     return breaks_->Add(b);
@@ -88,7 +96,7 @@ SessionBreakPtr clsShiftSession::AddBreakByID(const Value& BreakTypeId, const QS
 SessionBreakPtr clsShiftSession::AddBreakByName(const QString& BreakTypeName, const QString& BreakStartTime,
                                                 const QString& BreakEndTime, qint32 BreakNdx, bool ReduceHours)
 {
-    const qint32 id = breakTypeIdByName(BreakTypeName);
+    const qint32 id = server_ ? breakTypeIdByName(*server_, BreakTypeName) : 0;
     if (id == 0)
         return nullptr;
     return AddBreakByID(Value(int(id)), BreakStartTime, BreakEndTime, BreakNdx, ReduceHours);
@@ -153,7 +161,7 @@ bool clsShiftSession::SaveSession()
                                                             ? QStringLiteral("Override")
                                                             : QStringLiteral("Session"));
         };
-        const qint32 saved = saveShiftRowWithBreaks(save);
+        const qint32 saved = server_ ? saveShiftRowWithBreaks(*server_, save) : 0;
         if (saved == 0)
             return false;
         ndx_ = saved;
@@ -166,7 +174,7 @@ bool clsShiftSession::SaveSession()
 bool clsShiftSession::DeleteSession()
 {
     try {
-        return deleteShiftRowWithBreaks(QStringLiteral("REF_SHIFT_SESSIONS"), QStringLiteral("REF_SHIFT_SESSION_BREAKS"),
+        return server_ && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_SESSIONS"), QStringLiteral("REF_SHIFT_SESSION_BREAKS"),
                                         QStringLiteral("Session_Id"), ndx_);
     } catch (...) {
         return false;

@@ -12,6 +12,7 @@
 
 namespace osp {
 
+class ClsServerExe;
 class clsShiftSessions;
 
 // One timed block of a working day: a session of a working pattern or an
@@ -19,6 +20,12 @@ class clsShiftSessions;
 class clsShiftSession {
 public:
     clsShiftSession();
+
+    // The server the session reads and writes through (none: every read or
+    // write fails). A collection gives its own to a session added without one.
+    // Breaks held without a server take this one too.
+    ClsServerExe* Server() const { return server_; }
+    void setServer(ClsServerExe* server);
 
     // The collection holding the session; none while it is in none. Valid while
     // that collection lives (it lets go of its sessions when it goes).
@@ -77,6 +84,7 @@ public:
 
 private:
     clsShiftSessions* parent_ = nullptr;
+    ClsServerExe* server_ = nullptr;
     OADate sessionDate_;
     SessionBreaksPtr breaks_;
     SessionType type_ = SessionType::Session;
@@ -96,14 +104,14 @@ using ShiftSessionPtr = std::shared_ptr<clsShiftSession>;
 
 // Adds the rows' breaks to a collection the way a load does: keyed by type name
 // and Ndx.
-void addLoadedBreaks(clsSessionBreaks& target, const std::vector<ShiftBreakRow>& rows, SessionType parentType,
+void addLoadedBreaks(ClsServerExe* server, clsSessionBreaks& target, const std::vector<ShiftBreakRow>& rows, SessionType parentType,
                      qint32 sessionId, qint32 defaultId, OADate sessionDate);
 
 // The break of a break type id, as AddBreakByID makes it.
-SessionBreakPtr makeBreak(const Value& breakTypeId, const QString& start, const QString& end, qint32 breakNdx,
+SessionBreakPtr makeBreak(ClsServerExe* server, const Value& breakTypeId, const QString& start, const QString& end, qint32 breakNdx,
                           bool reduceHours, SessionType parentType);
 
 // The Ndx of the break type with exactly that name; 0 when there is none.
-qint32 breakTypeIdByName(const QString& name);
+qint32 breakTypeIdByName(ClsServerExe& server, const QString& name);
 
 } // namespace osp

@@ -19,6 +19,8 @@ ShiftSessionPtr clsShiftSessions::Add(const ShiftSessionPtr& cNewSession, const 
     if (!cNewSession || !items_.add(cNewSession, sKey))
         return nullptr;
     cNewSession->setMyParent(this);
+    if (!cNewSession->Server())
+        cNewSession->setServer(server_);
     return cNewSession;
 }
 
@@ -57,22 +59,25 @@ bool clsShiftSessions::InitialiseSessions(OADate SelDate, qint32 Shift_Plan_Id, 
                                           qint32 Master_Id)
 {
     try {
+        if (!server_)
+            return false;
+        ClsServerExe& server = *server_;
         bool complete = true;
-        const std::optional<QString> planName = loadPatternName(Shift_Plan_Id);
+        const std::optional<QString> planName = loadPatternName(server, Shift_Plan_Id);
         complete = complete && planName.has_value();
         const QString name = planName.value_or(QString());
 
         std::optional<QString> daySplit;
         std::optional<std::vector<ShiftSessionRow>> rows;
         if (ShiftSessionType == SessionType::Session || ShiftSessionType == SessionType::OverrideSession) {
-            const auto splits = loadDaySplits(ShiftSessionType, name, Master_Id, SelDate, SelDate);
+            const auto splits = loadDaySplits(server, ShiftSessionType, name, Master_Id, SelDate, SelDate);
             complete = complete && splits.has_value();
             if (splits && splits->contains(SelDate.day()))
                 daySplit = splits->value(SelDate.day());
-            rows = loadSessionRows(ShiftSessionType, Shift_Plan_Id, Master_Id, SelDate, SelDate);
+            rows = loadSessionRows(server, ShiftSessionType, Shift_Plan_Id, Master_Id, SelDate, SelDate);
             complete = complete && rows.has_value();
         }
-        const std::optional<ShiftDefaultsRow> defaults = loadDayDefaultsRow(Shift_Plan_Id, false);
+        const std::optional<ShiftDefaultsRow> defaults = loadDayDefaultsRow(server, Shift_Plan_Id, false);
         complete = complete && defaults.has_value();
 
         std::vector<const ShiftSessionRow*> sessionRows;
@@ -113,6 +118,7 @@ void clsShiftSessions::initialiseFromRows(OADate SelDate, qint32 Shift_Plan_Id, 
     }
     for (const ShiftSessionRow* row : rows) {
         auto s = std::make_shared<clsShiftSession>();
+        s->setServer(server_);
         s->setNdx(row->Ndx);
         s->setOverrideHours(row->overrides.overrideHours);
         s->setOverrideAMBreakHours(row->overrides.overrideAMBreakHours);
@@ -126,7 +132,7 @@ void clsShiftSessions::initialiseFromRows(OADate SelDate, qint32 Shift_Plan_Id, 
         s->setShiftPlanName(planName_);
         s->setShiftSessionType(type_);
         auto breaks = std::make_shared<clsSessionBreaks>();
-        addLoadedBreaks(*breaks, row->breaks, type_, row->Ndx, 0, SelDate);
+        addLoadedBreaks(server_, *breaks, row->breaks, type_, row->Ndx, 0, SelDate);
         s->setSessionBreaks(breaks);
         Add(s, QString::number(int(type_)) + QString::number(row->Ndx));
     }

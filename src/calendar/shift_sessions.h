@@ -19,9 +19,15 @@ namespace osp {
 class clsShiftSessions {
 public:
     clsShiftSessions() = default;
+    explicit clsShiftSessions(ClsServerExe* server) : server_(server) {}
     ~clsShiftSessions();
     clsShiftSessions(const clsShiftSessions&) = delete;
     clsShiftSessions& operator=(const clsShiftSessions&) = delete;
+
+    // The server the sessions are read through and that sessions added without
+    // one are given (none: reading fails).
+    ClsServerExe* Server() const { return server_; }
+    void setServer(ClsServerExe* server) { server_ = server; }
 
     qint32 MasterId() const { return masterId_; }
     void setMasterId(qint32 value) { masterId_ = value; }
@@ -73,6 +79,7 @@ public:
 private:
     void releaseAll();
 
+    ClsServerExe* server_ = nullptr;
     qint32 masterId_ = 0;
     SessionType type_ = SessionType::Session;
     OADate dayDate_;

@@ -1,5 +1,5 @@
 #include "calendar/working_calendar.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include "data/cls_server_exe.h"
 
@@ -19,19 +19,18 @@ struct SessionCalendar {
     std::shared_ptr<WorkingCalendar> calendar;
 };
 
-RecordsetPtr fetch(const QString& sql, const QList<Value>& params = {})
-{
-    ClsServerExe* server = ActiveServer();
-    if (!server)
-        return nullptr;
-    return server->FetchSQL(sql, params);
-}
 
 long dayOf(const Value& v) { return v.toDate().day(); }
 
 } // namespace
 
 struct WorkingCalendar::Data {
+    explicit Data(ClsServerExe& db) : server(db) {}
+
+    ClsServerExe& server;
+
+    RecordsetPtr fetch(const QString& sql, const QList<Value>& params = {}) { return server.FetchSQL(sql, params); }
+
     struct Holiday {
         qint32 ndx = 0;
         QString type;
@@ -140,7 +139,7 @@ struct WorkingCalendar::Data {
     }
 };
 
-WorkingCalendar::WorkingCalendar() : d(std::make_unique<Data>()) {}
+WorkingCalendar::WorkingCalendar(ClsServerExe& server) : d(std::make_unique<Data>(server)) {}
 WorkingCalendar::~WorkingCalendar() = default;
 
 std::optional<WorkingCalendar::OverrideDay> WorkingCalendar::overrideDay(qint32 masterId, OADate day)
@@ -204,14 +203,11 @@ bool WorkingCalendar::isCurrent() const
     return generation_ == workingCalendarGeneration();
 }
 
-std::shared_ptr<WorkingCalendar> currentWorkingCalendar()
+std::shared_ptr<WorkingCalendar> currentWorkingCalendar(Session& session)
 {
-    Session* session = ActiveSession();
-    if (!session)
-        return nullptr;
-    std::shared_ptr<WorkingCalendar>& calendar = session->cache<SessionCalendar>().calendar;
+    std::shared_ptr<WorkingCalendar>& calendar = session.cache<SessionCalendar>().calendar;
     if (!calendar || !calendar->isCurrent()) {
-        calendar = std::make_shared<WorkingCalendar>();
+        calendar = std::make_shared<WorkingCalendar>(session.server());
         calendar->generation_ = workingCalendarGeneration();
     }
     return calendar;
@@ -219,10 +215,9 @@ std::shared_ptr<WorkingCalendar> currentWorkingCalendar()
 
 void invalidateWorkingCalendar()
 {
-    // Counted for every session: two sessions on one database both read again.
+    // Counted for every session: each session's calendar is no longer current
+    // and is read afresh the next time it is asked for.
     ++generationCounter();
-    if (Session* session = ActiveSession())
-        session->cache<SessionCalendar>().calendar.reset();
 }
 
 quint64 workingCalendarGeneration() { return generationCounter(); }

@@ -10,6 +10,9 @@
 
 namespace osp {
 
+class ClsServerExe;
+class Session;
+
 // What decides working days, read once and answered from memory.
 //
 // Loaded on first need and kept until invalidated:
@@ -48,7 +51,8 @@ public:
         bool works() const { return !(type && *type == 0); }
     };
 
-    WorkingCalendar();
+    // Reads through the server, which must outlive the calendar.
+    explicit WorkingCalendar(ClsServerExe& server);
     ~WorkingCalendar();
     WorkingCalendar(const WorkingCalendar&) = delete;
     WorkingCalendar& operator=(const WorkingCalendar&) = delete;
@@ -78,14 +82,13 @@ private:
     std::unique_ptr<Data> d;
     quint64 generation_ = 0;
 
-    friend std::shared_ptr<WorkingCalendar> currentWorkingCalendar();
+    friend std::shared_ptr<WorkingCalendar> currentWorkingCalendar(Session& session);
 };
 
-// The active session's calendar, read afresh after an invalidation. None
-// without a session.
-std::shared_ptr<WorkingCalendar> currentWorkingCalendar();
+// The session's calendar, read afresh after an invalidation.
+std::shared_ptr<WorkingCalendar> currentWorkingCalendar(Session& session);
 
-// Forgets every calendar read so far. Whoever writes patterns, pattern days,
+// Forgets every calendar read so far, in every session. Whoever writes patterns, pattern days,
 // override days, holiday plans, holiday dates, sessions or day defaults calls it.
 void invalidateWorkingCalendar();
 

@@ -1,5 +1,5 @@
 #include "calendar/working_pattern_id.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include "calendar/working_calendar.h"
 #include "data/fetch_helpers.h"
@@ -14,16 +14,13 @@ struct PatternIdCache {
 
 } // namespace
 
-qint32 GetWorkingPatternId(const QString& patternName)
+qint32 GetWorkingPatternId(Session& session, const QString& patternName)
 {
     try {
-        Session* session = ActiveSession();
-        if (!session)
-            return 0;
-        PatternIdCache& c = session->cache<PatternIdCache>();
+        PatternIdCache& c = session.cache<PatternIdCache>();
         if (!c.patterns) {
             RecordsetPtr rs;
-            if (!FetchRecordset(rs, QStringLiteral("SELECT DISTINCT Ndx, Plan_Name FROM REF_SHIFT_PLANS ORDER BY Ndx")))
+            if (!FetchRecordset(session.server(), rs, QStringLiteral("SELECT DISTINCT Ndx, Plan_Name FROM REF_SHIFT_PLANS ORDER BY Ndx")))
                 return 0;
             c.patterns = rs;
         }
@@ -40,10 +37,9 @@ qint32 GetWorkingPatternId(const QString& patternName)
     }
 }
 
-void DropWorkingPatternIdCache()
+void DropWorkingPatternIdCache(Session& session)
 {
-    if (Session* session = ActiveSession())
-        session->cache<PatternIdCache>().patterns.reset();
+    session.cache<PatternIdCache>().patterns.reset();
 }
 
 } // namespace osp

@@ -48,10 +48,14 @@ std::unique_ptr<clsPlanTemplate> payingPlan(const Recordset& absence, qint32 mas
     end.toDate(&endOk);
     if (start.isEmptyOrNull() || end.isEmptyOrNull() || !startOk || !endOk || reason.isEmptyOrNull())
         return nullptr;
-    const OSPPlanPtr assignment = GetPersonPlanAtDate(masterId, reason.toString(), startDate.dateOnly());
+    Session* session = ActiveSession();
+    if (!session)
+        return nullptr;
+    const OSPPlanPtr assignment = GetPersonPlanAtDate(*session, masterId, reason.toString(), startDate.dateOnly());
     if (!assignment)
         return nullptr;
     auto plan = std::make_unique<clsPlanTemplate>();
+    plan->setServer(&session->server());
     if (!plan->LoadPlanFromDB(assignment->Plan_Id()))
         return nullptr;
     return plan;

@@ -49,7 +49,7 @@ QString GetAbsenceDayHours(qint32 absenceId, const clsEmployeeExternalData& empl
         }
     }
     if (!found) {
-        const DayHoursSource source(GetWorkingPatternId(patternName), employee.Master_Id(), day, day);
+        const DayHoursSource source(session->server(), GetWorkingPatternId(*session, patternName), employee.Master_Id(), day, day);
         hours = source.GetDayHours(day, startTime, endTime, half);
     }
     last = {absenceId, employee.Master_Id(), day.day(), patternName, startTime, endTime, half, hours, true};

@@ -54,6 +54,7 @@ bool overlapsYearEnd(const Recordset& rs, bool creating)
         if (!applies)
             continue;
         clsPlanTemplate plan;
+        plan.setServer(ActiveServer());
         if (!plan.LoadPlanFromDB(plans->value(F("Plan_Id")).toLong()) || plan.Fixed_Year_Overlap_Behaviour() != NewYear)
             continue;
         const OADate y = DateSerial(start.year(), plan.Fixed_Year_Start_Month(), plan.Fixed_Year_Start_Day());

@@ -119,6 +119,7 @@ std::unique_ptr<clsPlanTemplate> planAtStart(const AbsenceFields& absence)
     if (rows->EOF_())
         return nullptr;
     auto plan = std::make_unique<clsPlanTemplate>();
+    plan->setServer(ActiveServer());
     if (!plan->LoadPlanFromDB(rows->value(QStringLiteral("Plan_Id")).toLong()))
         return nullptr;
     return plan;

@@ -75,13 +75,13 @@ OADate GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, cons
         bool qualifies = false;
         switch (rule) {
         case OSPLeaverRoundingLastWorkingDay:
-            qualifies = GetDayType(*EmpData, x, false, OADate());
+            qualifies = (ActiveSession() && GetDayType(*ActiveSession(), *EmpData, x, false, OADate()));
             break;
         case OSPLeaverRoundingLastFriday:
             qualifies = friday;
             break;
         case OSPLeaverRoundingLastWorkingDayBeforeLastFriday:
-            qualifies = passedLastFriday && GetDayType(*EmpData, x, false, OADate());
+            qualifies = passedLastFriday && (ActiveSession() && GetDayType(*ActiveSession(), *EmpData, x, false, OADate()));
             break;
         default:
             return d;
@@ -151,6 +151,7 @@ RecordsetPtr GetAccruedRst(OADate ReportDate, const QString& PlanType, const QSt
             const EmployeeDataPtr employee = host.employee(report);
 
             clsOSPFixedYear year;
+            year.setSession(ActiveSession());
             year.setMaster_Id(masterId);
             year.setParent_Id(assignments->value(F("Ndx")).toLong());
             year.setPlan_Type(type);
@@ -160,7 +161,7 @@ RecordsetPtr GetAccruedRst(OADate ReportDate, const QString& PlanType, const QSt
             year.setFull_Adjusted(row.adjusted);
             year.GetEntitlements(*plan);
             const std::shared_ptr<clsTakenDuringPeriod> taken =
-                GetTakenInPeriod(masterId, *plan, row.start, report, true, false);
+                GetTakenInPeriod(*server, masterId, *plan, row.start, report, true, false);
 
             OADate accrualEnd = report;
             const OADate leaverDate = GetAccruedDate(plan, employee);

@@ -97,6 +97,7 @@ std::optional<double> GetAccruedEntitlement(OADate statusDate, OADate accruedTo,
         const long days = from > to ? 0 : (to - from) + 1;
         double value = QString::number(double(days) * entitlement / 365.25, 'f', 2).toDouble();
         clsPlanTemplate plan;
+        plan.setServer(ActiveServer());
         if (plan.LoadPlanFromDB(year->planId))
             value = ApplyCalcRounding(value, plan.Leaver_Rounding());
         return value;

@@ -1,5 +1,6 @@
 #include "engine/accrued_panel.h"
 
+#include "host/active_session.h"
 #include "engine/accrual_date.h"
 #include "engine/accrued_functions.h"
 #include "engine/bradford_factor.h"
@@ -57,7 +58,7 @@ std::optional<AccruedPanel> ShowRollingYearAccrual(qint32 masterId, const std::s
             reporting = (leave < today ? leave : today).addDays(-1);
 
         const bool rolling = plan->Year_Type_Flag() == RollingYear;
-        const OADate serviceDate = GetEntitlementServiceDate(*employee, *plan).dateOnly();
+        const OADate serviceDate = GetEntitlementServiceDate(*ActiveSession(), *employee, *plan).dateOnly();
         OADate start;
         if (rolling) {
             start = DateAdd(DateInterval::Year, -1, reporting);
@@ -66,7 +67,7 @@ std::optional<AccruedPanel> ShowRollingYearAccrual(qint32 masterId, const std::s
         } else {
             start = firstOfJanuary(reporting);
         }
-        panel.taken = GetTakenInPeriod(masterId, *plan, start, reporting, true, false);
+        panel.taken = GetTakenInPeriod(*ActiveServer(), masterId, *plan, start, reporting, true, false);
         panel.dateRange = durationText(start, reporting);
 
         const OADate since = rolling ? DateAdd(DateInterval::Year, -1, reporting) : firstOfJanuary(reporting);
@@ -148,7 +149,7 @@ std::optional<AccruedPanel> ShowFixedYearAccrual(qint32 masterId, const std::sha
         OADate yearStart = current.Start_Date;
         if (statusDate > yearStart)
             yearStart = statusDate;
-        panel.taken = GetTakenInPeriod(masterId, *plan, yearStart, accrualDate, true, false);
+        panel.taken = GetTakenInPeriod(*ActiveServer(), masterId, *plan, yearStart, accrualDate, true, false);
         fillBradford(panel, masterId, *plan, firstOfJanuary(accrualDate), accrualDate, current.Start_Date);
         panel.dateRange = durationText(yearStart, asAt);
 

@@ -81,6 +81,7 @@ std::vector<OSPPlanPtr> EmployeeCalculation::assignments() const
     Recordset& rs = ws_.plans();
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
         auto plan = std::make_shared<clsOSPPlan>();
+        plan->setSession(ActiveSession());
         plan->readRow(rs);
         result.push_back(plan);
     }
@@ -134,14 +135,18 @@ DayTypeFunction EmployeeCalculation::dayTypeFunction()
 {
     // The working pattern comes from the host once per date for the whole operation.
     return [this](const clsEmployeeExternalData& employee, OADate day, bool usePatternDate, OADate patternDate) {
-        return GetDayType(employee, day, usePatternDate, patternDate,
+        Session* session = ActiveSession();
+        return session && GetDayType(*session, employee, day, usePatternDate, patternDate,
                           [this](OADate at, qint32) { return host_.workingPattern(at); });
     };
 }
 
 QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, const QString& end, AMorPM half)
 {
-    const qint32 patternId = GetWorkingPatternId(host_.workingPattern(day));
+    Session* session = ActiveSession();
+    if (!session)
+        return QString();
+    const qint32 patternId = GetWorkingPatternId(*session, host_.workingPattern(day));
     auto it = hours_.find(patternId);
     if (it == hours_.end() || !it->second->isCurrent()) {
         // One read per pattern covers every absence day of the employee.
@@ -153,7 +158,7 @@ QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, cons
             if (rows[r].End_Date && rows[r].End_Date->day() > to.day())
                 to = *rows[r].End_Date;
         }
-        it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(patternId, ws_.masterId(), from, to)).first;
+        it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(session->server(), patternId, ws_.masterId(), from, to)).first;
     }
     return it->second->GetDayHours(day, start, end, half);
 }
@@ -198,7 +203,7 @@ void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTempla
     auto key = std::make_pair(start.day(), end.day());
     auto jobs = jobDates_.find(key);
     if (jobs == jobDates_.end())
-        jobs = jobDates_.emplace(key, ReadJobChangeDates(ws_.masterId(), start, end)).first;
+        jobs = jobDates_.emplace(key, ReadJobChangeDates(*ActiveSession(), ws_.masterId(), start, end)).first;
     QList<OADate> changeDates = jobs->second;
     const std::optional<EntitlementFigures> figures = CalculateEntitlements(
         *plan, start, end, changeDates, [this](OADate at) { return host_.employee(at); },
@@ -752,6 +757,7 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
             if (!plan) {
                 clearAbsenceCalculation(absence);
                 plan = std::make_shared<clsPlanTemplate>();
+                plan->setServer(ActiveServer());
             }
             AllocationState state;
             prepareAllocation(absence, plan, employee, state);

@@ -121,6 +121,7 @@ PlanAssignmentOutcome ValidatePlanAssignment(const PlanAssignmentEntry& entry)
     if (!employee) // the host has said why
         return PlanAssignmentOutcome::refusal(QString(), QString());
     clsPlanTemplate plan;
+    plan.setServer(ActiveServer());
     if (!plan.LoadPlanFromDB(entry.Plan_Id))
         return PlanAssignmentOutcome::refusal(QStringLiteral("The plan could not be found."), kPlanTitle);
     const OADate earliest =

@@ -11,6 +11,7 @@ PlanTemplatePtr PlanCache::byId(qint32 planId)
     if (it != byId_.constEnd())
         return it.value();
     auto plan = std::make_shared<clsPlanTemplate>();
+    plan->setServer(ActiveServer());
     const ReadFailureWatch reads(ActiveServer());
     PlanTemplatePtr found = planId > 0 && plan->LoadPlanFromDB(planId) ? plan : nullptr;
     // A template that could not be read is not "no template" for the employees after this one.
@@ -28,6 +29,7 @@ PlanTemplatePtr PlanCache::byName(const QString& planName)
     if (it != byName_.constEnd())
         return it.value();
     auto plan = std::make_shared<clsPlanTemplate>();
+    plan->setServer(ActiveServer());
     const ReadFailureWatch reads(ActiveServer());
     if (planName.isEmpty() || !plan->LoadPlanFromDBName(planName)) {
         if (!reads.failed())

@@ -1,5 +1,4 @@
 #include "engine/taken_in_period.h"
-#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
@@ -120,14 +119,12 @@ clsTakenDuringPeriod computeTakenInPeriod(const std::vector<AbsenceRowView>& abs
     return taken;
 }
 
-std::shared_ptr<clsTakenDuringPeriod> GetTakenInPeriod(qint32 MasterId, const clsPlanTemplate& plan, OADate fromDate,
-                                                       OADate toDate, bool absoluteRange, bool allDays)
+std::shared_ptr<clsTakenDuringPeriod> GetTakenInPeriod(ClsServerExe& db, qint32 MasterId, const clsPlanTemplate& plan,
+                                                       OADate fromDate, OADate toDate, bool absoluteRange, bool allDays)
 {
     auto empty = std::make_shared<clsTakenDuringPeriod>();
     try {
-        ClsServerExe* server = ActiveServer();
-        if (!server)
-            return empty;
+        ClsServerExe* server = &db;
         const TakenPlanFacts facts = TakenPlanFacts::of(plan);
         const OADate from = fromDate.dateOnly();
         const OADate to = toDate.dateOnly();

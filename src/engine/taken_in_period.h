@@ -10,6 +10,7 @@
 
 namespace osp {
 
+class ClsServerExe;
 class clsPlanTemplate;
 
 // What of a plan template the totals depend on.
@@ -38,7 +39,7 @@ clsTakenDuringPeriod computeTakenInPeriod(const std::vector<AbsenceRowView>& abs
 
 // The same from the database: reads the employee's absences and daily rows for
 // the period. Never none; all zero when nothing matches or the rows cannot be read.
-std::shared_ptr<clsTakenDuringPeriod> GetTakenInPeriod(qint32 MasterId, const clsPlanTemplate& plan, OADate fromDate,
+std::shared_ptr<clsTakenDuringPeriod> GetTakenInPeriod(ClsServerExe& server, qint32 MasterId, const clsPlanTemplate& plan, OADate fromDate,
                                                        OADate toDate, bool absoluteRange, bool allDays);
 
 } // namespace osp

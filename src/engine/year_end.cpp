@@ -153,6 +153,7 @@ BulkRunResult CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& plan, Progre
     if (result.message.isEmpty()) {
         plan->setCurrent_Valid_Start(newStart);
         plan->setCurrent_Valid_End(newEnd);
+        plan->setServer(ActiveServer());
         if (!plan->SavePlanToDB())
             result.message = QStringLiteral("The plan's new current year could not be saved.");
     }

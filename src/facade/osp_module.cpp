@@ -54,6 +54,8 @@ OSPModule::~OSPModule()
     attachSession(nullptr);
 }
 
+Session* OSPModule::workingSession() const { return session_ ? session_.get() : ActiveSession(); }
+
 void OSPModule::attachSession(SessionPtr session)
 {
     if (session_) {

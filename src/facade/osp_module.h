@@ -284,6 +284,10 @@ Q_SIGNALS:
     void Progress(qint32 FloodPercent, QString strCaption);
 
 private:
+    // The session an operation works in: the module's own, or, for a module
+    // that has not logged on, the active one (as ActiveSessionScope leaves it).
+    Session* workingSession() const;
+
     // Runs a host handler; a handler that throws counts as not having answered.
     template <typename Raise>
     bool raiseToHost(Raise&& raise) noexcept

@@ -112,7 +112,8 @@ CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::share
 std::shared_ptr<clsPlanTemplates> OSPModule::GetOSPPlans()
 {
     const ActiveSessionScope active(session_.get());
-    return LoadAllPlanTemplates();
+    Session* session = workingSession();
+    return session ? LoadAllPlanTemplates(session->server()) : std::make_shared<clsPlanTemplates>();
 }
 
 } // namespace osp

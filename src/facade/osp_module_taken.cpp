@@ -13,20 +13,24 @@ std::shared_ptr<clsTakenDuringPeriod> OSPModule::GetAbsenceDays(const QString& A
 {
     const ActiveSessionScope active(session_.get());
     try {
-        OSPPlanPtr assignment = GetPersonPlanAtDate(MasterId, AbsenceType, StartDate);
+        if (!workingSession())
+            return std::make_shared<clsTakenDuringPeriod>();
+        Session& session = *workingSession();
+        OSPPlanPtr assignment = GetPersonPlanAtDate(session, MasterId, AbsenceType, StartDate);
         if (!assignment) {
             // An employee who joined (or changed status) inside the period may
             // have been given the plan only then.
             const EmployeeDataPtr employee = GetEmployeeData(EndDate, MasterId);
             if (employee && employee->StatusDate() > StartDate)
-                assignment = GetPersonPlanAtDate(MasterId, AbsenceType, employee->StatusDate());
+                assignment = GetPersonPlanAtDate(session, MasterId, AbsenceType, employee->StatusDate());
         }
         if (!assignment)
             return std::make_shared<clsTakenDuringPeriod>();
         clsPlanTemplate plan;
+        plan.setServer(&session.server());
         if (!plan.LoadPlanFromDB(assignment->Plan_Id()))
             return std::make_shared<clsTakenDuringPeriod>();
-        return GetTakenInPeriod(MasterId, plan, StartDate, EndDate, bAbsoluteRangeOfDays, false);
+        return GetTakenInPeriod(session.server(), MasterId, plan, StartDate, EndDate, bAbsoluteRangeOfDays, false);
     } catch (...) {
         return std::make_shared<clsTakenDuringPeriod>();
     }

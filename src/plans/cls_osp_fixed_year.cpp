@@ -1,5 +1,5 @@
 #include "plans/cls_osp_fixed_year.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
@@ -48,7 +48,9 @@ bool clsOSPFixedYear::LoadData(qint32 lNdx)
 {
     try {
         RecordsetPtr rs;
-        if (!FetchRecordset(rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
+        if (!session_)
+            return false;
+        if (!FetchRecordset(session_->server(), rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
                             {Value(int(lNdx))}))
             return false;
         // The no-pro-rata figures are not stored; they keep what they were.
@@ -67,11 +69,11 @@ bool clsOSPFixedYear::LoadData(qint32 lNdx)
 bool clsOSPFixedYear::BatchUpdate()
 {
     try {
-        ClsServerExe* server = ActiveServer();
-        if (!server)
+        if (!session_)
             return false;
+        ClsServerExe* server = &session_->server();
         RecordsetPtr rs;
-        if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
+        if (!FetchRecordsetForAdd(*server, rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
                                   {Value(int(ndx_))}))
             return false;
         if (rs->RecordCount() == 0) {
@@ -107,13 +109,15 @@ bool clsOSPFixedYear::BatchUpdate()
 
 void clsOSPFixedYear::GetJobsInPeriod(OADate Start_Date, OADate End_Date, qint32 MasterId)
 {
-    jobChangeDates_ = ReadJobChangeDates(MasterId, Start_Date, End_Date);
+    jobChangeDates_ = session_ ? ReadJobChangeDates(*session_, MasterId, Start_Date, End_Date) : QList<OADate>{OADate()};
 }
 
 bool clsOSPFixedYear::GetEntitlements(const clsPlanTemplate& PlanTemplate, const EntitlementSources& sources)
 {
     try {
-        const EntitlementSources use = withDefaults(sources, masterId_);
+        if (!session_)
+            return false;
+        const EntitlementSources use = withDefaults(*session_, sources, masterId_);
         jobChangeDates_ = use.jobChangeDates(masterId_, startDate_, endDate_);
         const std::optional<EntitlementFigures> figures =
             CalculateEntitlements(PlanTemplate, startDate_, endDate_, jobChangeDates_, use.employeeAt, use.dayType);

@@ -11,6 +11,7 @@
 
 namespace osp {
 
+class Session;
 class clsPlanTemplate;
 class Recordset;
 
@@ -19,6 +20,11 @@ class Recordset;
 // Plan_Type too), computes with GetEntitlements and stores with BatchUpdate.
 class clsOSPFixedYear {
 public:
+    // The session the year is read, written and worked out through (none:
+    // every read or write fails).
+    Session* OwnerSession() const { return session_; }
+    void setSession(Session* session) { session_ = session; }
+
     qint32 Ndx() const { return ndx_; }
     void setNdx(qint32 value) { ndx_ = value; }
     qint32 Master_Id() const { return masterId_; }
@@ -91,6 +97,7 @@ public:
     void readRow(const Recordset& rs);
 
 private:
+    Session* session_ = nullptr;
     qint32 ndx_ = 0;
     qint32 masterId_ = 0;
     qint32 parentId_ = 0;

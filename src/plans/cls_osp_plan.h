@@ -12,12 +12,18 @@
 
 namespace osp {
 
+class Session;
 class clsOSPFixedYear;
 class Recordset;
 
 // One assignment of a plan template to an employee: a row of DB_OSP_PLANS.
 class clsOSPPlan {
 public:
+    // The session the assignment is read through (none: reading fails); the
+    // years it finds get it too.
+    Session* OwnerSession() const { return session_; }
+    void setSession(Session* session) { session_ = session; }
+
     qint32 Ndx() const { return ndx_; }
     void setNdx(qint32 value) { ndx_ = value; }
     qint32 Master_Id() const { return masterId_; }
@@ -52,6 +58,7 @@ public:
     bool isInForceAt(OADate date) const;
 
 private:
+    Session* session_ = nullptr;
     qint32 ndx_ = 0;
     qint32 masterId_ = 0;
     qint32 planId_ = 0;
@@ -69,7 +76,7 @@ using OSPPlanPtr = std::shared_ptr<clsOSPPlan>;
 
 // The employee's assignment of the type in force on the date; none without one.
 // When assignments overlap the latest-starting one is taken.
-OSPPlanPtr GetPersonPlanAtDate(qint32 Master_Id, const QString& planType, OADate date);
+OSPPlanPtr GetPersonPlanAtDate(Session& session, qint32 Master_Id, const QString& planType, OADate date);
 // The same choice over assignments already in memory (no database statement).
 OSPPlanPtr SelectPersonPlanAtDate(const std::vector<OSPPlanPtr>& plans, const QString& planType, OADate date);
 

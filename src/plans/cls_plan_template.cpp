@@ -1,5 +1,4 @@
 #include "plans/cls_plan_template.h"
-#include "host/active_session.h"
 
 #include "data/transaction_guard.h"
 
@@ -122,13 +121,10 @@ EntitlementBandsPtr defaultBands()
 
 // The bands of one plan, in service order; none when the statement failed or a
 // value is Null.
-EntitlementBandsPtr fetchBands(qint32 planId)
+EntitlementBandsPtr fetchBands(ClsServerExe& server, qint32 planId)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server)
-        return nullptr;
     // Ndx last keeps equal bands in the order they were saved on every server.
-    RecordsetPtr rs = server->FetchSQL(
+    RecordsetPtr rs = server.FetchSQL(
         QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ? "
                        "ORDER BY Length_Of_Service_Years, Length_Of_Service_Months, Ndx"),
         {Value(int(planId))});
@@ -220,14 +216,16 @@ bool clsPlanTemplate::LoadPlanFromDB(qint32 lPlanId)
         return false;
     }
     try {
+        if (!server_)
+            return false;
         RecordsetPtr rs;
-        if (!FetchRecordset(rs, QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"),
+        if (!FetchRecordset(*server_, rs, QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"),
                             {Value(int(lPlanId))}))
             return false;
         Values values;
         if (!readTemplateRow(*rs, &values))
             return false;
-        EntitlementBandsPtr bands = fetchBands(values.Plan_Id);
+        EntitlementBandsPtr bands = fetchBands(*server_, values.Plan_Id);
         if (!bands)
             return false;
         applyLoaded(values, std::move(bands));
@@ -240,8 +238,10 @@ bool clsPlanTemplate::LoadPlanFromDB(qint32 lPlanId)
 bool clsPlanTemplate::LoadPlanFromDBName(const QString& strPlanName)
 {
     try {
+        if (!server_)
+            return false;
         RecordsetPtr rs;
-        if (!FetchRecordset(rs, QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Name = ? ORDER BY Plan_Id"),
+        if (!FetchRecordset(*server_, rs, QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Name = ? ORDER BY Plan_Id"),
                             {Value(strPlanName)}))
             return false;
         return LoadPlanFromDB(rs->value(QStringLiteral("Plan_Id")).toLong());
@@ -263,7 +263,7 @@ void clsPlanTemplate::normaliseBeforeSave()
 
 bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
 {
-    ClsServerExe* server = ActiveServer();
+    ClsServerExe* server = server_;
     if (!server)
         return false;
     TransactionGuard transaction(*server);
@@ -271,7 +271,7 @@ bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
         return false;
 
     RecordsetPtr row;
-    if (!FetchRecordsetForAdd(row, QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"),
+    if (!FetchRecordsetForAdd(*server, row, QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"),
                               {Value(int(v_.Plan_Id))}))
         return false;
     if (row->RecordCount() == 0) {
@@ -298,7 +298,7 @@ bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
         return false;
 
     RecordsetPtr bandRows;
-    if (!FetchRecordsetForAdd(bandRows, QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Ndx = 0")))
+    if (!FetchRecordsetForAdd(*server, bandRows, QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Ndx = 0")))
         return false;
     // The bands are written under the plan's id; the objects keep their own Ndx and Plan_Id.
     for (const EntitlementBandPtr& band : *bands_) {

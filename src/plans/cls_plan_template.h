@@ -10,6 +10,7 @@
 
 namespace osp {
 
+class ClsServerExe;
 class Recordset;
 
 // Every stored value of a plan template, named as its property.
@@ -65,6 +66,11 @@ class clsPlanTemplate : public QObject {
 public:
     explicit clsPlanTemplate(QObject* parent = nullptr);
     ~clsPlanTemplate() override;
+
+    // The server the plan loads from and saves to (none: loading and saving
+    // fail). The module gives its own to the plans it hands out.
+    ClsServerExe* Server() const { return server_; }
+    void setServer(ClsServerExe* server) { server_ = server; }
 
     // 0 until the plan is first saved.
     qint32 Plan_Id() const { return v_.Plan_Id; }
@@ -200,6 +206,7 @@ private:
     clsPlanTemplateValues v_;
     EntitlementBandsPtr bands_;
     bool dirty_ = false;
+    ClsServerExe* server_ = nullptr;
 };
 
 using PlanTemplatePtr = std::shared_ptr<clsPlanTemplate>;

@@ -1,5 +1,4 @@
 #include "plans/cls_plan_templates.h"
-#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
@@ -8,13 +7,11 @@
 
 namespace osp {
 
-PlanTemplatesPtr LoadAllPlanTemplates()
+PlanTemplatesPtr LoadAllPlanTemplates(ClsServerExe& db)
 {
     auto plans = std::make_shared<clsPlanTemplates>();
     try {
-        ClsServerExe* server = ActiveServer();
-        if (!server)
-            return plans;
+        ClsServerExe* server = &db;
         // Two statements for the whole list rather than two per plan.
         RecordsetPtr rows = server->FetchSQL(QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES ORDER BY Plan_Name, Plan_Id"));
         RecordsetPtr bandRows = server->FetchSQL(QStringLiteral(
@@ -43,6 +40,7 @@ PlanTemplatesPtr LoadAllPlanTemplates()
             if (!clsPlanTemplate::readTemplateRow(*rows, &values))
                 continue;
             auto plan = std::make_shared<clsPlanTemplate>();
+            plan->setServer(server);
             EntitlementBandsPtr bands = bandsOf.value(values.Plan_Id);
             plan->applyLoaded(values, bands ? bands : std::make_shared<clsEntitlementBands>());
             plans->AddPlanTemplate(plan);

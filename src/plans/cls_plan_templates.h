@@ -7,6 +7,8 @@
 
 namespace osp {
 
+class ClsServerExe;
+
 // An ordered list of plan templates, as OSPModule::GetOSPPlans returns it.
 class clsPlanTemplates {
 public:
@@ -32,6 +34,7 @@ using PlanTemplatesPtr = std::shared_ptr<clsPlanTemplates>;
 
 // Every stored plan template with its bands, by Plan_Name. Empty when there are
 // none or the tables cannot be read.
-PlanTemplatesPtr LoadAllPlanTemplates();
+// Each plan keeps the server it was read from.
+PlanTemplatesPtr LoadAllPlanTemplates(ClsServerExe& server);
 
 } // namespace osp

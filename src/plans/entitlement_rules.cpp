@@ -138,9 +138,9 @@ OADate GetEntitlementServiceDate(const clsEmployeeExternalData& employee, const 
     return starterCutOff(employee, plan, base, dayType);
 }
 
-OADate GetEntitlementServiceDate(const clsEmployeeExternalData& employee, const clsPlanTemplate& plan)
+OADate GetEntitlementServiceDate(Session& session, const clsEmployeeExternalData& employee, const clsPlanTemplate& plan)
 {
-    return GetEntitlementServiceDate(employee, plan, CalendarDayType());
+    return GetEntitlementServiceDate(employee, plan, CalendarDayType(session));
 }
 
 } // namespace osp

@@ -7,6 +7,7 @@
 
 namespace osp {
 
+class Session;
 class clsEmployeeExternalData;
 class clsPlanTemplate;
 
@@ -33,6 +34,6 @@ double GetWeeksInYear(qint16 year);
 OADate GetEntitlementServiceDate(const clsEmployeeExternalData& employee, const clsPlanTemplate& plan,
                                  const DayTypeFunction& dayType);
 // The same with the calendar's own working-day answer.
-OADate GetEntitlementServiceDate(const clsEmployeeExternalData& employee, const clsPlanTemplate& plan);
+OADate GetEntitlementServiceDate(Session& session, const clsEmployeeExternalData& employee, const clsPlanTemplate& plan);
 
 } // namespace osp

@@ -10,6 +10,8 @@
 
 namespace osp {
 
+class HostGateway;
+class Session;
 class clsPlanTemplate;
 class clsTakenDuringPeriod;
 
@@ -22,19 +24,19 @@ using TakenInPeriodFunction = std::function<std::shared_ptr<clsTakenDuringPeriod
 using JobChangeDatesFunction = std::function<QList<OADate>(qint32 masterId, OADate startDate, OADate endDate)>;
 
 struct EntitlementSources {
-    EmployeeAtFunction employeeAt;       // default: the host, through CurrentModule
+    EmployeeAtFunction employeeAt;       // default: the session's host
     DayTypeFunction dayType;             // default: the calendar's GetDayType
     TakenInPeriodFunction takenInPeriod; // default: GetTakenInPeriod over the stored daily rows
     JobChangeDatesFunction jobChangeDates; // default: the host's job-history statement
 };
 
-// The component's own answers.
-EmployeeAtFunction HostEmployeeData(qint32 masterId);
-DayTypeFunction CalendarDayType();
-TakenInPeriodFunction StoredTakenInPeriod();
-JobChangeDatesFunction HostJobChangeDates();
+// The component's own answers, from the session (which must outlive them).
+EmployeeAtFunction HostEmployeeData(HostGateway& host, qint32 masterId);
+DayTypeFunction CalendarDayType(Session& session);
+TakenInPeriodFunction StoredTakenInPeriod(Session& session);
+JobChangeDatesFunction HostJobChangeDates(Session& session);
 
-// The sources with every empty member replaced by the component's own answer.
-EntitlementSources withDefaults(EntitlementSources sources, qint32 masterId);
+// The sources with every empty member replaced by the session's own answer.
+EntitlementSources withDefaults(Session& session, EntitlementSources sources, qint32 masterId);
 
 } // namespace osp

@@ -4,7 +4,7 @@
 #include "data/fetch_helpers.h"
 #include "data/transaction_guard.h"
 #include "data/recordset.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include <algorithm>
 #include <optional>
@@ -119,20 +119,20 @@ bool IsSingleSelectStatement(const QString& sql)
     return !words.contains(QLatin1String(";")) && !words.contains(QLatin1String("INTO"));
 }
 
-QList<OADate> ReadJobChangeDates(qint32 masterId, OADate startDate, OADate endDate)
+QList<OADate> ReadJobChangeDates(Session& session, qint32 masterId, OADate startDate, OADate endDate)
 {
     const QList<OADate> noSplit{OADate()};
-    const QString sql = ActiveHost().GetJobDatesSQL(masterId, startDate, endDate);
+    const QString sql = session.host().GetJobDatesSQL(masterId, startDate, endDate);
     if (sql.trimmed().isEmpty() || !IsSingleSelectStatement(sql))
         return noSplit;
     // The host's statement may fail. PostgreSQL refuses every later statement of a
     // transaction in which one failed, so inside one it runs behind a savepoint.
-    ClsServerExe* server = ActiveServer();
+    ClsServerExe* server = &session.server();
     std::optional<TransactionGuard> savepoint;
     if (server && server->transactionDepth() > 0 && !server->dialect().isSQLite())
         savepoint.emplace(*server, TransactionGuard::Kind::Savepoint);
     RecordsetPtr rs;
-    if (!FetchRecordset(rs, sql))
+    if (!FetchRecordset(*server, rs, sql))
         return noSplit;
     if (savepoint)
         savepoint->commit();

@@ -7,6 +7,8 @@
 
 namespace osp {
 
+class Session;
+
 // One row of the employee's job history as the host's statement returns it.
 struct JobRow {
     OADate Start_Date;
@@ -30,7 +32,7 @@ bool IsSingleSelectStatement(const QString& sql);
 
 // Asks the host for its job-history statement (RequestJobDatesSQL), runs it when
 // it is a single SELECT, and returns ComputeJobChangeDates of its rows. One
-// element 0 when there is no module, no statement, a refused or failing one, or no rows.
-QList<OADate> ReadJobChangeDates(qint32 masterId, OADate startDate, OADate endDate);
+// element 0 when there is no statement, a refused or failing one, or no rows.
+QList<OADate> ReadJobChangeDates(Session& session, qint32 masterId, OADate startDate, OADate endDate);
 
 } // namespace osp

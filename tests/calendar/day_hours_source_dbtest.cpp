@@ -15,19 +15,19 @@ constexpr qint32 kEmployee = 5;
 
 // The hours of a day the way a single day is looked up: the employee's override
 // sessions, else the pattern's sessions, else the pattern's day defaults.
-QString hoursOneDayAtATime(qint32 patternId, qint32 masterId, OADate date, const QString& start, const QString& end,
+QString hoursOneDayAtATime(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate date, const QString& start, const QString& end,
                            AMorPM half)
 {
-    clsShiftSessions overrides;
+    clsShiftSessions overrides(&server);
     overrides.InitialiseSessions(date, patternId, SessionType::OverrideSession, masterId);
     if (overrides.Count() > 0)
         return overrides.GetHours(start, end, half);
-    clsShiftSessions sessions;
+    clsShiftSessions sessions(&server);
     sessions.InitialiseSessions(date, patternId, SessionType::Session, masterId);
     if (sessions.Count() > 0)
         return sessions.GetHours(start, end, half);
     if (patternId > 0) {
-        clsShiftDayDefaults defaults;
+        clsShiftDayDefaults defaults(&server);
         defaults.InitialiseDayDefaults(patternId);
         if (defaults.Ndx() > 0)
             return defaults.GetHours(start, end, half);
@@ -46,7 +46,7 @@ protected:
         bareId = test::addPattern(QStringLiteral("Bare's"));
         lunchId = test::addBreakType(QStringLiteral("Lunch 'n' Learn"));
 
-        clsShiftDayDefaults defaults;
+        clsShiftDayDefaults defaults(&server());
         defaults.setShiftPlanId(patternId);
         defaults.setDefaultStartTime(QStringLiteral("09:00"));
         defaults.setDefaultEndTime(QStringLiteral("17:00"));
@@ -70,12 +70,13 @@ protected:
     void addSession(qint32 pattern, qint32 masterId, const Value& date, const char* start, const char* end,
                     bool withLunch, SessionType type = SessionType::Session)
     {
-        clsShiftSessions dayOf;
+        clsShiftSessions dayOf(&server());
         dayOf.setShiftPlanId(pattern);
         dayOf.setMasterId(masterId);
         dayOf.setDayStartTime(QStringLiteral("00:00"));
         dayOf.setDayEndTime(QStringLiteral("24:00"));
         auto s = std::make_shared<clsShiftSession>();
+        s->setServer(&server());
         s->setSessionDate(date.toDate());
         s->setShiftSessionType(type);
         s->setSessionStartTime(QString::fromLatin1(start));
@@ -93,7 +94,7 @@ protected:
 
 TEST_P(DayHoursSourceTest, TakesOverridesThenSessionsThenDefaults)
 {
-    DayHoursSource source(patternId, kEmployee, day(2021, 3, 1).toDate(), day(2021, 3, 31).toDate());
+    DayHoursSource source(server(), patternId, kEmployee, day(2021, 3, 1).toDate(), day(2021, 3, 31).toDate());
     EXPECT_TRUE(source.isLoaded());
     struct Case {
         const char* what;
@@ -114,10 +115,10 @@ TEST_P(DayHoursSourceTest, TakesOverridesThenSessionsThenDefaults)
         EXPECT_EQ(source.GetDayHours(c.date.toDate(), QString(), QString(), c.half), QString::fromLatin1(c.expected))
             << c.what;
 
-    DayHoursSource bare(bareId, kEmployee, day(2021, 3, 1).toDate(), day(2021, 3, 31).toDate());
+    DayHoursSource bare(server(), bareId, kEmployee, day(2021, 3, 1).toDate(), day(2021, 3, 31).toDate());
     EXPECT_EQ(bare.GetDayHours(day(2021, 3, 1).toDate(), QString(), QString(), AMorPM::Both), QString());
     EXPECT_EQ(bare.GetDayHours(day(2021, 3, 5).toDate(), QString(), QString(), AMorPM::Both), QStringLiteral("01:30"));
-    DayHoursSource noPattern(0, kEmployee, day(2021, 3, 1).toDate(), day(2021, 3, 31).toDate());
+    DayHoursSource noPattern(server(), 0, kEmployee, day(2021, 3, 1).toDate(), day(2021, 3, 31).toDate());
     EXPECT_EQ(noPattern.GetDayHours(day(2021, 3, 1).toDate(), QString(), QString(), AMorPM::Both), QString());
     EXPECT_EQ(noPattern.GetDayHours(day(2021, 3, 4).toDate(), QString(), QString(), AMorPM::Both),
               QStringLiteral("08:00"));
@@ -128,7 +129,7 @@ TEST_P(DayHoursSourceTest, AnswersAsTheDayByDayLookupWithoutAStatementPerDay)
     const OADate first = day(2021, 2, 25).toDate();
     const OADate last = day(2021, 3, 8).toDate();
     const qint64 before = server().statementCount();
-    DayHoursSource source(patternId, kEmployee, first, last);
+    DayHoursSource source(server(), patternId, kEmployee, first, last);
     const qint64 loaded = server().statementCount();
     EXPECT_LE(loaded - before, 9);
 
@@ -148,7 +149,7 @@ TEST_P(DayHoursSourceTest, AnswersAsTheDayByDayLookupWithoutAStatementPerDay)
     std::size_t i = 0;
     for (OADate d = first; d <= last; d = d.addDays(1))
         for (const Window& w : windows)
-            EXPECT_EQ(answers[i++], hoursOneDayAtATime(patternId, kEmployee, d, QString::fromLatin1(w.start),
+            EXPECT_EQ(answers[i++], hoursOneDayAtATime(server(), patternId, kEmployee, d, QString::fromLatin1(w.start),
                                                        QString::fromLatin1(w.end), w.half))
                 << d.toQDate().toString(Qt::ISODate).toStdString() << " " << w.start << "-" << w.end << " "
                 << int(w.half);
@@ -157,7 +158,7 @@ TEST_P(DayHoursSourceTest, AnswersAsTheDayByDayLookupWithoutAStatementPerDay)
     for (OADate d = first; d <= last; d = d.addDays(1)) {
         for (SessionType type : {SessionType::Session, SessionType::OverrideSession}) {
             const auto fromRange = source.sessionsOf(d, type);
-            clsShiftSessions single;
+            clsShiftSessions single(&server());
             single.InitialiseSessions(d, patternId, type, kEmployee);
             const std::string at = d.toQDate().toString(Qt::ISODate).toStdString();
             EXPECT_EQ(fromRange->Count(), single.Count()) << at;
@@ -175,7 +176,7 @@ TEST_P(DayHoursSourceTest, AnswersAsTheDayByDayLookupWithoutAStatementPerDay)
 
 TEST_P(DayHoursSourceTest, DaysOutsideTheRangeAreReadOnTheirOwn)
 {
-    DayHoursSource source(patternId, kEmployee, day(2021, 3, 1).toDate(), day(2021, 3, 1).toDate());
+    DayHoursSource source(server(), patternId, kEmployee, day(2021, 3, 1).toDate(), day(2021, 3, 1).toDate());
     EXPECT_FALSE(source.covers(day(2021, 3, 4).toDate()));
     EXPECT_EQ(source.GetDayHours(day(2021, 3, 4).toDate(), QString(), QString(), AMorPM::Both),
               QStringLiteral("08:00"));

@@ -101,7 +101,7 @@ protected:
         clsEmployeeExternalData employee;
         employee.setMaster_Id(masterId);
         employee.setPublicHolidayPlan(holidayPlan);
-        return GetDayType(employee, date.toDate(), false, OADate());
+        return GetDayType(session(), employee, date.toDate(), false, OADate());
     }
 
     OSPModule module;
@@ -173,11 +173,11 @@ TEST_P(DayTypeTest, AsksTheHostForThePatternOnlyWhenNoOverrideDecides)
     employee.setPublicHolidayPlan(kOwnPlan);
 
     host.clearEvents();
-    EXPECT_FALSE(GetDayType(employee, kOverrideOff.toDate(), false, OADate()));
-    EXPECT_TRUE(GetDayType(employee, kOverrideOnNoPattern.toDate(), false, OADate()));
+    EXPECT_FALSE(GetDayType(session(), employee, kOverrideOff.toDate(), false, OADate()));
+    EXPECT_TRUE(GetDayType(session(), employee, kOverrideOnNoPattern.toDate(), false, OADate()));
     EXPECT_EQ(host.count(QStringLiteral("RequestEmpWorkingPattern")), 0);
 
-    EXPECT_TRUE(GetDayType(employee, kPlainDay.toDate(), false, OADate()));
+    EXPECT_TRUE(GetDayType(session(), employee, kPlainDay.toDate(), false, OADate()));
     const QList<test::RaisedEvent> asked = host.eventsNamed(QStringLiteral("RequestEmpWorkingPattern"));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.front().args, (QStringList{QStringLiteral("7"), QStringLiteral("2021-03-01")}));
@@ -209,7 +209,7 @@ TEST_P(DayTypeTest, AsksForThePatternAtThePatternDateWhenToldTo)
     };
     for (const Case& c : cases) {
         host.clearEvents();
-        EXPECT_EQ(GetDayType(employee, holiday, c.usePatternDate, c.patternDate), c.expected) << c.what;
+        EXPECT_EQ(GetDayType(session(), employee, holiday, c.usePatternDate, c.patternDate), c.expected) << c.what;
         const QList<test::RaisedEvent> asked = host.eventsNamed(QStringLiteral("RequestEmpWorkingPattern"));
         ASSERT_EQ(asked.size(), 1) << c.what;
         EXPECT_EQ(asked.front().args.value(1), QString::fromLatin1(c.askedAt)) << c.what;
@@ -227,8 +227,8 @@ TEST_P(DayTypeTest, AGivenResolverReplacesTheHostQuestion)
         return kIgnoresPublic;
     };
     host.clearEvents();
-    EXPECT_TRUE(GetDayType(employee, kOwnPublic.toDate(), false, OADate(), resolver));
-    EXPECT_FALSE(GetDayType(employee, kOwnCompany.toDate(), true, day(2021, 5, 1).toDate(), resolver));
+    EXPECT_TRUE(GetDayType(session(), employee, kOwnPublic.toDate(), false, OADate(), resolver));
+    EXPECT_FALSE(GetDayType(session(), employee, kOwnCompany.toDate(), true, day(2021, 5, 1).toDate(), resolver));
     EXPECT_EQ(host.count(QStringLiteral("RequestEmpWorkingPattern")), 0);
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0], qMakePair(kOwnPublic.toDate().serial(), kWithout));
@@ -240,10 +240,10 @@ TEST_P(DayTypeTest, AFailingResolverGivesNoWorkingDay)
     clsEmployeeExternalData employee;
     employee.setMaster_Id(kWithout);
     const PatternNameResolver throwing = [](OADate, qint32) -> QString { throw std::runtime_error("host gone"); };
-    EXPECT_FALSE(GetDayType(employee, kPlainDay.toDate(), false, OADate(), throwing));
+    EXPECT_FALSE(GetDayType(session(), employee, kPlainDay.toDate(), false, OADate(), throwing));
     // An override day still decides without asking.
     employee.setMaster_Id(kWithOverrides);
-    EXPECT_TRUE(GetDayType(employee, kOverrideOnNoPattern.toDate(), false, OADate(), throwing));
+    EXPECT_TRUE(GetDayType(session(), employee, kOverrideOnNoPattern.toDate(), false, OADate(), throwing));
 }
 
 OSP_INSTANTIATE_DB_TESTS(DayTypeTest);

@@ -36,6 +36,7 @@ protected:
         dayOf.setShiftSessionType(type);
         dayOf.setDayDate(date);
         auto s = std::make_shared<clsShiftSession>();
+        s->setServer(&server());
         s->setSessionDate(date);
         s->setShiftSessionType(type);
         s->setSessionStartTime(QStringLiteral("09:00"));
@@ -61,7 +62,7 @@ protected:
 TEST_P(ShiftSessionsTest, ASavedSessionReloadsWithItsBreaks)
 {
     const OADate date = day(2021, 3, 1).toDate();
-    clsShiftSessions editing;
+    clsShiftSessions editing(&server());
     editing.setMasterId(0);
     const ShiftSessionPtr s = newSession(editing, date);
     s->setOverrideHours(7.5);
@@ -84,7 +85,7 @@ TEST_P(ShiftSessionsTest, ASavedSessionReloadsWithItsBreaks)
     EXPECT_EQ(row->value(QStringLiteral("Override_BreakHours_Checked")).toLong(), 1);
     EXPECT_EQ(test::countRows(QStringLiteral("REF_SHIFT_SESSION_BREAKS")), 2);
 
-    clsShiftSessions loaded;
+    clsShiftSessions loaded(&server());
     ASSERT_TRUE(loaded.InitialiseSessions(date, patternId, SessionType::Session));
     EXPECT_EQ(loaded.ShiftPlanName(), kPattern);
     ASSERT_EQ(loaded.Count(), 1);
@@ -113,7 +114,7 @@ TEST_P(ShiftSessionsTest, ASavedSessionReloadsWithItsBreaks)
 TEST_P(ShiftSessionsTest, ASecondSaveChangesRowsInPlace)
 {
     const OADate date = day(2021, 3, 1).toDate();
-    clsShiftSessions editing;
+    clsShiftSessions editing(&server());
     const ShiftSessionPtr s = newSession(editing, date);
     ASSERT_TRUE(s->SaveSession());
     const qint32 sessionNdx = s->Ndx();
@@ -134,7 +135,7 @@ TEST_P(ShiftSessionsTest, ASecondSaveChangesRowsInPlace)
     EXPECT_EQ(breaks->value(QStringLiteral("Ndx")).toLong(), lunchNdx);
     EXPECT_EQ(breaks->value(QStringLiteral("Break_End_Time")).toString(), QStringLiteral("13:00"));
 
-    clsShiftSessions loaded;
+    clsShiftSessions loaded(&server());
     loaded.InitialiseSessions(date, patternId, SessionType::Session);
     EXPECT_EQ(loaded.GetHours(), QStringLiteral("07:50")); // 9:00 less an hour of lunch and ten minutes of tea
 }
@@ -142,7 +143,7 @@ TEST_P(ShiftSessionsTest, ASecondSaveChangesRowsInPlace)
 TEST_P(ShiftSessionsTest, AFailedSaveWritesNothing)
 {
     const OADate date = day(2021, 3, 1).toDate();
-    clsShiftSessions editing;
+    clsShiftSessions editing(&server());
     const ShiftSessionPtr s = newSession(editing, date);
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE REF_SHIFT_SESSION_BREAKS RENAME TO BREAKS_AWAY")),
               QStringLiteral("Success"));
@@ -169,10 +170,10 @@ TEST_P(ShiftSessionsTest, AFailedSaveWritesNothing)
 TEST_P(ShiftSessionsTest, DeleteSessionRemovesOnlyItsOwnRows)
 {
     const OADate date = day(2021, 3, 1).toDate();
-    clsShiftSessions editing;
+    clsShiftSessions editing(&server());
     const ShiftSessionPtr first = newSession(editing, date);
     ASSERT_TRUE(first->SaveSession());
-    clsShiftSessions otherDay;
+    clsShiftSessions otherDay(&server());
     const ShiftSessionPtr second = newSession(otherDay, day(2021, 3, 2).toDate());
     ASSERT_TRUE(second->SaveSession());
 
@@ -192,7 +193,7 @@ TEST_P(ShiftSessionsTest, InitialiseSessionsTakesTheSplitAndWindowOfTheDate)
     test::addPatternDay(kPattern, withSplit, 1, Value("12:30"));
     test::addPatternDay(kPattern, withoutSplit, 1);
     test::addPersonDay(5, withSplit, 2, Value("11:00"));
-    clsShiftDayDefaults defaults;
+    clsShiftDayDefaults defaults(&server());
     defaults.setShiftPlanId(patternId);
     defaults.setAMPMSplit(QStringLiteral("12:00"));
     defaults.setDayStartTime(QStringLiteral("06:00"));
@@ -217,7 +218,7 @@ TEST_P(ShiftSessionsTest, InitialiseSessionsTakesTheSplitAndWindowOfTheDate)
         {"no defaults: 13:00", withoutSplit, bare, SessionType::Session, 0, "13:00", "07:00"},
     };
     for (const Case& c : cases) {
-        clsShiftSessions sessions;
+        clsShiftSessions sessions(&server());
         EXPECT_TRUE(sessions.InitialiseSessions(c.date.toDate(), c.pattern, c.type, c.masterId)) << c.what;
         EXPECT_EQ(sessions.AMPMSplit(), QString::fromLatin1(c.split)) << c.what;
         EXPECT_EQ(sessions.DayStartTime(), QString::fromLatin1(c.dayStart)) << c.what;
@@ -230,9 +231,9 @@ TEST_P(ShiftSessionsTest, InitialiseSessionsTakesTheSplitAndWindowOfTheDate)
 TEST_P(ShiftSessionsTest, OverrideAndPatternSessionsAreKeptApart)
 {
     const OADate date = day(2021, 3, 1).toDate();
-    clsShiftSessions pattern;
+    clsShiftSessions pattern(&server());
     ASSERT_TRUE(newSession(pattern, date)->SaveSession());
-    clsShiftSessions own;
+    clsShiftSessions own(&server());
     own.setMasterId(5);
     const ShiftSessionPtr late = newSession(own, date, SessionType::OverrideSession);
     late->setSessionStartTime(QStringLiteral("13:00"));
@@ -240,6 +241,7 @@ TEST_P(ShiftSessionsTest, OverrideAndPatternSessionsAreKeptApart)
     late->ClearBreaks();
     ASSERT_TRUE(late->SaveSession());
     auto early = std::make_shared<clsShiftSession>();
+    early->setServer(&server());
     early->setSessionDate(date);
     early->setShiftSessionType(SessionType::OverrideSession);
     early->setSessionStartTime(QStringLiteral("08:00"));
@@ -251,7 +253,7 @@ TEST_P(ShiftSessionsTest, OverrideAndPatternSessionsAreKeptApart)
     ASSERT_EQ(rows->RecordCount(), 2);
     EXPECT_EQ(rows->value(QStringLiteral("Session_Type")).toString(), QStringLiteral("Override"));
 
-    clsShiftSessions overrides;
+    clsShiftSessions overrides(&server());
     ASSERT_TRUE(overrides.InitialiseSessions(date, patternId, SessionType::OverrideSession, 5));
     ASSERT_EQ(overrides.Count(), 2);
     EXPECT_EQ(overrides.Item(1)->SessionStartTime(), QStringLiteral("08:00")); // by start time
@@ -259,10 +261,10 @@ TEST_P(ShiftSessionsTest, OverrideAndPatternSessionsAreKeptApart)
     EXPECT_TRUE(overrides.Item(QStringLiteral("2") + QString::number(early->Ndx())));
     EXPECT_EQ(overrides.GetHours(), QStringLiteral("09:00"));
 
-    clsShiftSessions patternOnly;
+    clsShiftSessions patternOnly(&server());
     ASSERT_TRUE(patternOnly.InitialiseSessions(date, patternId, SessionType::Session));
     EXPECT_EQ(patternOnly.Count(), 1);
-    clsShiftSessions otherEmployee;
+    clsShiftSessions otherEmployee(&server());
     ASSERT_TRUE(otherEmployee.InitialiseSessions(date, patternId, SessionType::OverrideSession, 6));
     EXPECT_EQ(otherEmployee.Count(), 0);
 }
@@ -270,6 +272,7 @@ TEST_P(ShiftSessionsTest, OverrideAndPatternSessionsAreKeptApart)
 TEST_P(ShiftSessionsTest, BreaksAreFoundByTypeId)
 {
     clsShiftSession s;
+    s.setServer(&server());
     EXPECT_FALSE(s.AddBreakByName(QStringLiteral("Nobody's Break"), QStringLiteral("12:00"), QStringLiteral("12:30")));
     EXPECT_EQ(s.SessionBreaks()->Count(), 0);
     const SessionBreakPtr b = s.AddBreakByID(Value(teaId), QStringLiteral("15:00"), QStringLiteral("15:15"));
@@ -280,12 +283,12 @@ TEST_P(ShiftSessionsTest, BreaksAreFoundByTypeId)
 
     // A break whose type row is gone is not loaded.
     const OADate date = day(2021, 3, 1).toDate();
-    clsShiftSessions editing;
+    clsShiftSessions editing(&server());
     const ShiftSessionPtr saved = newSession(editing, date);
     ASSERT_TRUE(saved->SaveSession());
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_BREAK_TYPES WHERE Ndx = ?"), {Value(teaId)}),
               QStringLiteral("Success"));
-    clsShiftSessions loaded;
+    clsShiftSessions loaded(&server());
     loaded.InitialiseSessions(date, patternId, SessionType::Session);
     ASSERT_EQ(loaded.Count(), 1);
     ASSERT_EQ(loaded.Item(1)->SessionBreaks()->Count(), 1);
@@ -294,14 +297,14 @@ TEST_P(ShiftSessionsTest, BreaksAreFoundByTypeId)
 
 TEST_P(ShiftSessionsTest, DayDefaultsSaveReloadAndDelete)
 {
-    EXPECT_FALSE(HasDayDefaults(patternId));
-    clsShiftDayDefaults none;
+    EXPECT_FALSE(HasDayDefaults(server(), patternId));
+    clsShiftDayDefaults none(&server());
     ASSERT_TRUE(none.InitialiseDayDefaults(patternId));
     EXPECT_EQ(none.Ndx(), 0);
     EXPECT_EQ(none.ShiftPlanName(), kPattern);
     EXPECT_EQ(none.DefaultStartTime(), QStringLiteral("09:00"));
 
-    clsShiftDayDefaults defaults;
+    clsShiftDayDefaults defaults(&server());
     defaults.setShiftPlanId(patternId);
     defaults.setDayStartTime(QStringLiteral("00:00"));
     defaults.setDayEndTime(QStringLiteral("24:00"));
@@ -312,13 +315,13 @@ TEST_P(ShiftSessionsTest, DayDefaultsSaveReloadAndDelete)
     ASSERT_TRUE(defaults.SaveDayDefaults());
     ASSERT_GT(defaults.Ndx(), 0);
     EXPECT_EQ(defaults.DefaultBreaks()->Item(1)->DefaultID(), defaults.Ndx());
-    EXPECT_TRUE(HasDayDefaults(patternId));
+    EXPECT_TRUE(HasDayDefaults(server(), patternId));
 
     RecordsetPtr row = rowsOf(QStringLiteral("SELECT * FROM REF_SHIFT_DAY_DEFAULTS"));
     ASSERT_EQ(row->RecordCount(), 1);
     EXPECT_EQ(row->value(QStringLiteral("Default_End_Time")).toString(), QStringLiteral("24:00"));
 
-    clsShiftDayDefaults loaded;
+    clsShiftDayDefaults loaded(&server());
     ASSERT_TRUE(loaded.InitialiseDayDefaults(patternId));
     EXPECT_EQ(loaded.Ndx(), defaults.Ndx());
     EXPECT_EQ(loaded.DefaultEndTime(), QStringLiteral("24:00"));
@@ -330,25 +333,25 @@ TEST_P(ShiftSessionsTest, DayDefaultsSaveReloadAndDelete)
     EXPECT_EQ(loaded.GetHours(QString(), QString(), AMorPM::PM), QStringLiteral("07:30"));
 
     ASSERT_TRUE(loaded.DeleteDayDefaults());
-    EXPECT_FALSE(HasDayDefaults(patternId));
+    EXPECT_FALSE(HasDayDefaults(server(), patternId));
     EXPECT_EQ(test::countRows(QStringLiteral("REF_SHIFT_DEFAULT_BREAKS")), 0);
 }
 
 TEST_P(ShiftSessionsTest, WritesInvalidateWhatWasReadBefore)
 {
     const OADate date = day(2021, 3, 1).toDate();
-    DayHoursSource source(patternId, 5, date, date);
+    DayHoursSource source(server(), patternId, 5, date, date);
     EXPECT_TRUE(source.isCurrent());
     EXPECT_EQ(source.GetDayHours(date, QString(), QString(), AMorPM::Both), QString());
 
-    clsShiftSessions editing;
+    clsShiftSessions editing(&server());
     ASSERT_TRUE(newSession(editing, date)->SaveSession());
     EXPECT_FALSE(source.isCurrent());
-    DayHoursSource fresh(patternId, 5, date, date);
+    DayHoursSource fresh(server(), patternId, 5, date, date);
     EXPECT_TRUE(fresh.isCurrent());
     EXPECT_EQ(fresh.GetDayHours(date, QString(), QString(), AMorPM::Both), QStringLiteral("08:00"));
 
-    clsShiftDayDefaults defaults;
+    clsShiftDayDefaults defaults(&server());
     defaults.setShiftPlanId(patternId);
     ASSERT_TRUE(defaults.SaveDayDefaults());
     EXPECT_FALSE(fresh.isCurrent());

@@ -136,7 +136,7 @@ TEST_P(WorkingCalendarTest, AYearOfAnswersMatchesThePlainQueries)
             const OADate date = OADate::fromQDate(d);
             const QString pattern = CurrentModule()->GetEmployeeWorkingPattern(date, e.masterId);
             const bool expected = dayTypeByQueries(e.masterId, e.holidayPlan, pattern, date);
-            ASSERT_EQ(GetDayType(employee, date, false, OADate()), expected)
+            ASSERT_EQ(GetDayType(session(), employee, date, false, OADate()), expected)
                 << "employee " << e.masterId << " on " << d.toString(Qt::ISODate).toStdString();
             working += expected ? 1 : 0;
             ++days;
@@ -156,14 +156,14 @@ TEST_P(WorkingCalendarTest, AYearOfAnswersCostsNoStatementOnceLoaded)
     employee.setPublicHolidayPlan(kOwnPlan);
 
     const qint64 before = server().statementCount();
-    GetDayType(employee, day(2021, 1, 4).toDate(), false, OADate()); // reads what the employee needs
+    GetDayType(session(), employee, day(2021, 1, 4).toDate(), false, OADate()); // reads what the employee needs
     const qint64 loaded = server().statementCount();
     EXPECT_GT(loaded, before);
     EXPECT_LE(loaded - before, 6);
 
     int working = 0;
     for (QDate d(2021, 1, 1); d.year() == 2021; d = d.addDays(1))
-        working += GetDayType(employee, OADate::fromQDate(d), false, OADate()) ? 1 : 0;
+        working += GetDayType(session(), employee, OADate::fromQDate(d), false, OADate()) ? 1 : 0;
     EXPECT_EQ(server().statementCount(), loaded);
     EXPECT_GT(working, 200);
 
@@ -172,7 +172,7 @@ TEST_P(WorkingCalendarTest, AYearOfAnswersCostsNoStatementOnceLoaded)
     other.setMaster_Id(2);
     host.setWorkingPattern(2, OADate(), kWeekdays);
     for (QDate d(2021, 1, 1); d.year() == 2021; d = d.addDays(1))
-        GetDayType(other, OADate::fromQDate(d), false, OADate());
+        GetDayType(session(), other, OADate::fromQDate(d), false, OADate());
     EXPECT_EQ(server().statementCount(), loaded + 1);
 }
 
@@ -186,35 +186,35 @@ TEST_P(WorkingCalendarTest, WritesAreSeenAfterAnInvalidation)
     const OADate monday = day(2021, 3, 1).toDate();
     const OADate tuesday = day(2021, 3, 2).toDate();
 
-    ASSERT_TRUE(GetDayType(employee, monday, false, OADate()));
-    ASSERT_FALSE(GetDayType(employee, tuesday, false, OADate()));
+    ASSERT_TRUE(GetDayType(session(), employee, monday, false, OADate()));
+    ASSERT_FALSE(GetDayType(session(), employee, tuesday, false, OADate()));
     const quint64 generation = workingCalendarGeneration();
-    const std::shared_ptr<WorkingCalendar> before = currentWorkingCalendar();
+    const std::shared_ptr<WorkingCalendar> before = currentWorkingCalendar(session());
     ASSERT_TRUE(before);
     EXPECT_TRUE(before->isCurrent());
 
     // Written behind the calendar's back: still the answer read before.
     test::addPersonDay(1, Value(monday), 0);
     test::addPatternDay(kWeekdays, Value(tuesday));
-    EXPECT_TRUE(GetDayType(employee, monday, false, OADate()));
+    EXPECT_TRUE(GetDayType(session(), employee, monday, false, OADate()));
 
     invalidateWorkingCalendar();
     EXPECT_GT(workingCalendarGeneration(), generation);
     EXPECT_FALSE(before->isCurrent());
-    EXPECT_NE(currentWorkingCalendar(), before);
-    EXPECT_FALSE(GetDayType(employee, monday, false, OADate()));
-    EXPECT_TRUE(GetDayType(employee, tuesday, false, OADate()));
+    EXPECT_NE(currentWorkingCalendar(session()), before);
+    EXPECT_FALSE(GetDayType(session(), employee, monday, false, OADate()));
+    EXPECT_TRUE(GetDayType(session(), employee, tuesday, false, OADate()));
 
     // Holidays and pattern flags too.
     test::addHolidayPlan(kDefaultA, -1);
     test::addHoliday(kDefaultA, Value(tuesday), QStringLiteral("B"));
     invalidateWorkingCalendar();
-    EXPECT_FALSE(GetDayType(employee, tuesday, false, OADate()));
+    EXPECT_FALSE(GetDayType(session(), employee, tuesday, false, OADate()));
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE REF_SHIFT_PLANS SET IgnorePubHol = 1 WHERE Plan_Name = ?"),
                                   {Value(kWeekdays)}),
               QStringLiteral("Success"));
     invalidateWorkingCalendar();
-    EXPECT_TRUE(GetDayType(employee, tuesday, false, OADate()));
+    EXPECT_TRUE(GetDayType(session(), employee, tuesday, false, OADate()));
 }
 
 TEST_P(WorkingCalendarTest, AFailedReadIsNotRemembered)
@@ -228,10 +228,10 @@ TEST_P(WorkingCalendarTest, AFailedReadIsNotRemembered)
 
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE REF_SHIFT_DAYS RENAME TO REF_SHIFT_DAYS_AWAY")),
               QStringLiteral("Success"));
-    EXPECT_FALSE(GetDayType(employee, monday, false, OADate()));
+    EXPECT_FALSE(GetDayType(session(), employee, monday, false, OADate()));
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE REF_SHIFT_DAYS_AWAY RENAME TO REF_SHIFT_DAYS")),
               QStringLiteral("Success"));
-    EXPECT_TRUE(GetDayType(employee, monday, false, OADate()));
+    EXPECT_TRUE(GetDayType(session(), employee, monday, false, OADate()));
 }
 
 OSP_INSTANTIATE_DB_TESTS(WorkingCalendarTest);

@@ -14,7 +14,9 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
-        DropWorkingPatternIdCache();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DropWorkingPatternIdCache(session());
     }
     OSPModule module;
 };
@@ -26,29 +28,29 @@ TEST_P(WorkingPatternsTest, GetWorkingPatternIdFindsExactNamesFromItsCache)
     ASSERT_GT(early, 0);
     ASSERT_GT(late, early);
 
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("Early's")), early);
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("Late 'B' Shift")), late);
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("EARLY'S")), 0);
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("Nobody's")), 0);
-    EXPECT_EQ(GetWorkingPatternId(QString()), 0);
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("Early's")), early);
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("Late 'B' Shift")), late);
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("EARLY'S")), 0);
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("Nobody's")), 0);
+    EXPECT_EQ(GetWorkingPatternId(session(), QString()), 0);
 
     // Further lookups cost no statement; a pattern added meanwhile stays unknown
     // until the cache is dropped.
     const qint32 added = test::addPattern(QStringLiteral("Night's"));
     const qint64 statements = server().statementCount();
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("Night's")), 0);
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("Early's")), early);
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("Night's")), 0);
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("Early's")), early);
     EXPECT_EQ(server().statementCount(), statements);
-    DropWorkingPatternIdCache();
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("Night's")), added);
+    DropWorkingPatternIdCache(session());
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("Night's")), added);
 }
 
 TEST_P(WorkingPatternsTest, GetWorkingPatternIdWithoutPatternsIsZero)
 {
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("Standard")), 0);
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("Standard")), 0);
     // An empty table is not remembered: a pattern added later is found.
     const qint32 added = test::addPattern(QStringLiteral("Standard"));
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("Standard")), added);
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("Standard")), added);
 }
 
 TEST_P(WorkingPatternsTest, GetWorkingPatternsListsEveryPatternByName)
@@ -120,7 +122,7 @@ TEST_P(WorkingPatternsTest, UnreadableTablesGiveEmptyLists)
     const auto plans = module.GetPublicHolidayPlans();
     ASSERT_TRUE(plans);
     EXPECT_EQ(plans->Count(), 0);
-    EXPECT_EQ(GetWorkingPatternId(QStringLiteral("Standard")), 0);
+    EXPECT_EQ(GetWorkingPatternId(session(), QStringLiteral("Standard")), 0);
 }
 
 OSP_INSTANTIATE_DB_TESTS(WorkingPatternsTest);

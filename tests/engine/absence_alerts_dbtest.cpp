@@ -96,6 +96,7 @@ public:
     void assignPlan(const PlanSpec& spec)
     {
         clsPlanTemplate plan;
+        plan.setServer(&server());
         plan.setPlan_Name(spec.type + QStringLiteral(" plan"));
         plan.setPlan_Type(spec.type);
         plan.setYear_Type_Flag(spec.yearType);

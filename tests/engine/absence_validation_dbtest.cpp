@@ -130,6 +130,7 @@ public:
     void assignPlan(const PlanSpec& spec)
     {
         clsPlanTemplate plan;
+        plan.setServer(&server());
         plan.setPlan_Name(spec.type + QStringLiteral(" plan"));
         plan.setPlan_Type(spec.type);
         plan.setFixed_Year_Start_Month(spec.startMonth);

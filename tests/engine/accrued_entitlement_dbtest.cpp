@@ -20,9 +20,10 @@ public:
         return employee;
     }
 
-    static std::shared_ptr<clsPlanTemplate> leaverPlan(eOSPLeaverRoundingType rule, eOSPYear_Type_Flag yearType = FixedYear)
+    std::shared_ptr<clsPlanTemplate> leaverPlan(eOSPLeaverRoundingType rule, eOSPYear_Type_Flag yearType = FixedYear)
     {
         auto plan = std::make_shared<clsPlanTemplate>();
+        plan->setServer(&server());
         plan->setPro_Rata_Rounding_Type_Leaver(rule);
         plan->setYear_Type_Flag(yearType);
         return plan;

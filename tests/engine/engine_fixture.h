@@ -121,6 +121,7 @@ public:
                                               const std::function<void(clsPlanTemplate&)>& configure = {})
     {
         auto plan = std::make_shared<clsPlanTemplate>();
+        plan->setServer(&server());
         plan->setPlan_Name(name);
         plan->setPlan_Type(type);
         auto list = plan->Entitlement_Bands();

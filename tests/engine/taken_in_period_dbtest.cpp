@@ -65,11 +65,12 @@ TEST_P(TakenInPeriodStored, DatabaseAndInMemoryGiveTheHandWorkedTotals)
     for (const TakenCase& c : takenCases()) {
         SCOPED_TRACE(c.name);
         clsPlanTemplate plan;
+        plan.setServer(&server());
         plan.setPlan_Type(QString::fromUtf8(c.planType));
         plan.setYear_Type_Flag(c.fixedYear ? FixedYear : RollingYear);
 
         const qint64 statementsBefore = server().statementCount();
-        const std::shared_ptr<clsTakenDuringPeriod> stored = GetTakenInPeriod(
+        const std::shared_ptr<clsTakenDuringPeriod> stored = GetTakenInPeriod(server(),
             kEmployee, plan, OADate::fromQDate(c.from), OADate::fromQDate(c.to), c.absoluteRange, c.allDays);
         EXPECT_LE(server().statementCount() - statementsBefore, 2);
         ASSERT_TRUE(stored);
@@ -85,15 +86,16 @@ TEST_P(TakenInPeriodStored, DatabaseAndInMemoryGiveTheHandWorkedTotals)
 TEST_P(TakenInPeriodStored, NoRowsOrNoDatabaseGiveZeros)
 {
     clsPlanTemplate plan;
+    plan.setServer(&server());
     plan.setPlan_Type(QStringLiteral("Sick"));
     plan.setYear_Type_Flag(RollingYear);
     const TakenExpected zeros{};
-    auto none = GetTakenInPeriod(9999, plan, ymd(2020, 1, 1), ymd(2020, 12, 31), false, true);
+    auto none = GetTakenInPeriod(server(), 9999, plan, ymd(2020, 1, 1), ymd(2020, 12, 31), false, true);
     ASSERT_TRUE(none);
     EXPECT_EQ(describeMismatch(*none, zeros), "");
 
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DROP TABLE DB_OSP_DAILY_BREAKDOWN")), QStringLiteral("Success"));
-    auto unreadable = GetTakenInPeriod(kEmployee, plan, ymd(2020, 1, 1), ymd(2020, 12, 31), false, true);
+    auto unreadable = GetTakenInPeriod(server(), kEmployee, plan, ymd(2020, 1, 1), ymd(2020, 12, 31), false, true);
     ASSERT_TRUE(unreadable);
     EXPECT_EQ(describeMismatch(*unreadable, zeros), "");
 }
@@ -159,6 +161,7 @@ protected:
             return;
         setCurrentModule(&module_);
         ::osp::test::attachTestSession(module_);
+        plan_.setServer(&server());
         plan_.setPlan_Name(QStringLiteral("Rolling sick"));
         plan_.setPlan_Type(QStringLiteral("Sick"));
         plan_.setYear_Type_Flag(RollingYear);

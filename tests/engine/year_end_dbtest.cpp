@@ -29,6 +29,7 @@ public:
     std::shared_ptr<clsPlanTemplate> reload(const std::shared_ptr<clsPlanTemplate>& plan)
     {
         auto loaded = std::make_shared<clsPlanTemplate>();
+        loaded->setServer(&server());
         EXPECT_TRUE(loaded->LoadPlanFromDB(plan->Plan_Id()));
         return loaded;
     }

@@ -26,6 +26,7 @@ public:
     {
         RecordsetPtr rs = server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_PLANS ORDER BY Ndx DESC"));
         auto plan = std::make_shared<clsOSPPlan>();
+        plan->setSession(&session());
         plan->readRow(*rs);
         return plan;
     }

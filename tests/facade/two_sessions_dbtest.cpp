@@ -71,7 +71,7 @@ struct Site {
         // The template is saved through this module's session.
         auto plan = std::make_shared<clsPlanTemplate>();
         {
-            const ActiveSessionScope active(module->session());
+            plan->setServer(&module->session()->server());
             plan->setPlan_Name(QStringLiteral("Sick pay"));
             plan->setPlan_Type(QStringLiteral("Sick"));
             auto bands = plan->Entitlement_Bands();

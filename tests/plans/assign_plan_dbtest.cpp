@@ -46,10 +46,13 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         sick = std::make_shared<clsPlanTemplate>();
+        sick->setServer(&server());
         ASSERT_GT(test::saveSickPlan(QStringLiteral("Staff sick"), sick.get()), 0);
         sick2 = std::make_shared<clsPlanTemplate>();
+        sick2->setServer(&server());
         ASSERT_GT(test::saveSickPlan(QStringLiteral("Managers' sick"), sick2.get()), 0);
         holiday = std::make_shared<clsPlanTemplate>();
+        holiday->setServer(&server());
         holiday->setPlan_Name(QStringLiteral("Holiday"));
         holiday->setPlan_Type(QStringLiteral("Holiday"));
         ASSERT_TRUE(holiday->SavePlanToDB());
@@ -135,6 +138,7 @@ TEST_P(AssignPlanDbTest, ClosingAndAddingStandOrFallTogether)
         << server().lastError().toStdString();
     // A template whose id the database refuses: the insert fails after the close.
     auto refused = std::make_shared<clsPlanTemplate>();
+    refused->setServer(&server());
     clsPlanTemplateValues values;
     values.Plan_Id = 999;
     values.Plan_Name = QStringLiteral("Refused");
@@ -195,15 +199,15 @@ TEST_P(AssignPlanDbTest, GetPersonPlanAtDateFindsTheAssignmentInForce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(formatIsoDate(c.date).toStdString() + " " + c.type.toStdString());
-        const OSPPlanPtr plan = GetPersonPlanAtDate(7, c.type, c.date);
+        const OSPPlanPtr plan = GetPersonPlanAtDate(session(), 7, c.type, c.date);
         EXPECT_EQ(plan ? plan->Plan_Id() : 0, c.expectedPlanId);
         if (plan) {
             EXPECT_EQ(plan->Master_Id(), 7);
             EXPECT_EQ(plan->Plan_Type(), c.type);
         }
     }
-    EXPECT_FALSE(GetPersonPlanAtDate(8, QStringLiteral("Sick"), d(2021, 1, 1)));
-    const OSPPlanPtr closed = GetPersonPlanAtDate(7, QStringLiteral("Sick"), d(2020, 5, 5));
+    EXPECT_FALSE(GetPersonPlanAtDate(session(), 8, QStringLiteral("Sick"), d(2021, 1, 1)));
+    const OSPPlanPtr closed = GetPersonPlanAtDate(session(), 7, QStringLiteral("Sick"), d(2020, 5, 5));
     ASSERT_TRUE(closed);
     EXPECT_EQ(formatIsoDate(closed->End_Date()), QStringLiteral("2021-06-30"));
     EXPECT_EQ(closed->End_Reason(), QStringLiteral("New Plan"));
@@ -239,10 +243,11 @@ TEST_P(AssignPlanDbTest, BuildPersonPlansSQLSelectsTheEmployeesAssignmentsOfTheT
 TEST_P(AssignPlanDbTest, AnAssignmentLoadsByKeyAndFindsItsPlanYear)
 {
     ASSERT_EQ(module.AssignPlan(7, sick, d(2020, 1, 1)), CreateAbsencePlanSuccess);
-    const OSPPlanPtr plan = GetPersonPlanAtDate(7, QStringLiteral("Sick"), d(2020, 1, 1));
+    const OSPPlanPtr plan = GetPersonPlanAtDate(session(), 7, QStringLiteral("Sick"), d(2020, 1, 1));
     ASSERT_TRUE(plan);
     for (int year : {2020, 2021}) {
         clsOSPFixedYear row;
+        row.setSession(&session());
         row.setMaster_Id(7);
         row.setParent_Id(plan->Ndx());
         row.setPlan_Type(QStringLiteral("Sick"));
@@ -258,6 +263,8 @@ TEST_P(AssignPlanDbTest, AnAssignmentLoadsByKeyAndFindsItsPlanYear)
     EXPECT_FALSE(plan->GetFixedYear(d(2022, 1, 1)));
 
     clsOSPPlan missing;
+
+    missing.setSession(&session());
     missing.setPlan_Type(QStringLiteral("kept"));
     EXPECT_FALSE(missing.LoadData(plan->Ndx() + 50));
     EXPECT_EQ(missing.Plan_Type(), QStringLiteral("kept"));

@@ -58,6 +58,7 @@ protected:
     clsOSPFixedYear yearOf(qint32 masterId, int year)
     {
         clsOSPFixedYear y;
+        y.setSession(&session());
         y.setMaster_Id(masterId);
         y.setParent_Id(1);
         y.setPlan_Type(QStringLiteral("Sick"));
@@ -90,6 +91,8 @@ TEST_P(FixedYearDbTest, BatchUpdateWritesTheYearAndASecondWriteUpdatesIt)
                 == QLatin1String("Success"));
 
     clsOSPFixedYear loaded;
+
+    loaded.setSession(&session());
     ASSERT_TRUE(loaded.LoadData(year.Ndx()));
     EXPECT_EQ(loaded.Master_Id(), 7);
     EXPECT_EQ(loaded.Parent_Id(), 1);
@@ -161,6 +164,7 @@ TEST_P(FixedYearDbTest, JobHistoryComesFromTheHostsStatement)
 TEST_P(FixedYearDbTest, EntitlementsOfAPartWeekWorkerWhoseWeekChanged)
 {
     auto plan = std::make_shared<clsPlanTemplate>();
+    plan->setServer(&server());
     ASSERT_GT(test::saveSickPlan(QStringLiteral("Staff"), plan.get()), 0);
     plan->setPro_Rata_Part_Week_Worker(1);
     plan->setPWW_Rounding(CalcRoundTo2DP);
@@ -215,6 +219,7 @@ TEST_P(FixedYearDbTest, EntitlementsOfAPartWeekWorkerWhoseWeekChanged)
 TEST_P(FixedYearDbTest, WithoutEmployeeDataTheYearIsLeftAsItWas)
 {
     auto plan = std::make_shared<clsPlanTemplate>();
+    plan->setServer(&server());
     ASSERT_GT(test::saveSickPlan(QStringLiteral("Staff"), plan.get()), 0);
     host.failEmployee(7, d(2000, 1, 1), OADate(), 202, QStringLiteral("No pay record."));
     clsOSPFixedYear year = yearOf(7, 2021);

@@ -68,6 +68,7 @@ class PlanTemplateDbTest : public DbTest {};
 TEST_P(PlanTemplateDbTest, SaveAndLoadKeepEveryValueAndNamesWithApostrophes)
 {
     clsPlanTemplate plan;
+    plan.setServer(&server());
     plan.setPlan_Name(QStringLiteral("O'Brien's \"Sick\" Plan"));
     plan.setPlan_Type(QStringLiteral("Sick"));
     plan.setYear_Type_Flag(FixedYear);
@@ -119,6 +120,8 @@ TEST_P(PlanTemplateDbTest, SaveAndLoadKeepEveryValueAndNamesWithApostrophes)
     EXPECT_FALSE(plan.Dirty());
 
     clsPlanTemplate loaded;
+
+    loaded.setServer(&server());
     EventCounter loadEvents(loaded);
     ASSERT_TRUE(loaded.LoadPlanFromDBName(QStringLiteral("O'Brien's \"Sick\" Plan")));
     EXPECT_EQ(loadEvents.planLoaded, 1);
@@ -207,6 +210,7 @@ TEST_P(PlanTemplateDbTest, SavingNormalisesSettingsThatDoNotApply)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clsPlanTemplate plan;
+        plan.setServer(&server());
         plan.setPlan_Name(QString::fromLatin1(c.name));
         plan.setPlan_Type(c.type);
         plan.setYear_Type_Flag(c.yearType);
@@ -226,6 +230,7 @@ TEST_P(PlanTemplateDbTest, SavingNormalisesSettingsThatDoNotApply)
 TEST_P(PlanTemplateDbTest, ASecondSaveUpdatesTheRowAndReplacesTheBands)
 {
     clsPlanTemplate plan;
+    plan.setServer(&server());
     const qint32 id = test::saveSickPlan(QStringLiteral("Staff"), &plan);
     ASSERT_GT(id, 0);
     plan.setPlan_Name(QStringLiteral("Staff renamed"));
@@ -240,6 +245,7 @@ TEST_P(PlanTemplateDbTest, ASecondSaveUpdatesTheRowAndReplacesTheBands)
     ASSERT_TRUE(plan.SavePlanToDB());
     EXPECT_TRUE(storedBands(id).isEmpty());
     clsPlanTemplate loaded;
+    loaded.setServer(&server());
     ASSERT_TRUE(loaded.LoadPlanFromDB(id));
     EXPECT_EQ(loaded.Entitlement_Bands()->Count(), 0) << "no band rows: an empty list";
 }
@@ -247,6 +253,7 @@ TEST_P(PlanTemplateDbTest, ASecondSaveUpdatesTheRowAndReplacesTheBands)
 TEST_P(PlanTemplateDbTest, ACopySavesAsANewPlanAndLeavesTheSourceAlone)
 {
     clsPlanTemplate plan;
+    plan.setServer(&server());
     const qint32 id = test::saveSickPlan(QStringLiteral("Source"), &plan);
     ASSERT_GT(id, 0);
     plan.MakeCopy();
@@ -263,11 +270,13 @@ TEST_P(PlanTemplateDbTest, ACopySavesAsANewPlanAndLeavesTheSourceAlone)
 TEST_P(PlanTemplateDbTest, WorkingDaysKeepsTheStoredNumberUntilChanged)
 {
     clsPlanTemplate plan;
+    plan.setServer(&server());
     const qint32 id = test::saveSickPlan(QStringLiteral("Half days"), &plan);
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE REF_OSP_PLAN_TEMPLATES SET Working_Days = ? WHERE Plan_Id = ?"),
                                   {Value(4.5), Value(int(id))}),
               QStringLiteral("Success"));
     clsPlanTemplate loaded;
+    loaded.setServer(&server());
     ASSERT_TRUE(loaded.LoadPlanFromDB(id));
     EXPECT_EQ(loaded.Working_Days(), 4);
     loaded.setNotes(QStringLiteral("touched"));
@@ -281,12 +290,14 @@ TEST_P(PlanTemplateDbTest, WorkingDaysKeepsTheStoredNumberUntilChanged)
 TEST_P(PlanTemplateDbTest, NullsReadByTheirRulesOrFailTheLoad)
 {
     clsPlanTemplate plan;
+    plan.setServer(&server());
     const qint32 id = test::saveSickPlan(QStringLiteral("Nulls"), &plan);
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE REF_OSP_PLAN_TEMPLATES SET Notes = NULL, Calculation_Type = NULL, "
                                                  "Current_Valid_Start = NULL, Current_Valid_End = NULL WHERE Plan_Id = ?"),
                                   {Value(int(id))}),
               QStringLiteral("Success"));
     clsPlanTemplate loaded;
+    loaded.setServer(&server());
     ASSERT_TRUE(loaded.LoadPlanFromDB(id));
     EXPECT_EQ(loaded.Notes(), QString());
     EXPECT_EQ(loaded.Calculation_Type(), QStringLiteral("End of fixed period"));
@@ -297,6 +308,7 @@ TEST_P(PlanTemplateDbTest, NullsReadByTheirRulesOrFailTheLoad)
                                   {Value(int(id))}),
               QStringLiteral("Success"));
     clsPlanTemplate refused;
+    refused.setServer(&server());
     refused.setPlan_Name(QStringLiteral("untouched"));
     EventCounter events(refused);
     EXPECT_FALSE(refused.LoadPlanFromDB(id));
@@ -308,8 +320,10 @@ TEST_P(PlanTemplateDbTest, NullsReadByTheirRulesOrFailTheLoad)
 TEST_P(PlanTemplateDbTest, LoadingAPlanThatIsNotThereChangesNothing)
 {
     clsPlanTemplate plan;
+    plan.setServer(&server());
     ASSERT_GT(test::saveSickPlan(QStringLiteral("There"), &plan), 0);
     clsPlanTemplate other;
+    other.setServer(&server());
     other.setPlan_Name(QStringLiteral("Mine"));
     EventCounter events(other);
     EXPECT_FALSE(other.LoadPlanFromDB(plan.Plan_Id() + 100));
@@ -323,6 +337,7 @@ TEST_P(PlanTemplateDbTest, LoadingAPlanThatIsNotThereChangesNothing)
 TEST_P(PlanTemplateDbTest, AFailedSaveLeavesTheStoredPlanAsItWas)
 {
     clsPlanTemplate plan;
+    plan.setServer(&server());
     const qint32 id = test::saveSickPlan(QStringLiteral("Stored"), &plan);
     ASSERT_GT(id, 0);
     ASSERT_TRUE(test::refuseInserts(isPostgres(), QStringLiteral("REF_OSP_PLAN_ENTITLEMENT_BANDS"),
@@ -343,6 +358,7 @@ TEST_P(PlanTemplateDbTest, AFailedSaveLeavesTheStoredPlanAsItWas)
 
     // A new plan that fails leaves no row behind and no id.
     clsPlanTemplate fresh;
+    fresh.setServer(&server());
     fresh.setPlan_Name(QStringLiteral("Fresh"));
     fresh.setPlan_Type(QStringLiteral("Holiday"));
     fresh.Entitlement_Bands()->Add(0, 0, 99, 0, 1);
@@ -388,6 +404,7 @@ TEST_P(PlanTemplateDbTest, PlansWithImpossibleYearStartsOrPercentagesAreNotSaved
     for (const Case& c : cases) {
         const QString label = QStringLiteral("%1/%2 %3%% %4%%").arg(c.day).arg(c.month).arg(c.reduced1).arg(c.reduced2);
         clsPlanTemplate plan;
+        plan.setServer(&server());
         plan.setPlan_Name(label);
         plan.setPlan_Type(QStringLiteral("Sick"));
         plan.setFixed_Year_Start_Month(qint16(c.month));
@@ -408,6 +425,7 @@ TEST_P(PlanTemplateDbTest, ASaveInsideTheCallersTransactionGoesWithIt)
 {
     ASSERT_TRUE(server().BeginTrans());
     clsPlanTemplate plan;
+    plan.setServer(&server());
     ASSERT_GT(test::saveSickPlan(QStringLiteral("Nested"), &plan), 0);
     ASSERT_TRUE(server().RollbackTrans());
     EXPECT_EQ(countRows(QStringLiteral("REF_OSP_PLAN_TEMPLATES")), 0);
@@ -421,9 +439,11 @@ TEST_P(PlanTemplateDbTest, GetOSPPlansListsEveryPlanByNameWithItsBands)
 
     for (const char* name : {"Monthly staff", "Apprentices", "Hourly staff"}) {
         clsPlanTemplate plan;
+        plan.setServer(&server());
         ASSERT_GT(test::saveSickPlan(QString::fromLatin1(name), &plan), 0);
     }
     clsPlanTemplate bare;
+    bare.setServer(&server());
     bare.setPlan_Name(QStringLiteral("Bare"));
     bare.setPlan_Type(QStringLiteral("Holiday"));
     bare.setEntitlement_Bands(std::make_shared<clsEntitlementBands>());
@@ -442,6 +462,7 @@ TEST_P(PlanTemplateDbTest, GetOSPPlansListsEveryPlanByNameWithItsBands)
     EXPECT_EQ(plans->Item(2)->Entitlement_Bands()->Count(), 0);
     // Each listed plan is the same as one loaded on its own.
     clsPlanTemplate single;
+    single.setServer(&server());
     ASSERT_TRUE(single.LoadPlanFromDB(plans->Item(3)->Plan_Id()));
     EXPECT_EQ(single.Plan_Name(), plans->Item(3)->Plan_Name());
     EXPECT_EQ(bandsOf(single), bandsOf(*plans->Item(3)));

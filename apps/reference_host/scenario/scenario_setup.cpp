@@ -4,6 +4,7 @@
 #include "data/cls_server_exe.h"
 #include "data/schema_catalog.h"
 #include "data/transaction_guard.h"
+#include "facade/module_state.h"
 #include "plans/cls_plan_template.h"
 #include "reference_host/host_records.h"
 #include "reference_host/scenario/scenario_args.h"
@@ -193,6 +194,7 @@ bool writePlan(ClsServerExe& server, const QJsonObject& plan, QString* why)
     // Saved once more through the template, as the set-up screen would save it,
     // so that the stored plan is one the component could have written itself.
     clsPlanTemplate stored;
+    stored.setServer(&server);
     if (!stored.LoadPlanFromDB(planId)) {
         if (why)
             *why = QStringLiteral("plan \"%1\" could not be read back").arg(plan.value(QStringLiteral("Plan_Name")).toString());
@@ -281,6 +283,7 @@ bool writeScenarioWorld(ClsServerExe& server, const QJsonObject& scenario, QStri
 std::shared_ptr<clsPlanTemplate> loadPlanByName(const QString& planName)
 {
     auto plan = std::make_shared<clsPlanTemplate>();
+    plan->setServer(DataServer());
     return plan->LoadPlanFromDBName(planName) ? plan : nullptr;
 }
 

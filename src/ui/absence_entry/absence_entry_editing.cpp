@@ -248,6 +248,7 @@ bool AbsenceEntryPresenter::planRefusesOrQuestions(OADate start, OADate end, con
         if (planStart.day() > start.day() || (!planEnd.isZero() && planEnd.day() < start.day()))
             continue;
         auto plan = std::make_shared<clsPlanTemplate>();
+        plan->setServer(DataServer());
         if (!plan->LoadPlanFromDB(plans->value(F("Plan_Id")).toLong()))
             continue;
         if (plan->Fixed_Year_Overlap_Behaviour() == NewYear

@@ -279,7 +279,9 @@ AbsencePage AbsenceEntryPresenter::page()
 
     if (employee_) {
         page.pattern = employee_->WorkingPattern();
-        page.patternWarning = !HasDayDefaults(GetWorkingPatternId(page.pattern));
+        Session* session = module_.session();
+        page.patternWarning =
+            !session || !HasDayDefaults(session->server(), GetWorkingPatternId(*session, page.pattern));
         page.patternTip = page.patternWarning
                               ? QStringLiteral("Warning - Working pattern does NOT have a default day configured.")
                               : QStringLiteral("Working pattern has a default day configured.");
@@ -327,8 +329,11 @@ void AbsenceEntryPresenter::fillRowCaptions(AbsencePage& page) const
     if (page.reason.isEmpty() || page.start.isZero()) {
         page.hideReduced = page.reason.isEmpty() || page.reason == kHoliday;
     } else {
-        if (const OSPPlanPtr plan = GetPersonPlanAtDate(masterId_, page.reason, page.start)) {
+        const OSPPlanPtr plan =
+            module_.session() ? GetPersonPlanAtDate(*module_.session(), masterId_, page.reason, page.start) : nullptr;
+        if (plan) {
             clsPlanTemplate plan_template;
+            plan_template.setServer(DataServer());
             if (plan_template.LoadPlanFromDB(plan->Plan_Id())) {
                 page.scheme = plan_template.Plan_Name();
                 page.reduced1Caption = QStringLiteral("Reduced Pay %1%").arg(plainNumber(plan_template.ReducedPay1_Percentage()));

@@ -108,6 +108,7 @@ void PlanAssignmentsPresenter::showCurrentPlan()
     }
 
     auto loaded = std::make_shared<clsPlanTemplate>();
+    loaded->setServer(DataServer());
     if (loaded->LoadPlanFromDB(plan.value(F("Plan_Id")).toLong())) {
         template_ = loaded;
         page_.planName = template_->Plan_Name();
@@ -359,6 +360,7 @@ void PlanAssignmentsPresenter::choosePlan(qint32 planId, OADate start)
         setOnPlan("Start_Date", Value(start));
     setOnPlan("Master_Id", Value(int(masterId_)));
     clsPlanTemplate chosen;
+    chosen.setServer(DataServer());
     if (chosen.LoadPlanFromDB(planId))
         setOnPlan("Plan_Type", Value(chosen.Plan_Type()));
 }

@@ -1,5 +1,6 @@
 #include "ui/person_working_pattern/day_picture.h"
 
+#include "facade/module_state.h"
 #include "calendar/hours_text.h"
 #include "calendar/shift_day_defaults.h"
 #include "calendar/shift_sessions.h"
@@ -39,7 +40,7 @@ DayPicture buildDayPicture(qint32 masterId, qint32 patternId, const QDate& date)
     p.dateCaption = date.toString(QStringLiteral("dd MMM yyyy"));
     const OADate day = OADate::fromQDate(date);
 
-    clsShiftDayDefaults defaults;
+    clsShiftDayDefaults defaults(DataServer());
     const bool hasDefaults = patternId > 0 && defaults.InitialiseDayDefaults(patternId) && defaults.Ndx() > 0;
     if (hasDefaults) {
         if (!defaults.DayStartTime().isEmpty())
@@ -66,9 +67,9 @@ DayPicture buildDayPicture(qint32 masterId, qint32 patternId, const QDate& date)
     TaskType sessionType = TaskType::OverrideTask;
     TaskType breakType = TaskType::OverrideBreak;
     if (!sessions || sessions->Count() == 0) {
-        sessions = std::make_shared<clsShiftSessions>();
+        sessions = std::make_shared<clsShiftSessions>(DataServer());
         if (patternId <= 0 || !sessions->InitialiseSessions(day, patternId, SessionType::Session))
-            sessions = std::make_shared<clsShiftSessions>();
+            sessions = std::make_shared<clsShiftSessions>(DataServer());
         label = QStringLiteral("Work Session ");
         sessionType = TaskType::SessionTask;
         breakType = TaskType::SessionBreak;

@@ -38,7 +38,7 @@ struct IdSnapshot {
 
 ShiftSessionsPtr load(qint32 masterId, qint32 patternId, OADate date)
 {
-    auto sessions = std::make_shared<clsShiftSessions>();
+    auto sessions = std::make_shared<clsShiftSessions>(DataServer());
     if (!sessions->InitialiseSessions(date.dateOnly(), patternId, SessionType::OverrideSession, masterId))
         return nullptr;
     return sessions;
@@ -50,6 +50,8 @@ bool save(clsShiftSession& session)
     clsShiftSessions* parent = session.MyParent();
     if (!server || !parent || parent->MasterId() <= 0)
         return false;
+    // The session writes inside this transaction, so through the same server.
+    session.setServer(server);
     const qint32 masterId = parent->MasterId();
     const OADate day = session.SessionDate().dateOnly();
     session.setShiftSessionType(SessionType::OverrideSession);

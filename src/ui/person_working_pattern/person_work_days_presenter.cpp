@@ -181,7 +181,7 @@ void PersonWorkDaysPresenter::loadEmployee(int listIndex)
             const QString plan = workDays_->value(QStringLiteral("Plan_Name")).toString();
             auto id = ids.find(plan);
             if (id == ids.end())
-                id = ids.insert(plan, GetWorkingPatternId(plan));
+                id = ids.insert(plan, module_.session() ? GetWorkingPatternId(*module_.session(), plan) : 0);
             if (id.value() > 0)
                 patternOfDate_.insert(date, id.value());
         }
@@ -421,7 +421,7 @@ qint32 PersonWorkDaysPresenter::patternIdOf(const QDate& date)
     if (styles_.value(date) == kBlack && masterId_ > 0) {
         const QString pattern = module_.GetEmployeeWorkingPattern(OADate::fromQDate(date), masterId_);
         if (!pattern.isEmpty())
-            return GetWorkingPatternId(pattern);
+            return module_.session() ? GetWorkingPatternId(*module_.session(), pattern) : 0;
     }
     return patternOfDate_.value(date, 0);
 }

@@ -96,7 +96,7 @@ bool PersonWorkDaysPresenter::save()
             if (!written)
                 break;
             const QDate targetDate = OADate(double(target)).toQDate();
-            auto copy = std::make_shared<clsShiftSessions>();
+            auto copy = std::make_shared<clsShiftSessions>(DataServer());
             copy->setMasterId(masterId_);
             copy->setShiftSessionType(SessionType::OverrideSession);
             copy->setShiftPlanId(patternIdOf(targetDate));

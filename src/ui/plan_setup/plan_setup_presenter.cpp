@@ -100,6 +100,7 @@ void PlanSetupPresenter::FillPlanLists()
 bool PlanSetupPresenter::choosePlan(const QString& name)
 {
     auto loaded = std::make_shared<clsPlanTemplate>();
+    loaded->setServer(DataServer());
     if (!loaded->LoadPlanFromDBName(name))
         return false;
     recalcPanelOpen_ = false;

@@ -1,5 +1,6 @@
 #include "ui/plan_setup/plan_setup_presenter.h"
 
+#include "facade/module_state.h"
 #include "data/cls_server_exe.h"
 #include "engine/recalculate_plan_assignments.h"
 #include "ui/plan_setup/plan_name_format.h"
@@ -154,6 +155,7 @@ bool PlanSetupPresenter::SavePlan(bool rebuildHalfDays, bool resetNonWorkingDays
         plan_->setCalculation_Type(QStringLiteral("End of fixed period"));
 
     const QString refusal = plan_->SaveRefusal();
+    plan_->setServer(DataServer());
     if (!plan_->SavePlanToDB()) {
         // Nothing was written, so nothing is recalculated.
         warn(refusal.isEmpty() ? kSaveFailed : refusal + QStringLiteral(". ") + kSaveFailed);
@@ -212,6 +214,7 @@ void PlanSetupPresenter::newPlan()
         return;
     recalcPanelOpen_ = false;
     replacePlan(std::make_shared<clsPlanTemplate>());
+    plan_->setServer(DataServer());
     plan_->LoadPlanFromDB(0);
     nameText_.clear();
     unitsLocked_ = false;

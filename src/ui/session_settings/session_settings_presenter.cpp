@@ -174,7 +174,7 @@ SessionBreakEntry SessionSettingsPresenter::breakOfType(const QString& breakType
 
 bool SessionSettingsPresenter::loadDayDefault()
 {
-    defaults_ = std::make_unique<clsShiftDayDefaults>();
+    defaults_ = std::make_unique<clsShiftDayDefaults>(DataServer());
     const bool read = defaults_->InitialiseDayDefaults(request_.planId);
     defaults_->setShiftPlanId(request_.planId);
     SessionPageEntry e;
@@ -203,7 +203,7 @@ bool SessionSettingsPresenter::loadDayDefault()
 
 bool SessionSettingsPresenter::loadSessions()
 {
-    sessions_ = std::make_unique<clsShiftSessions>();
+    sessions_ = std::make_unique<clsShiftSessions>(DataServer());
     const bool read = sessions_->InitialiseSessions(request_.dayDate, request_.planId, request_.shiftSessionType,
                                                     isOverride() ? request_.masterId : 0);
     SessionPageEntry e;

@@ -163,12 +163,13 @@ bool WorkingPatternsPresenter::loadPattern(const QString& name)
     storedSessions_.clear();
     draftSessions_.clear();
     draftDefaults_.reset();
-    defaults_ = std::make_unique<clsShiftDayDefaults>();
+    defaults_ = std::make_unique<clsShiftDayDefaults>(DataServer());
     loadHolidays();
-    DropWorkingPatternIdCache();
+    if (Session* session = ActiveSession())
+        DropWorkingPatternIdCache(*session);
     if (name.isEmpty())
         return true;
-    id_ = GetWorkingPatternId(name);
+    id_ = ActiveSession() ? GetWorkingPatternId(*ActiveSession(), name) : 0;
     ClsServerExe* server = db();
     if (!server)
         return false;
@@ -197,7 +198,8 @@ bool WorkingPatternsPresenter::loadPattern(const QString& name)
     read = read && days;
     savedDays_ = days_;
     if (id_ > 0) {
-        const auto sessions = loadSessionRows(SessionType::Session, id_, 0, firstDate(), lastDate());
+        const auto sessions = db() ? loadSessionRows(*db(), SessionType::Session, id_, 0, firstDate(), lastDate())
+                                    : std::nullopt;
         if (sessions)
             for (const ShiftSessionRow& row : *sessions)
                 storedSessions_[row.day].push_back(row);
@@ -391,7 +393,7 @@ void WorkingPatternsPresenter::reloadSessionsAndDefaults()
 
 DayViewContent WorkingPatternsPresenter::dayContent(OADate date) const
 {
-    clsShiftSessions sessions;
+    clsShiftSessions sessions(DataServer());
     if (id_ > 0)
         sessions.InitialiseSessions(date, id_, SessionType::Session);
     static const clsShiftDayDefaults none;
@@ -473,7 +475,7 @@ WorkingPatternsPresenter::NameAnswer WorkingPatternsPresenter::acceptName(const 
             }
         const QMap<long, QString> days = days_;
         const Flags old = flags_;
-        const auto defaultsRow = loadDayDefaultsRow(oldId, true);
+        const auto defaultsRow = db() ? loadDayDefaultsRow(*db(), oldId, true) : std::nullopt;
         name_ = name;
         id_ = 0;
         flags_ = Flags();
@@ -486,7 +488,7 @@ WorkingPatternsPresenter::NameAnswer WorkingPatternsPresenter::acceptName(const 
         draftSessions_ = sessions;
         if (defaultsRow && defaultsRow->Ndx != 0)
             draftDefaults_ = *defaultsRow;
-        defaults_ = std::make_unique<clsShiftDayDefaults>();
+        defaults_ = std::make_unique<clsShiftDayDefaults>(DataServer());
     } else {
         loadPattern(QString());
         name_ = name;
@@ -517,6 +519,7 @@ bool WorkingPatternsPresenter::writeSessions(qint32 patternId, long day, const s
         return false;
     for (const ShiftSessionRow& row : rows) {
         clsShiftSession s;
+        s.setServer(db());
         s.setShiftPlanId(patternId);
         s.setShiftSessionType(SessionType::Session);
         s.setSessionDate(OADate(double(day)));
@@ -601,7 +604,7 @@ bool WorkingPatternsPresenter::writeDraft(qint32* savedId)
 
     if (draftDefaults_) {
         const ShiftDefaultsRow& row = *draftDefaults_;
-        clsShiftDayDefaults d;
+        clsShiftDayDefaults d(DataServer());
         d.setShiftPlanId(id);
         d.setShiftPlanName(name_);
         d.setAMPMSplit(row.amPmSplit);
@@ -635,7 +638,8 @@ bool WorkingPatternsPresenter::save()
     // The engine must see the change at once, and a refused save must not
     // leave a stale calendar behind either.
     invalidateWorkingCalendar();
-    DropWorkingPatternIdCache();
+    if (Session* session = ActiveSession())
+        DropWorkingPatternIdCache(*session);
     if (!written) {
         inform(kSaveFailed, QString());
         return false;
@@ -695,7 +699,8 @@ bool WorkingPatternsPresenter::deletePattern()
                   transaction.commit();
     }
     invalidateWorkingCalendar();
-    DropWorkingPatternIdCache();
+    if (Session* session = ActiveSession())
+        DropWorkingPatternIdCache(*session);
     if (!deleted) {
         inform(kSaveFailed, QString());
         return false;

@@ -81,6 +81,7 @@ void YearEndPresenter::showPlan()
         return;
     }
     auto loaded = std::make_shared<clsPlanTemplate>();
+    loaded->setServer(DataServer());
     loaded->LoadPlanFromDB(plans_[size_t(chosen_)].planId);
     plan_ = loaded;
     // A plan nobody is on has no current year.

@@ -115,8 +115,8 @@ TEST_P(HostFacts, JobStatementReturnsTheJobsStartingInThePlanYear)
         EXPECT_EQ(starts, y.jobStarts);
     }
     // What the component makes of it: the year of the mid-year change splits there.
-    EXPECT_EQ(ReadJobChangeDates(kChanging, D(2022, 1, 1), D(2022, 12, 31)), QList<OADate>{D(2022, 7, 1)});
-    EXPECT_EQ(ReadJobChangeDates(kChanging, D(2021, 1, 1), D(2021, 12, 31)), QList<OADate>{OADate()});
+    EXPECT_EQ(ReadJobChangeDates(session(), kChanging, D(2022, 1, 1), D(2022, 12, 31)), QList<OADate>{D(2022, 7, 1)});
+    EXPECT_EQ(ReadJobChangeDates(session(), kChanging, D(2021, 1, 1), D(2021, 12, 31)), QList<OADate>{OADate()});
 }
 
 TEST_P(HostFacts, TodayIsTheFixedDateWhenOneIsGiven)

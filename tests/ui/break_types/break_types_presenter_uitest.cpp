@@ -22,7 +22,7 @@ protected:
                                                      "VALUES (?, ?, ?, ?)"),
                                       {Value(name), Value(start), Value(end), Value(reduce ? 1 : 0)}),
                   QStringLiteral("Success"));
-        return breakTypeIdByName(name);
+        return breakTypeIdByName(server(), name);
     }
     void useInBreak(const QString& table, const QString& owner, qint32 typeId)
     {
@@ -103,9 +103,10 @@ TEST_P(BreakTypesPresenterTest, NamesWithApostrophesWorkWhereverTheBreakIsUsed)
     ASSERT_TRUE(p.save({name, QStringLiteral("09:00"), QStringLiteral("09:30"), false}));
     ASSERT_EQ(names(p), QStringList{name});
 
-    const qint32 id = breakTypeIdByName(name);
+    const qint32 id = breakTypeIdByName(server(), name);
     ASSERT_GT(id, 0) << "a session finds the type by its name";
     clsSessionBreak brk;
+    brk.setServer(&server());
     brk.setBreakTypeId(id);
     EXPECT_EQ(brk.BreakTypeName(), name) << "a break reads its type's name";
 
@@ -118,7 +119,7 @@ TEST_P(BreakTypesPresenterTest, NamesWithApostrophesWorkWhereverTheBreakIsUsed)
     prompts->queueAnswer(vbYes);
     ASSERT_TRUE(p.beginEdit());
     ASSERT_TRUE(p.save({QStringLiteral("Nurse's call"), QStringLiteral("09:00"), QStringLiteral("09:30"), false}));
-    EXPECT_EQ(breakTypeIdByName(QStringLiteral("Nurse's call")), id);
+    EXPECT_EQ(breakTypeIdByName(server(), QStringLiteral("Nurse's call")), id);
 
     // And deleting it.
     prompts->queueAnswer(vbYes);
@@ -221,6 +222,7 @@ TEST_P(BreakTypesPresenterTest, EditAsksFirstAndRenamesTheTypeForEveryBreak)
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("LUNCH|12:15|12:45|0"), QStringLiteral("Tea|10:30|10:45|0")}));
     EXPECT_EQ(p.selected()->ndx, lunch) << "the edited entry stays chosen";
     clsSessionBreak brk;
+    brk.setServer(&server());
     brk.setBreakTypeId(lunch);
     EXPECT_EQ(brk.BreakTypeName(), QStringLiteral("LUNCH")) << "the break follows the renamed type";
 }

@@ -136,7 +136,7 @@ protected:
     // An override session of the employee on the date, with a reducing break when a type is given.
     void addSession(qint32 masterId, OADate day, const QString& start, const QString& end, qint32 breakType = 0)
     {
-        auto sessions = std::make_shared<clsShiftSessions>();
+        auto sessions = std::make_shared<clsShiftSessions>(&server());
         sessions->setMasterId(masterId);
         sessions->setShiftSessionType(SessionType::OverrideSession);
         sessions->setDayStartTime(QStringLiteral("00:00"));
@@ -537,7 +537,7 @@ TEST_P(PersonWorkDaysTest, ACancelledFileDialogImportsNothing)
 
 TEST_P(PersonWorkDaysTest, TheDayViewShowsOverrideSessionsThenPatternSessionsThenTheDayDefault)
 {
-    const qint32 office = GetWorkingPatternId(QStringLiteral("Office"));
+    const qint32 office = GetWorkingPatternId(session(), QStringLiteral("Office"));
     ASSERT_GT(office, 0);
     const qint32 lunch = addBreakType();
     exec(QStringLiteral("INSERT INTO REF_SHIFT_DAY_DEFAULTS (Plan_Id, AM_PM_Split, Default_Start_Time, Default_End_Time, "

@@ -127,6 +127,7 @@ TEST_P(PlanSetupPresenterTest, DecimalsAreStoredAsTypedAndTextThatIsNoNumberIsRe
     p.editDecimal(DecimalField::ReducedPay1_Percentage, QStringLiteral("12.5"));
     ASSERT_TRUE(p.save()) << texts(*prompts).join(QLatin1Char('|')).toStdString();
     clsPlanTemplate stored;
+    stored.setServer(&server());
     ASSERT_TRUE(stored.LoadPlanFromDBName(QStringLiteral("Carers Leave")));
     EXPECT_EQ(stored.Plan_Type(), QStringLiteral("Carer's 'Leave'"));
     EXPECT_DOUBLE_EQ(stored.ReducedPay1_Percentage(), 12.5);
@@ -369,9 +370,11 @@ TEST_P(PlanSetupPresenterTest, CopyNewAndTheSaveQuestion)
     p.editBandCell(0, 2, QStringLiteral("9"), 1);
     ASSERT_TRUE(p.save());
     clsPlanTemplate source;
+    source.setServer(&server());
     ASSERT_TRUE(source.LoadPlanFromDBName(QStringLiteral("Sick Pay")));
     EXPECT_DOUBLE_EQ(source.Entitlement_Bands()->Item(1)->Full_Pay_Entitlement(), 1);
     clsPlanTemplate copy;
+    copy.setServer(&server());
     ASSERT_TRUE(copy.LoadPlanFromDBName(QStringLiteral("Copy of Sick Pay")));
     EXPECT_NE(copy.Plan_Id(), source.Plan_Id());
     EXPECT_DOUBLE_EQ(copy.Entitlement_Bands()->Item(1)->Full_Pay_Entitlement(), 9);

@@ -217,6 +217,8 @@ TEST_P(PlanSetupWindowTest, APlanSavedWithTwoBandsComesBackAsEntered)
             EXPECT_EQ(grid->item(r, c)->text(), QString::fromLatin1(rows[r][c])) << r << "," << c;
 
     clsPlanTemplate stored;
+
+    stored.setServer(&server());
     ASSERT_TRUE(stored.LoadPlanFromDBName(QStringLiteral("Office Sick Pay")));
     EXPECT_EQ(stored.Pro_Rata_Rounding_Type(), OSPRounding1st);
     EXPECT_EQ(stored.Pro_Rata_Rounding_Type_Leaver(), OSPLeaverRoundingLastFriday);

@@ -74,7 +74,7 @@ TEST_P(SessionSettingsPresenterTest, ADayDefaultWithALunchBreakGivesTheDaysHours
     EXPECT_GT(p.entry().breaks[0].ndx, 0);
 
     const OADate monday = date(2024, 3, 4);
-    DayHoursSource hours(pattern_, 0, monday, monday);
+    DayHoursSource hours(server(), pattern_, 0, monday, monday);
     EXPECT_EQ(hours.GetDayHours(monday, QString(), QString(), AMorPM::Both), QStringLiteral("08:00"));
 }
 
@@ -190,7 +190,7 @@ TEST_P(SessionSettingsPresenterTest, AnOverrideSessionStoresTheEmployeesDayAndIt
                       {Value(7)}),
               QStringLiteral("12:00"));
     const OADate tuesday = date(2024, 3, 5);
-    DayHoursSource hours(pattern_, 7, tuesday, tuesday);
+    DayHoursSource hours(server(), pattern_, 7, tuesday, tuesday);
     EXPECT_EQ(hours.GetDayHours(tuesday, QString(), QString(), AMorPM::Both), QStringLiteral("04:00"));
 }
 

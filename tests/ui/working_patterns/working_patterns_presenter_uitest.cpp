@@ -35,11 +35,11 @@ protected:
         test::DbTest::TearDown();
     }
     // Whether the engine counts the date as a working day of the pattern.
-    static bool engineWorks(const QString& pattern, OADate when)
+    bool engineWorks(const QString& pattern, OADate when)
     {
         clsEmployeeExternalData employee;
         employee.setMaster_Id(1);
-        return GetDayType(employee, when, false, OADate(), [pattern](OADate, qint32) { return pattern; });
+        return GetDayType(session(), employee, when, false, OADate(), [pattern](OADate, qint32) { return pattern; });
     }
     // A snapshot of the working dates as the presenter styles them.
     static QStringList styled(const P& p)
