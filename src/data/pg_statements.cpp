@@ -109,6 +109,11 @@ QVariant driverForm(unsigned type, const char* text, int length)
     }
 }
 
+bool isRead(const QString& sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 struct PgStatements::Kept {
@@ -339,9 +344,13 @@ PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>
             return {};
     } else {
         // A text seen for the first time runs unnamed: one round trip, nothing left on the server.
+        // Only reads are prepared when they come again: the texts of batch writes
+        // change with their number of rows, and preparing each one and dropping it
+        // again would cost two round trips more than it saves.
         if (seen_.size() >= 4096)
             seen_.clear();
-        seen_.insert(sql);
+        if (isRead(sql))
+            seen_.insert(sql);
         once.name.clear();
         once.text = numberedPlaceholders(sql, &once.parameters).toUtf8();
         kept = &once;

@@ -23,9 +23,8 @@ namespace osp {
 // Statements on PostgreSQL through libpq itself, on the connection QtSql
 // opened. QtSql sends every run of a prepared statement as an EXECUTE with the
 // values written into its text, which the server parses again each time, after
-// a round trip to prepare it. Here a text seen once runs in one round trip with
-// its values as parameters; a text that comes again is prepared once on the
-// server. The result's columns are described once and values go straight into
+// a round trip to prepare it. Here a statement runs in one round trip with its
+// values as parameters; a read that comes again is prepared once on the server. The result's columns are described once and values go straight into
 // the engine's types.
 class PgStatements {
 public:
@@ -93,7 +92,7 @@ private:
     quint64 clock_ = 0;
     quint64 names_ = 0;
     std::unordered_map<QString, std::unique_ptr<Kept>> kept_;
-    // Texts run once: a text is prepared on the server when it comes again.
+    // Reads run once: a read is prepared on the server when it comes again.
     QSet<QString> seen_;
 };
 
