@@ -1,5 +1,7 @@
 #include "data/pg_statements.h"
 
+#include "data/sql_text.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -8,8 +10,6 @@
 
 #include <libpq-fe.h>
 
-#include <algorithm>
-#include <iterator>
 
 namespace osp {
 namespace {
@@ -221,13 +221,7 @@ void PgStatements::clear()
 
 bool PgStatements::suits(const QString& sql, const QList<QVariant>& bound)
 {
-    const QString text = sql.trimmed();
-    static const QLatin1String kinds[] = {QLatin1String("SELECT"), QLatin1String("INSERT"), QLatin1String("UPDATE"),
-                                          QLatin1String("DELETE")};
-    if (std::none_of(std::begin(kinds), std::end(kinds), [&](QLatin1String kind) { return text.startsWith(kind, Qt::CaseInsensitive); }))
-        return false;
-    const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
-    if (semicolon >= 0 && semicolon != text.size() - 1)
+    if (!isSingleDataStatement(sql))
         return false;
     for (const QVariant& value : bound) {
         if (value.isNull())

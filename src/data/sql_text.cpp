@@ -1,5 +1,8 @@
 #include "data/sql_text.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QRegularExpression>
 
 namespace osp {
@@ -19,6 +22,17 @@ SingleTableSource singleTableSource(const QString& sql)
     if (!alias.isEmpty() && keywords.match(alias).hasMatch())
         return {};
     return {match.captured(2)};
+}
+
+bool isSingleDataStatement(const QString& sql)
+{
+    const QString text = sql.trimmed();
+    static const QLatin1String kinds[] = {QLatin1String("SELECT"), QLatin1String("INSERT"), QLatin1String("UPDATE"),
+                                          QLatin1String("DELETE")};
+    if (std::none_of(std::begin(kinds), std::end(kinds), [&](QLatin1String kind) { return text.startsWith(kind, Qt::CaseInsensitive); }))
+        return false;
+    const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
+    return semicolon < 0 || semicolon == text.size() - 1;
 }
 
 } // namespace osp

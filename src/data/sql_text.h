@@ -12,4 +12,8 @@ struct SingleTableSource {
 // second table, no grouping), so that its rows can be written back.
 SingleTableSource singleTableSource(const QString& sql);
 
+// Whether the text is one SELECT, INSERT, UPDATE or DELETE: a ';' only at its
+// end (one inside a quoted text counts too, so such a text is never taken for one).
+bool isSingleDataStatement(const QString& sql);
+
 } // namespace osp

@@ -1,14 +1,13 @@
 #include "data/sqlite_statements.h"
 
+#include "data/sql_text.h"
+
 #include <QDate>
 #include <QSqlDriver>
 #include <QDateTime>
 #include <QTime>
 
 #include <sqlite3.h>
-
-#include <algorithm>
-#include <iterator>
 
 namespace osp {
 namespace {
@@ -252,13 +251,7 @@ bool SqliteStatements::suits(const QString& sql)
 {
     // One statement: a second after a ';' would be left unrun here. Changes of
     // tables stay with QtSql, where the kept statements are dropped.
-    const QString text = sql.trimmed();
-    static const QLatin1String kinds[] = {QLatin1String("SELECT"), QLatin1String("INSERT"), QLatin1String("UPDATE"),
-                                          QLatin1String("DELETE")};
-    if (std::none_of(std::begin(kinds), std::end(kinds), [&](QLatin1String kind) { return text.startsWith(kind, Qt::CaseInsensitive); }))
-        return false;
-    const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
-    return semicolon < 0 || semicolon == text.size() - 1;
+    return isSingleDataStatement(sql);
 }
 
 SqliteStatements::Run::Kept* SqliteStatements::prepare(const QString& sql, QSqlError* error)
