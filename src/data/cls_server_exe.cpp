@@ -104,8 +104,8 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
     }
     d->connectionName = name;
     d->db = QSqlDatabase::database(name, false);
-    d->sqliteReads.attach(embedded ? SqliteStatements::connectionOf(d->db) : nullptr);
-    d->postgresReads.attach(embedded ? nullptr : PgStatements::connectionOf(d->db));
+    d->sqliteStatements.attach(embedded ? SqliteStatements::connectionOf(d->db) : nullptr);
+    d->postgresStatements.attach(embedded ? nullptr : PgStatements::connectionOf(d->db));
     d->dialect = SqlDialect(embedded ? SqlDialect::Kind::SQLite : SqlDialect::Kind::PostgreSQL);
     d->levels.reset();
     d->statements = 0;

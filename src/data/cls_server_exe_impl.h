@@ -136,9 +136,9 @@ struct ClsServerExe::Impl {
     static constexpr std::size_t kPreparedLimit = 64;
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>> prepared;
     quint64 useClock = 0;
-    // Reads go through each database's own library, with the layouts of their results.
-    SqliteStatements sqliteReads;
-    PgStatements postgresReads;
+    // Statements with values go through each database's own library; the layouts of their results, by text.
+    SqliteStatements sqliteStatements;
+    PgStatements postgresStatements;
     std::unordered_map<QString, ResultLayout> nativeLayouts;
     // Bumped when the kept statements are dropped: one lent out before is not taken back.
     quint64 generation = 0;
@@ -148,8 +148,8 @@ struct ClsServerExe::Impl {
     void forgetPrepared()
     {
         prepared.clear();
-        sqliteReads.clear();
-        postgresReads.clear();
+        sqliteStatements.clear();
+        postgresStatements.clear();
         nativeLayouts.clear();
         ++generation;
     }
@@ -331,12 +331,12 @@ struct ClsServerExe::Impl {
                 out->rows.push_back(std::move(values));
             }
         };
-        if (sqliteReads.isAttached() && SqliteStatements::suits(sql)) {
+        if (sqliteStatements.isAttached() && SqliteStatements::suits(sql)) {
             ++statements;
             if (holdsNul(bound))
                 return false;
             QSqlError error;
-            SqliteStatements::Run run = sqliteReads.run(sql, bound, dialect, &error);
+            SqliteStatements::Run run = sqliteStatements.run(sql, bound, dialect, &error);
             if (!run) {
                 lastError = describeSqlError(error);
                 return false;
@@ -352,12 +352,12 @@ struct ClsServerExe::Impl {
             out->rowsAffected = run.changes();
             return true;
         }
-        if (postgresReads.isAttached() && PgStatements::suits(sql, bound)) {
+        if (postgresStatements.isAttached() && PgStatements::suits(sql, bound)) {
             ++statements;
             if (holdsNul(bound))
                 return false;
             QSqlError error;
-            const PgStatements::Result result = postgresReads.run(sql, bound, dialect, &error);
+            const PgStatements::Result result = postgresStatements.run(sql, bound, dialect, &error);
             if (!result) {
                 lastError = describeSqlError(error);
                 return false;

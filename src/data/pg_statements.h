@@ -42,8 +42,6 @@ public:
 
         explicit operator bool() const { return result_ != nullptr; }
         const std::vector<Column>& columns() const { return columns_; }
-        // Whether every column's kind is known from its type (always, here).
-        bool declared() const { return true; }
         int rowCount() const { return rows_; }
         // Rows the statement inserted, changed or removed.
         int rowsAffected() const { return affected_; }

@@ -146,8 +146,6 @@ SqliteStatements::Run::~Run() { finish(); }
 
 const std::vector<SqliteStatements::Column>& SqliteStatements::Run::columns() const { return statement_->columns; }
 
-bool SqliteStatements::Run::declared() const { return statement_->declared; }
-
 void SqliteStatements::Run::step()
 {
     const int result = sqlite3_step(statement_->statement);

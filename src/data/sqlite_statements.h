@@ -41,8 +41,6 @@ public:
         explicit operator bool() const { return statement_ != nullptr; }
         // The result's columns (kinds from the declared type, else from the first row's values).
         const std::vector<Column>& columns() const;
-        // Whether every column's kind came from its declared type.
-        bool declared() const;
         // Whether there is a row to read (the first is stepped to already).
         bool hasRow() const { return row_; }
         // The current row's value of column i, as `kind` reads it.
