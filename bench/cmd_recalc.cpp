@@ -97,7 +97,7 @@ int runRecalc(const BenchOptions& options)
             .arg(handSet));
 
     // (a) The full recalculation of every employee, hand-set rows kept.
-    const qint64 statementsBefore = server.statementCount();
+    const qint64 statementsBefore = server.statementCount(), roundTripsBefore = server.roundTripCount();
     const qint64 hostStatementsBefore = session.hostStatements(), questionsBefore = session.hostQuestions();
     timer.restart();
     BulkRunResult run;
@@ -107,6 +107,7 @@ int runRecalc(const BenchOptions& options)
     }
     const double recalcSeconds = secondsOf(timer);
     const qint64 statements = server.statementCount() - statementsBefore;
+    const qint64 roundTrips = server.roundTripCount() - roundTripsBefore;
     const qint64 hostStatements = session.hostStatements() - hostStatementsBefore;
     const qint64 hostQuestions = session.hostQuestions() - questionsBefore;
     reportFailures(run);
@@ -133,6 +134,8 @@ int runRecalc(const BenchOptions& options)
     figures.add(QStringLiteral("first_calc_ms_per_employee"), firstSeconds * 1000.0 / std::max(1, first.employees), 3);
     figures.add(QStringLiteral("statements"), statements);
     figures.add(QStringLiteral("statements_per_employee"), double(statements) / std::max(1, run.employees), 1);
+    // Statements sent together wait for one answer: on a server, what the time goes on.
+    figures.add(QStringLiteral("round_trips_per_employee"), double(roundTrips) / std::max(1, run.employees), 1);
     figures.add(QStringLiteral("host_questions"), hostQuestions);
     figures.add(QStringLiteral("host_statements"), hostStatements);
 

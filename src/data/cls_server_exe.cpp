@@ -125,22 +125,8 @@ bool ClsServerExe::EnsureSchema()
     return ok;
 }
 
-RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& params)
+RecordsetPtr ClsServerExe::Impl::recordsetOf(ClsServerExe& owner, Rows& read)
 {
-    d->errMsg.clear();
-    auto failed = [this]() -> RecordsetPtr {
-        d->errMsg = QStringLiteral("Failure");
-        ++d->failedReads;
-        d->lastFailedRead = d->lastError;
-        return nullptr;
-    };
-    if (!isOpen()) {
-        d->lastError = QStringLiteral("not logged on");
-        return failed();
-    }
-    Impl::Rows read;
-    if (!d->runRows(sql, d->bindAll(params), nullptr, &read))
-        return failed();
     const TableDef* table = read.layout.table;
     auto rs = std::make_shared<Recordset>();
     rs->copyFieldsFrom(*read.layout.prototype);
@@ -150,13 +136,14 @@ RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& para
         rs->setSource(table->name, table->identityColumn());
         const QString tableName = table->name;
         const QString keyName = table->identityColumn();
-        rs->setResyncer([this, tableName, keyName](Recordset& target) {
+        ClsServerExe* server = &owner;
+        rs->setResyncer([server, tableName, keyName](Recordset& target) {
             const int keyIndex = target.fieldIndex(keyName);
             for (int row = 0; row < target.visibleRowCount(); ++row) {
                 const Value key = target.valueAt(row, keyIndex);
                 if (key.isEmptyOrNull())
                     continue;
-                RecordsetPtr fresh = FetchSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tableName, keyName), {key});
+                RecordsetPtr fresh = server->FetchSQL(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tableName, keyName), {key});
                 if (!fresh || fresh->EOF_())
                     continue;
                 std::vector<Value> values;
@@ -168,8 +155,58 @@ RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& para
         });
     }
     rs->MoveFirst();
-    d->errMsg = rs->RecordCount() == 0 ? QStringLiteral("Failure") : QStringLiteral("Success");
+    errMsg = rs->RecordCount() == 0 ? QStringLiteral("Failure") : QStringLiteral("Success");
     return rs;
+}
+
+RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& params)
+{
+    d->errMsg.clear();
+    if (!isOpen()) {
+        d->lastError = QStringLiteral("not logged on");
+        return d->failedRead();
+    }
+    Impl::Rows read;
+    if (!d->runRows(sql, d->bindAll(params), nullptr, &read))
+        return d->failedRead();
+    return d->recordsetOf(*this, read);
+}
+
+RecordsetPtr ClsServerExe::FetchSQLBehindSavepoint(const QString& sql, const QList<Value>& params)
+{
+    d->errMsg.clear();
+    if (!isOpen()) {
+        d->lastError = QStringLiteral("not logged on");
+        return d->failedRead();
+    }
+    Impl::Rows read;
+    if (!d->runRowsBehindSavepoint(sql, d->bindAll(params), &read))
+        return d->failedRead();
+    return d->recordsetOf(*this, read);
+}
+
+std::vector<RecordsetPtr> ClsServerExe::FetchSQLs(const std::vector<Read>& reads)
+{
+    d->errMsg.clear();
+    if (!isOpen()) {
+        d->lastError = QStringLiteral("not logged on");
+        d->failedRead();
+        return {};
+    }
+    std::vector<Impl::Read> bound;
+    bound.reserve(reads.size());
+    for (const Read& read : reads)
+        bound.push_back({read.sql, d->bindAll(read.params)});
+    std::vector<Impl::Rows> rows;
+    if (!d->runRowsTogether(bound, &rows)) {
+        d->failedRead();
+        return {};
+    }
+    std::vector<RecordsetPtr> out;
+    out.reserve(rows.size());
+    for (Impl::Rows& read : rows)
+        out.push_back(d->recordsetOf(*this, read));
+    return out;
 }
 
 QString ClsServerExe::ExecuteSQL(const QString& sql, const QList<Value>& params)
@@ -317,6 +354,7 @@ bool ClsServerExe::LockEmployee(qint32 masterId)
 const SqlDialect& ClsServerExe::dialect() const { return d->dialect; }
 QSqlDatabase ClsServerExe::database() const { return d->db; }
 qint64 ClsServerExe::statementCount() const { return d->statements; }
+qint64 ClsServerExe::roundTripCount() const { return d->roundTrips; }
 qint64 ClsServerExe::failedReadCount() const { return d->failedReads; }
 QString ClsServerExe::lastFailedRead() const { return d->lastFailedRead; }
 

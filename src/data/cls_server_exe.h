@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace osp {
 
@@ -38,6 +39,19 @@ public:
     // A record set of the rows (none when the statement failed). errMsg becomes
     // "Success", or "Failure" for a failure or an empty result.
     RecordsetPtr FetchSQL(const QString& sql, const QList<Value>& params = {});
+    // One read of several (FetchSQLs).
+    struct Read {
+        QString sql;
+        QList<Value> params;
+    };
+    // Several reads at once: on PostgreSQL they are sent together and answered in
+    // one round trip. A record set for every read, in order, or none at all
+    // (lastError says why) when any of them failed.
+    std::vector<RecordsetPtr> FetchSQLs(const std::vector<Read>& reads);
+    // A read that may fail, such as a statement a host supplied, without failing
+    // the transaction around it: on PostgreSQL it runs behind a savepoint, sent
+    // with it in one round trip. As FetchSQL otherwise.
+    RecordsetPtr FetchSQLBehindSavepoint(const QString& sql, const QList<Value>& params = {});
     // "Success" or "Failure".
     QString ExecuteSQL(const QString& sql, const QList<Value>& params = {});
     // Rows the last successful ExecuteSQL changed.
@@ -77,6 +91,8 @@ public:
     QSqlDatabase database() const;
     // Statements sent to the database since the connection opened (for tests and benchmarks).
     qint64 statementCount() const;
+    // Times the program waited for the database's answer: statements sent together count once.
+    qint64 roundTripCount() const;
     // Reads (FetchSQL) that failed since the connection opened, and the last one's reason.
     qint64 failedReadCount() const;
     QString lastFailedRead() const;

@@ -70,7 +70,10 @@ struct ResultLayout {
 struct PreparedStatement {
     explicit PreparedStatement(const QSqlDatabase& db) : query(db)
     {
-        query.setForwardOnly(true);
+        // Forward only saves SQLite a copy of the rows. PostgreSQL's driver would read
+        // them one at a time instead, and leave libpq in that mode for the next
+        // statement sent together with others (PgStatements::runTogether).
+        query.setForwardOnly(db.driverName() != QLatin1String("QPSQL"));
         query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
     QSqlQuery query;
@@ -127,6 +130,8 @@ struct ClsServerExe::Impl {
     QString lastError;
     TransactionLevels levels;
     qint64 statements = 0;
+    // Times the program waited for the database's answer (several statements sent together count once).
+    qint64 roundTrips = 0;
     qint64 failedReads = 0;
     QString lastFailedRead;
     int rowsAffected = 0;
@@ -191,6 +196,7 @@ struct ClsServerExe::Impl {
     StatementLease run(const QString& sql, const QList<QVariant>& bound)
     {
         ++statements;
+        ++roundTrips;
         if (holdsNul(bound))
             return {};
         // Statements without values run as they are (PostgreSQL cannot prepare DDL).
@@ -318,21 +324,32 @@ struct ClsServerExe::Impl {
     };
     // Runs a statement and reads all it gives back, through the database's own
     // library where it can, else through QtSql. False (lastError says why) on failure.
+    static void readRows(Rows* out, auto&& hasRow, auto&& advance, auto&& valueOf)
+    {
+        const std::vector<ResultColumn>& columns = out->layout.columns;
+        const int count = int(columns.size());
+        for (bool row = hasRow(); row; row = advance()) {
+            std::vector<Value> values;
+            values.reserve(std::size_t(count));
+            for (int i = 0; i < count; ++i)
+                values.push_back(valueOf(i, columns[std::size_t(i)].kind));
+            out->rows.push_back(std::move(values));
+        }
+    }
+    void rowsOf(const QString& sql, const PgStatements::Result& result, const TableDef* table, Rows* out)
+    {
+        out->layout = nativeLayout(sql, result.columns(), table);
+        int row = 0;
+        readRows(out, [&] { return row < result.rowCount(); }, [&] { return ++row < result.rowCount(); },
+                 [&](int i, ColumnKind kind) { return result.value(row, i, kind); });
+        out->rowsAffected = result.rowsAffected();
+    }
+
     bool runRows(const QString& sql, const QList<QVariant>& bound, const TableDef* table, Rows* out)
     {
-        auto readRows = [out](auto&& hasRow, auto&& advance, auto&& valueOf) {
-            const std::vector<ResultColumn>& columns = out->layout.columns;
-            const int count = int(columns.size());
-            for (bool row = hasRow(); row; row = advance()) {
-                std::vector<Value> values;
-                values.reserve(std::size_t(count));
-                for (int i = 0; i < count; ++i)
-                    values.push_back(valueOf(i, columns[std::size_t(i)].kind));
-                out->rows.push_back(std::move(values));
-            }
-        };
         if (sqliteStatements.isAttached() && SqliteStatements::suits(sql)) {
             ++statements;
+            ++roundTrips;
             if (holdsNul(bound))
                 return false;
             QSqlError error;
@@ -342,7 +359,7 @@ struct ClsServerExe::Impl {
                 return false;
             }
             out->layout = nativeLayout(sql, run.columns(), table);
-            readRows([&] { return run.hasRow(); }, [&] { return run.next(); },
+            readRows(out, [&] { return run.hasRow(); }, [&] { return run.next(); },
                      [&](int i, ColumnKind kind) { return run.value(i, kind); });
             // A damaged page can end the rows early: that is a failure, not fewer rows.
             if (run.failed()) {
@@ -354,6 +371,7 @@ struct ClsServerExe::Impl {
         }
         if (postgresStatements.isAttached() && PgStatements::suits(sql, bound)) {
             ++statements;
+            ++roundTrips;
             if (holdsNul(bound))
                 return false;
             QSqlError error;
@@ -362,11 +380,7 @@ struct ClsServerExe::Impl {
                 lastError = describeSqlError(error);
                 return false;
             }
-            out->layout = nativeLayout(sql, result.columns(), table);
-            int row = 0;
-            readRows([&] { return row < result.rowCount(); }, [&] { return ++row < result.rowCount(); },
-                     [&](int i, ColumnKind kind) { return result.value(row, i, kind); });
-            out->rowsAffected = result.rowsAffected();
+            rowsOf(sql, result, table, out);
             return true;
         }
         StatementLease ran = run(sql, bound);
@@ -374,7 +388,7 @@ struct ClsServerExe::Impl {
             return false;
         QSqlQuery& query = *ran;
         out->layout = layoutOf(ran, table ? table : tableReadBy(sql));
-        readRows([&] { return query.next(); }, [&] { return query.next(); },
+        readRows(out, [&] { return query.next(); }, [&] { return query.next(); },
                  [&](int i, ColumnKind kind) { return dialect.fromDb(query.value(i), kind); });
         if (query.lastError().isValid()) {
             lastError = query.lastError().text();
@@ -382,6 +396,86 @@ struct ClsServerExe::Impl {
         }
         out->rowsAffected = query.numRowsAffected();
         return true;
+    }
+
+    // Counts a failed read and keeps its reason: a read's failure is never taken for an empty result.
+    RecordsetPtr failedRead()
+    {
+        errMsg = QStringLiteral("Failure");
+        ++failedReads;
+        lastFailedRead = lastError;
+        return nullptr;
+    }
+
+    // The record set of a read's rows, able to read its rows again by key.
+    RecordsetPtr recordsetOf(ClsServerExe& owner, Rows& read);
+
+    // One read of several run together.
+    struct Read {
+        QString sql;
+        QList<QVariant> bound;
+    };
+    // Runs the reads in order; on PostgreSQL they are sent together and answered in
+    // one round trip. False (lastError says why) when any failed.
+    bool runRowsTogether(const std::vector<Read>& reads, std::vector<Rows>* out)
+    {
+        out->assign(reads.size(), Rows{});
+        bool together = postgresStatements.isAttached() && reads.size() > 1;
+        for (const Read& read : reads)
+            together = together && PgStatements::suits(read.sql, read.bound) && !holdsNul(read.bound);
+        if (!together) {
+            for (std::size_t i = 0; i < reads.size(); ++i)
+                if (!runRows(reads[i].sql, reads[i].bound, nullptr, &(*out)[i]))
+                    return false;
+            return true;
+        }
+        std::vector<PgStatements::Request> requests;
+        requests.reserve(reads.size());
+        for (const Read& read : reads)
+            requests.push_back({&read.sql, &read.bound});
+        statements += qint64(reads.size());
+        ++roundTrips;
+        QSqlError error;
+        const std::vector<PgStatements::Result> results = postgresStatements.runTogether(requests, dialect, &error);
+        if (results.empty()) {
+            lastError = describeSqlError(error);
+            return false;
+        }
+        for (std::size_t i = 0; i < reads.size(); ++i)
+            rowsOf(reads[i].sql, results[i], nullptr, &(*out)[i]);
+        return true;
+    }
+
+    // A read that may fail without failing the transaction around it. PostgreSQL
+    // refuses every later statement of a transaction in which one failed, so there
+    // it runs behind a savepoint, sent with the read in one round trip. On SQLite a
+    // failed read leaves the transaction as it was.
+    bool runRowsBehindSavepoint(const QString& sql, const QList<QVariant>& bound, Rows* out)
+    {
+        if (!postgresStatements.isAttached() || levels.depth() == 0)
+            return runRows(sql, bound, nullptr, out);
+        if (PgStatements::suits(sql, bound) && !holdsNul(bound)) {
+            statements += 3;
+            ++roundTrips;
+            QSqlError error;
+            const PgStatements::Result result = postgresStatements.runBehindSavepoint(sql, bound, dialect, &error);
+            if (!result) {
+                ++roundTrips; // the rollback to the savepoint
+                lastError = describeSqlError(error);
+                return false;
+            }
+            rowsOf(sql, result, nullptr, out);
+            return true;
+        }
+        if (!exec(QStringLiteral("SAVEPOINT osp_guarded_read")))
+            return false;
+        if (runRows(sql, bound, nullptr, out))
+            return exec(QStringLiteral("RELEASE SAVEPOINT osp_guarded_read"));
+        const QString failure = lastError;
+        if (exec(QStringLiteral("ROLLBACK TO SAVEPOINT osp_guarded_read")))
+            exec(QStringLiteral("RELEASE SAVEPOINT osp_guarded_read"));
+        lastError = failure;
+        return false;
     }
 
     // The lease's layout, worked out now unless it is kept from an earlier run.
@@ -398,6 +492,7 @@ struct ClsServerExe::Impl {
     bool driverStep(bool (QSqlDatabase::*step)(), bool keepError = true)
     {
         ++statements;
+        ++roundTrips;
         const bool ok = (db.*step)();
         if (!ok && keepError)
             lastError = describeSqlError(db.lastError());

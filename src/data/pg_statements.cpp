@@ -322,51 +322,58 @@ PgStatements::Kept* PgStatements::prepare(const QString& sql, QSqlError* error)
     return kept_.emplace(sql, std::move(kept)).first->second.get();
 }
 
-PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect, QSqlError* error)
+PgStatements::Kept* PgStatements::statementFor(const QString& sql, int boundCount, Kept& once, QSqlError* error)
 {
-    if (!connection_) {
-        if (error)
-            *error = QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("not connected"), QSqlError::ConnectionError);
-        return {};
-    }
     Kept* kept = nullptr;
-    Kept once;
     if (auto found = kept_.find(sql); found != kept_.end()) {
         kept = found->second.get();
     } else if (seen_.contains(sql)) {
         if (!(kept = prepare(sql, error)))
-            return {};
+            return nullptr;
     } else {
         // A text seen for the first time runs unnamed: one round trip, nothing left on the server.
-        // Only reads are prepared when they come again: the texts of batch writes
-        // change with their number of rows, and preparing each one and dropping it
+        // Only reads with values are prepared when they come again. The texts of batch
+        // writes change with their number of rows, and texts without values are mostly
+        // the host's own, with its values written in: preparing each one and dropping it
         // again would cost two round trips more than it saves.
         if (seen_.size() >= 4096)
             seen_.clear();
-        if (isRead(sql))
+        if (boundCount > 0 && isRead(sql))
             seen_.insert(sql);
         once.name.clear();
         once.text = numberedPlaceholders(sql, &once.parameters).toUtf8();
         kept = &once;
     }
     kept->lastUse = ++clock_;
-    if (bound.size() != kept->parameters) {
+    if (boundCount != kept->parameters) {
         if (error)
             *error = QSqlError(QStringLiteral("Unable to bind parameters"), QStringLiteral("Parameter count mismatch"),
                                QSqlError::StatementError);
-        return {};
+        return nullptr;
     }
-    std::vector<QByteArray> texts(std::size_t(bound.size()));
-    std::vector<const char*> values(std::size_t(bound.size()), nullptr);
-    for (int i = 0; i < bound.size(); ++i) {
-        bool isNull = false;
-        texts[std::size_t(i)] = parameterText(bound.at(i), &isNull);
-        if (!isNull)
-            values[std::size_t(i)] = texts[std::size_t(i)].constData();
+    return kept;
+}
+
+struct PgStatements::Values {
+    std::vector<QByteArray> texts;
+    std::vector<const char*> pointers;
+
+    explicit Values(const QList<QVariant>& bound)
+        : texts(std::size_t(bound.size())), pointers(std::size_t(bound.size()), nullptr)
+    {
+        for (int i = 0; i < bound.size(); ++i) {
+            bool isNull = false;
+            texts[std::size_t(i)] = parameterText(bound.at(i), &isNull);
+            if (!isNull)
+                pointers[std::size_t(i)] = texts[std::size_t(i)].constData();
+        }
     }
-    pg_result* ran = kept == &once
-        ? PQexecParams(connection_, once.text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0)
-        : PQexecPrepared(connection_, kept->name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    int count() const { return int(pointers.size()); }
+    const char* const* data() const { return pointers.data(); }
+};
+
+PgStatements::Result PgStatements::resultOf(Kept& kept, pg_result* ran, const SqlDialect& dialect, QSqlError* error)
+{
     const ExecStatusType status = ran ? PQresultStatus(ran) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         if (error)
@@ -374,25 +381,167 @@ PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>
         PQclear(ran);
         return {};
     }
-    if (!kept->described) {
+    if (!kept.described) {
         const int count = PQnfields(ran);
-        kept->columns.assign(std::size_t(count), Column{});
-        kept->types.assign(std::size_t(count), 0);
+        kept.columns.assign(std::size_t(count), Column{});
+        kept.types.assign(std::size_t(count), 0);
         for (int i = 0; i < count; ++i) {
-            kept->types[std::size_t(i)] = PQftype(ran, i);
-            kept->columns[std::size_t(i)].name = QString::fromUtf8(PQfname(ran, i));
-            kept->columns[std::size_t(i)].driverKind = kindOfType(kept->types[std::size_t(i)]);
+            kept.types[std::size_t(i)] = PQftype(ran, i);
+            kept.columns[std::size_t(i)].name = QString::fromUtf8(PQfname(ran, i));
+            kept.columns[std::size_t(i)].driverKind = kindOfType(kept.types[std::size_t(i)]);
         }
-        kept->described = true;
+        kept.described = true;
     }
     Result result;
     result.result_ = ran;
-    result.columns_ = kept->columns;
-    result.types_ = kept->types;
+    result.columns_ = kept.columns;
+    result.types_ = kept.types;
     result.dialect_ = &dialect;
     result.rows_ = PQntuples(ran);
     result.affected_ = QByteArray(PQcmdTuples(ran)).toInt();
     return result;
+}
+
+bool PgStatements::notConnected(QSqlError* error) const
+{
+    if (connection_)
+        return false;
+    if (error)
+        *error = QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("not connected"), QSqlError::ConnectionError);
+    return true;
+}
+
+PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect, QSqlError* error)
+{
+    if (notConnected(error))
+        return {};
+    Kept once;
+    Kept* kept = statementFor(sql, int(bound.size()), once, error);
+    if (!kept)
+        return {};
+    const Values values(bound);
+    pg_result* ran = kept == &once
+        ? PQexecParams(connection_, once.text.constData(), values.count(), nullptr, values.data(), nullptr, nullptr, 0)
+        : PQexecPrepared(connection_, kept->name.constData(), values.count(), values.data(), nullptr, nullptr, 0);
+    return resultOf(*kept, ran, dialect, error);
+}
+
+std::vector<PgStatements::Result> PgStatements::runTogether(const std::vector<Request>& requests, const SqlDialect& dialect,
+                                                            QSqlError* error, int* failedAt)
+{
+    const std::size_t count = requests.size();
+    if (failedAt)
+        *failedAt = -1;
+    auto failed = [&](std::size_t at) {
+        if (failedAt)
+            *failedAt = int(at);
+        return std::vector<Result>{};
+    };
+    if (notConnected(error))
+        return failed(0);
+    // Prepared statements are made before the pipeline starts: preparing waits for its answer.
+    std::vector<Kept> once(count);
+    std::vector<Kept*> kept(count, nullptr);
+    for (std::size_t i = 0; i < count; ++i) {
+        kept[i] = statementFor(*requests[i].sql, int(requests[i].bound->size()), once[i], error);
+        if (!kept[i])
+            return failed(i);
+    }
+    // QtSql may leave the end of its last result unread; the pipeline starts on an idle connection.
+    while (pg_result* leftover = PQgetResult(connection_))
+        PQclear(leftover);
+    if (PQenterPipelineMode(connection_) != 1) {
+        if (error)
+            *error = failureOf(connection_, nullptr, QStringLiteral("Unable to execute statement"), QSqlError::ConnectionError);
+        return failed(0);
+    }
+    std::size_t sent = 0;
+    for (; sent < count; ++sent) {
+        const Values values(*requests[sent].bound);
+        const int ok = kept[sent] == &once[sent]
+            ? PQsendQueryParams(connection_, once[sent].text.constData(), values.count(), nullptr, values.data(), nullptr, nullptr, 0)
+            : PQsendQueryPrepared(connection_, kept[sent]->name.constData(), values.count(), values.data(), nullptr, nullptr, 0);
+        if (!ok)
+            break;
+    }
+    const bool synced = PQpipelineSync(connection_) == 1;
+    // Each statement's results end with an empty one; the pipeline ends with its sync.
+    std::vector<pg_result*> first(count, nullptr);
+    std::vector<bool> again(count, false);
+    std::size_t index = 0;
+    while (synced && index <= sent) {
+        pg_result* got = PQgetResult(connection_);
+        if (!got) {
+            if (PQstatus(connection_) != CONNECTION_OK)
+                break;
+            ++index;
+            continue;
+        }
+        if (PQresultStatus(got) == PGRES_PIPELINE_SYNC) {
+            PQclear(got);
+            break;
+        }
+        // Rows one at a time: libpq kept the mode a statement before the pipeline asked for.
+        if (PQresultStatus(got) == PGRES_SINGLE_TUPLE && index < count)
+            again[index] = true;
+        if (index < count && !first[index] && !again[index])
+            first[index] = got;
+        else
+            PQclear(got);
+    }
+    const bool left = PQexitPipelineMode(connection_) == 1;
+    std::vector<Result> results;
+    results.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (left && i < sent && again[i]) {
+            // Only reads come back row by row; it runs again, alone.
+            PQclear(std::exchange(first[i], nullptr));
+            Result result = run(*requests[i].sql, *requests[i].bound, dialect, error);
+            if (!result) {
+                for (std::size_t j = i + 1; j < count; ++j)
+                    PQclear(first[j]);
+                return failed(i);
+            }
+            results.push_back(std::move(result));
+            continue;
+        }
+        if (!left || i >= sent || !first[i]) {
+            if (error)
+                *error = failureOf(connection_, nullptr, QStringLiteral("Unable to execute statement"), QSqlError::ConnectionError);
+            for (std::size_t j = i; j < count; ++j)
+                PQclear(first[j]);
+            return failed(i);
+        }
+        Result result = resultOf(*kept[i], std::exchange(first[i], nullptr), dialect, error);
+        if (!result) {
+            // Those after the failed one did not run (the server skipped them).
+            for (std::size_t j = i + 1; j < count; ++j)
+                PQclear(first[j]);
+            return failed(i);
+        }
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+PgStatements::Result PgStatements::runBehindSavepoint(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect,
+                                                      QSqlError* error)
+{
+    if (notConnected(error))
+        return {};
+    if (PQtransactionStatus(connection_) != PQTRANS_INTRANS)
+        return run(sql, bound, dialect, error);
+    static const QString open = QStringLiteral("SAVEPOINT osp_guarded_read");
+    static const QString release = QStringLiteral("RELEASE SAVEPOINT osp_guarded_read");
+    static const QList<QVariant> none;
+    int failedAt = -1;
+    std::vector<Result> results = runTogether({{&open, &none}, {&sql, &bound}, {&release, &none}}, dialect, error, &failedAt);
+    if (!results.empty())
+        return std::move(results[1]);
+    // The read failed (or the savepoint did): undo it, so that the transaction goes on.
+    if (failedAt >= 1)
+        PQclear(PQexec(connection_, "ROLLBACK TO SAVEPOINT osp_guarded_read; RELEASE SAVEPOINT osp_guarded_read"));
+    return {};
 }
 
 } // namespace osp

@@ -83,9 +83,28 @@ public:
     // Runs the statement with the values bound in order; empty (with *error) on failure.
     Result run(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect, QSqlError* error);
 
+    // One statement of several sent together.
+    struct Request {
+        const QString* sql;
+        const QList<QVariant>* bound;
+    };
+    // Runs the statements in order, sent together and answered in one round trip
+    // (libpq's pipeline mode). Every result, or none (with *error and *failedAt)
+    // when one failed: the server then skips those after it. Outside a transaction
+    // they run as one.
+    std::vector<Result> runTogether(const std::vector<Request>& requests, const SqlDialect& dialect, QSqlError* error,
+                                    int* failedAt = nullptr);
+    // A read that may fail without failing the transaction around it: inside one it
+    // runs behind a savepoint, sent in the same round trip, and is undone when it fails.
+    Result runBehindSavepoint(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect, QSqlError* error);
+
 private:
     struct Kept;
+    struct Values;
     Kept* prepare(const QString& sql, QSqlError* error);
+    Kept* statementFor(const QString& sql, int boundCount, Kept& once, QSqlError* error);
+    Result resultOf(Kept& kept, pg_result* ran, const SqlDialect& dialect, QSqlError* error);
+    bool notConnected(QSqlError* error) const;
     pg_conn* connection_ = nullptr;
     quint64 clock_ = 0;
     quint64 names_ = 0;

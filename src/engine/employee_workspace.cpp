@@ -39,12 +39,21 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error)
     }
     const qint64 before = server->statementCount();
     const QList<Value> id = {Value(int(masterId))};
-    absences_ = server->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id);
-    dailyRows_ = server->FetchSQL(
-        QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? ORDER BY Absence_Id, Start_Date, Ndx"), id);
-    plans_ = server->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id);
-    years_ = server->FetchSQL(
-        QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id);
+    // The four reads go together: on PostgreSQL one round trip instead of four.
+    const std::vector<RecordsetPtr> read = server->FetchSQLs({
+        {QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id},
+        {QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? ORDER BY Absence_Id, Start_Date, Ndx"), id},
+        {QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id},
+        {QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id},
+    });
+    if (read.size() == 4) {
+        absences_ = read[0];
+        dailyRows_ = read[1];
+        plans_ = read[2];
+        years_ = read[3];
+    } else {
+        absences_ = dailyRows_ = plans_ = years_ = nullptr;
+    }
     statements_ = server->statementCount() - before;
     if (!absences_ || !dailyRows_ || !plans_ || !years_) {
         *error = server->lastError();

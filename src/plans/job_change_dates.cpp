@@ -1,13 +1,10 @@
 #include "plans/job_change_dates.h"
 
 #include "data/cls_server_exe.h"
-#include "data/fetch_helpers.h"
-#include "data/transaction_guard.h"
 #include "data/recordset.h"
 #include "host/session.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace osp {
 
@@ -125,17 +122,10 @@ QList<OADate> ReadJobChangeDates(Session& session, qint32 masterId, OADate start
     const QString sql = session.host().GetJobDatesSQL(masterId, startDate, endDate);
     if (sql.trimmed().isEmpty() || !IsSingleSelectStatement(sql))
         return noSplit;
-    // The host's statement may fail. PostgreSQL refuses every later statement of a
-    // transaction in which one failed, so inside one it runs behind a savepoint.
-    ClsServerExe* server = &session.server();
-    std::optional<TransactionGuard> savepoint;
-    if (server && server->transactionDepth() > 0 && !server->dialect().isSQLite())
-        savepoint.emplace(*server, TransactionGuard::Kind::Savepoint);
-    RecordsetPtr rs;
-    if (!FetchRecordset(*server, rs, sql))
+    // The host's statement may fail: it must not fail the transaction it runs in.
+    RecordsetPtr rs = session.server().FetchSQLBehindSavepoint(sql);
+    if (!rs || rs->EOF_())
         return noSplit;
-    if (savepoint)
-        savepoint->commit();
     QList<JobRow> rows;
     for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
         JobRow row;
