@@ -185,6 +185,30 @@ RecordsetPtr ClsServerExe::FetchSQLBehindSavepoint(const QString& sql, const QLi
     return d->recordsetOf(*this, read);
 }
 
+RecordsetPtr ClsServerExe::NewRowsOf(const QString& table)
+{
+    d->errMsg.clear();
+    const TableDef* known = SchemaCatalog::instance().table(table);
+    if (!known) {
+        d->lastError = QStringLiteral("no such table: ") + table;
+        return d->failedRead();
+    }
+    if (!isOpen()) {
+        d->lastError = QStringLiteral("not logged on");
+        return d->failedRead();
+    }
+    if (auto kept = d->newRowLayouts.find(known->name); kept != d->newRowLayouts.end()) {
+        Impl::Rows none;
+        none.layout = kept->second;
+        return d->recordsetOf(*this, none);
+    }
+    Impl::Rows none;
+    if (!d->runRows(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(known->name), {}, known, &none))
+        return d->failedRead();
+    d->newRowLayouts.emplace(known->name, none.layout);
+    return d->recordsetOf(*this, none);
+}
+
 std::vector<RecordsetPtr> ClsServerExe::FetchSQLs(const std::vector<Read>& reads)
 {
     d->errMsg.clear();

@@ -52,6 +52,10 @@ public:
     // the transaction around it: on PostgreSQL it runs behind a savepoint, sent
     // with it in one round trip. As FetchSQL otherwise.
     RecordsetPtr FetchSQLBehindSavepoint(const QString& sql, const QList<Value>& params = {});
+    // A record set with every column of one of the schema's tables and no rows, to
+    // add rows to. Its columns are read once per connection; after that no
+    // statement is sent. None for a table the schema does not know.
+    RecordsetPtr NewRowsOf(const QString& table);
     // "Success" or "Failure".
     QString ExecuteSQL(const QString& sql, const QList<Value>& params = {});
     // Rows the last successful ExecuteSQL changed.

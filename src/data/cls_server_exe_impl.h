@@ -145,6 +145,8 @@ struct ClsServerExe::Impl {
     SqliteStatements sqliteStatements;
     PgStatements postgresStatements;
     std::unordered_map<QString, ResultLayout> nativeLayouts;
+    // The columns of tables rows are added to (NewRowsOf), by table.
+    std::unordered_map<QString, ResultLayout> newRowLayouts;
     // Bumped when the kept statements are dropped: one lent out before is not taken back.
     quint64 generation = 0;
 
@@ -156,6 +158,7 @@ struct ClsServerExe::Impl {
         sqliteStatements.clear();
         postgresStatements.clear();
         nativeLayouts.clear();
+        newRowLayouts.clear();
         ++generation;
     }
     static bool changesSchema(const QString& sql)

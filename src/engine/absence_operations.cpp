@@ -119,8 +119,8 @@ qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OA
         failure = transaction.error();
         return 0;
     }
-    RecordsetPtr rs;
-    if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0"))) {
+    RecordsetPtr rs = transaction.server()->NewRowsOf(QStringLiteral("DB_OSP_ABSENCE"));
+    if (!rs) {
         failure = transaction.server()->lastError();
         return 0;
     }

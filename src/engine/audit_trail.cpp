@@ -1,6 +1,6 @@
 #include "engine/audit_trail.h"
 
-#include "data/fetch_helpers.h"
+#include "data/cls_server_exe.h"
 #include "host/active_session.h"
 
 #include <unordered_set>
@@ -35,7 +35,9 @@ bool same(const AuditTrail::Values& a, const AuditTrail::Values& b)
 
 bool AuditTrail::open()
 {
-    return FetchRecordsetForAdd(rows_, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Ndx = 0"));
+    ClsServerExe* server = ActiveServer();
+    rows_ = server ? server->NewRowsOf(QStringLiteral("LOG_OSP_AUDIT")) : nullptr;
+    return rows_ != nullptr;
 }
 
 AuditTrail::Values AuditTrail::valuesOf(const Recordset& absences)

@@ -151,6 +151,35 @@ TEST_P(ReadsTogetherTest, AFailedReadBehindASavepointLeavesTheTransactionGoingOn
     EXPECT_FALSE(server().FetchSQLBehindSavepoint(bad));
 }
 
+TEST_P(ReadsTogetherTest, NewRowsOfATableAskTheDatabaseOnceAndWriteLikeReadRows)
+{
+    for (int round = 0; round < 2; ++round) {
+        const qint64 before = server().statementCount();
+        RecordsetPtr rows = server().NewRowsOf(QStringLiteral("DB_OSP_YEARLY_BREAKDOWN"));
+        ASSERT_TRUE(rows) << server().lastError().toStdString();
+        EXPECT_EQ(server().statementCount() - before, round == 0 ? 1 : 0) << "round " << round;
+        EXPECT_EQ(rows->RecordCount(), 0);
+        ASSERT_TRUE(rows->hasField(QStringLiteral("Notes")));
+        rows->AddNew();
+        rows->setValue(QStringLiteral("Master_Id"), Value(11));
+        rows->setValue(QStringLiteral("Plan_Type"), Value(QStringLiteral("Sickness")));
+        rows->setValue(QStringLiteral("Start_Date"), Value::date(QDate(2020 + round, 1, 1)));
+        rows->Update();
+        ASSERT_TRUE(server().BatchUpdate2(rows)) << server().lastError().toStdString();
+        EXPECT_GT(rows->value(QStringLiteral("Ndx")).toLong(), 0) << "the new row's key is read back";
+    }
+    EXPECT_EQ(countFor(11), 2);
+
+    // A changed table is asked again.
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE DB_OSP_YEARLY_BREAKDOWN ADD Extra_Note VARCHAR(20)")), QStringLiteral("Success"));
+    RecordsetPtr changed = server().NewRowsOf(QStringLiteral("DB_OSP_YEARLY_BREAKDOWN"));
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(changed->hasField(QStringLiteral("Extra_Note")));
+
+    EXPECT_FALSE(server().NewRowsOf(QStringLiteral("No_Such_Table")));
+    EXPECT_FALSE(server().NewRowsOf(QStringLiteral("DB_OSP_ABSENCE; DROP TABLE DB_OSP_ABSENCE"))) << "only the schema's own tables";
+}
+
 OSP_INSTANTIATE_DB_TESTS(ReadsTogetherTest);
 
 } // namespace
