@@ -11,32 +11,18 @@ DayHoursSource::DayHoursSource(ClsServerExe& server, qint32 patternId, qint32 ma
       to_(std::max(from.day(), to.day())), generation_(workingCalendarGeneration())
 {
     try {
-        const OADate first{double(from_)};
-        const OADate last{double(to_)};
-        const std::optional<QString> name = loadPatternName(server, patternId);
-        loaded_ = loaded_ && name.has_value();
-        if (name && !name->isEmpty())
-            planName_ = *name;
-        if (auto splits = loadDaySplits(server, SessionType::Session, name.value_or(QString()), masterId, first, last))
-            patternSplits_ = *splits;
-        else
+        std::optional<PatternRangeRows> rows = loadPatternRange(server, patternId, masterId, OADate{double(from_)}, OADate{double(to_)});
+        if (!rows) {
             loaded_ = false;
-        if (auto splits = loadDaySplits(server, SessionType::OverrideSession, QString(), masterId, first, last))
-            personSplits_ = *splits;
-        else
-            loaded_ = false;
-        if (auto rows = loadSessionRows(server, SessionType::Session, patternId, masterId, first, last))
-            patternSessions_ = std::move(*rows);
-        else
-            loaded_ = false;
-        if (auto rows = loadSessionRows(server, SessionType::OverrideSession, patternId, masterId, first, last))
-            overrideSessions_ = std::move(*rows);
-        else
-            loaded_ = false;
-        if (auto row = loadDayDefaultsRow(server, patternId, true))
-            defaults_ = std::move(*row);
-        else
-            loaded_ = false;
+            return;
+        }
+        if (!rows->patternName.isEmpty())
+            planName_ = rows->patternName;
+        patternSplits_ = std::move(rows->patternSplits);
+        personSplits_ = std::move(rows->personSplits);
+        patternSessions_ = std::move(rows->patternSessions);
+        overrideSessions_ = std::move(rows->overrideSessions);
+        defaults_ = std::move(rows->defaults);
     } catch (...) {
         loaded_ = false;
     }

@@ -30,7 +30,7 @@ public:
 
     qint32 patternId() const { return patternId_; }
     qint32 masterId() const { return masterId_; }
-    // False when a statement failed while reading (what was read is still used).
+    // False when a statement failed while reading (then nothing was read).
     bool isLoaded() const { return loaded_; }
     bool covers(OADate day) const { return day.day() >= from_ && day.day() <= to_; }
     bool isCurrent() const;

@@ -81,71 +81,82 @@ void sortBreakRows(std::vector<ShiftBreakRow>& breaks)
     });
 }
 
-std::optional<QString> loadPatternName(ClsServerExe& server, qint32 patternId)
+namespace {
+
+const QString kPatternNameSql = QStringLiteral("SELECT Ndx, Plan_Name FROM REF_SHIFT_PLANS WHERE Ndx = ? ORDER BY Ndx");
+const QString kPersonSplitsSql = QStringLiteral("SELECT Ndx, WhichDate, AM_PM_Split FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? "
+                                                "AND WhichDate >= ? AND WhichDate <= ? AND AM_PM_Split IS NOT NULL ORDER BY Ndx");
+const QString kPatternSplitsSql = QStringLiteral("SELECT Ndx, WhichDate, AM_PM_Split FROM REF_SHIFT_DAYS WHERE Plan_Name = ? "
+                                                 "AND WhichDate >= ? AND WhichDate <= ? AND AM_PM_Split IS NOT NULL ORDER BY Ndx");
+// The same days by the pattern's id: a pattern without a row has the name "".
+const QString kPatternSplitsByIdSql =
+    QStringLiteral("SELECT Ndx, WhichDate, AM_PM_Split FROM REF_SHIFT_DAYS WHERE Plan_Name = "
+                   "COALESCE((SELECT Plan_Name FROM REF_SHIFT_PLANS WHERE Ndx = ?), '') "
+                   "AND WhichDate >= ? AND WhichDate <= ? AND AM_PM_Split IS NOT NULL ORDER BY Ndx");
+const QString kDayDefaultsSql = QStringLiteral("SELECT * FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ? ORDER BY Ndx");
+
+QString sessionOwnerColumn(SessionType type)
 {
-    RecordsetPtr rs = fetch(server, QStringLiteral("SELECT Ndx, Plan_Name FROM REF_SHIFT_PLANS WHERE Ndx = ? ORDER BY Ndx"),
-                            {Value(int(patternId))});
-    if (!rs)
-        return std::nullopt;
-    return rs->EOF_() ? QString() : rs->value(QStringLiteral("Plan_Name")).toString();
+    return type == SessionType::OverrideSession ? QStringLiteral("Master_Id") : QStringLiteral("Plan_Id");
 }
 
-std::optional<QMap<long, QString>> loadDaySplits(ClsServerExe& server, SessionType type, const QString& patternName, qint32 masterId,
-                                                 OADate from, OADate to)
+QList<Value> sessionParams(SessionType type, qint32 patternId, qint32 masterId, OADate from, OADate to)
 {
-    RecordsetPtr rs;
-    if (type == SessionType::OverrideSession) {
-        rs = fetch(server, QStringLiteral("SELECT Ndx, WhichDate, AM_PM_Split FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? "
-                                  "AND WhichDate >= ? AND WhichDate <= ? AND AM_PM_Split IS NOT NULL ORDER BY Ndx"),
-                   {Value(int(masterId)), dayValue(from), dayValue(to)});
-    } else {
-        rs = fetch(server, QStringLiteral("SELECT Ndx, WhichDate, AM_PM_Split FROM REF_SHIFT_DAYS WHERE Plan_Name = ? "
-                                  "AND WhichDate >= ? AND WhichDate <= ? AND AM_PM_Split IS NOT NULL ORDER BY Ndx"),
-                   {Value(patternName), dayValue(from), dayValue(to)});
-    }
-    if (!rs)
-        return std::nullopt;
+    const bool override = type == SessionType::OverrideSession;
+    return {Value(int(override ? masterId : patternId)), Value(override ? kSessionTypeOverride : kSessionTypeSession), dayValue(from),
+            dayValue(to)};
+}
+
+QString sessionsSql(SessionType type)
+{
+    return QStringLiteral("SELECT * FROM REF_SHIFT_SESSIONS WHERE %1 = ? AND Session_Type = ? "
+                          "AND Session_Date >= ? AND Session_Date <= ?")
+        .arg(sessionOwnerColumn(type));
+}
+
+QString sessionBreaksSql(SessionType type)
+{
+    return breakColumns(QStringLiteral("REF_SHIFT_SESSION_BREAKS"), QStringLiteral("Session_Id"))
+        + QStringLiteral("INNER JOIN REF_SHIFT_SESSIONS S ON B.Session_Id = S.Ndx "
+                         "WHERE S.%1 = ? AND S.Session_Type = ? "
+                         "AND S.Session_Date >= ? AND S.Session_Date <= ?")
+              .arg(sessionOwnerColumn(type));
+}
+
+// The breaks of every day-default row of the pattern; those of the row in use are picked out.
+const QString kAllDefaultBreaksSql = breakColumns(QStringLiteral("REF_SHIFT_DEFAULT_BREAKS"), QStringLiteral("Default_Id"))
+    + QStringLiteral("INNER JOIN REF_SHIFT_DAY_DEFAULTS D ON B.Default_Id = D.Ndx WHERE D.Plan_Id = ?");
+
+QString patternNameOf(Recordset& rs) { return rs.EOF_() ? QString() : rs.value(QStringLiteral("Plan_Name")).toString(); }
+
+QMap<long, QString> splitsOf(Recordset& rs)
+{
     QMap<long, QString> splits;
-    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
-        const long day = rs->value(QStringLiteral("WhichDate")).toDate().day();
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        const long day = rs.value(QStringLiteral("WhichDate")).toDate().day();
         if (!splits.contains(day))
-            splits.insert(day, FormatTimeText(rs->value(QStringLiteral("AM_PM_Split"))));
+            splits.insert(day, FormatTimeText(rs.value(QStringLiteral("AM_PM_Split"))));
     }
     return splits;
 }
 
-std::optional<std::vector<ShiftSessionRow>> loadSessionRows(ClsServerExe& server, SessionType type, qint32 patternId, qint32 masterId,
-                                                            OADate from, OADate to)
+// The sessions in order (day, then the stored start text, then Ndx), without breaks.
+std::vector<ShiftSessionRow> sessionRowsOf(Recordset& rs)
 {
-    const bool override = type == SessionType::OverrideSession;
-    const QString owner = override ? QStringLiteral("Master_Id") : QStringLiteral("Plan_Id");
-    const QList<Value> params = {Value(int(override ? masterId : patternId)),
-                                 Value(override ? kSessionTypeOverride : kSessionTypeSession), dayValue(from),
-                                 dayValue(to)};
-    RecordsetPtr rs = fetch(server, QStringLiteral("SELECT * FROM REF_SHIFT_SESSIONS WHERE %1 = ? AND Session_Type = ? "
-                                           "AND Session_Date >= ? AND Session_Date <= ?")
-                                .arg(owner),
-                            params);
-    if (!rs)
-        return std::nullopt;
     std::vector<ShiftSessionRow> rows;
     std::vector<QString> storedStarts;
-    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
         ShiftSessionRow s;
-        s.Ndx = rs->value(QStringLiteral("Ndx")).toLong();
-        s.planId = rs->value(QStringLiteral("Plan_Id")).toLong();
-        s.masterId = rs->value(QStringLiteral("Master_Id")).toLong();
-        s.day = rs->value(QStringLiteral("Session_Date")).toDate().day();
-        s.start = FormatTimeText(rs->value(QStringLiteral("Session_Start_Time")));
-        s.end = FormatTimeText(rs->value(QStringLiteral("Session_End_Time")));
-        s.overrides = overridesOf(*rs);
+        s.Ndx = rs.value(QStringLiteral("Ndx")).toLong();
+        s.planId = rs.value(QStringLiteral("Plan_Id")).toLong();
+        s.masterId = rs.value(QStringLiteral("Master_Id")).toLong();
+        s.day = rs.value(QStringLiteral("Session_Date")).toDate().day();
+        s.start = FormatTimeText(rs.value(QStringLiteral("Session_Start_Time")));
+        s.end = FormatTimeText(rs.value(QStringLiteral("Session_End_Time")));
+        s.overrides = overridesOf(rs);
         rows.push_back(std::move(s));
-        storedStarts.push_back(rs->value(QStringLiteral("Session_Start_Time")).toString());
+        storedStarts.push_back(rs.value(QStringLiteral("Session_Start_Time")).toString());
     }
-    if (rows.empty())
-        return rows;
-
-    // Day, then the stored start text (the order the sessions are read in), then Ndx.
     std::vector<std::size_t> order(rows.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -161,26 +172,85 @@ std::optional<std::vector<ShiftSessionRow>> loadSessionRows(ClsServerExe& server
     sorted.reserve(rows.size());
     for (std::size_t i : order)
         sorted.push_back(std::move(rows[i]));
+    return sorted;
+}
 
-    RecordsetPtr breaks = fetch(server, breakColumns(QStringLiteral("REF_SHIFT_SESSION_BREAKS"), QStringLiteral("Session_Id"))
-                                    + QStringLiteral("INNER JOIN REF_SHIFT_SESSIONS S ON B.Session_Id = S.Ndx "
-                                                     "WHERE S.%1 = ? AND S.Session_Type = ? "
-                                                     "AND S.Session_Date >= ? AND S.Session_Date <= ?")
-                                          .arg(owner),
-                                params);
-    if (!breaks)
-        return std::nullopt;
+void attachBreaks(std::vector<ShiftSessionRow>& sessions, Recordset& breaks)
+{
     QHash<qint32, std::size_t> byNdx;
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        byNdx.insert(sorted[i].Ndx, i);
-    for (ShiftBreakRow& b : breakRowsOf(*breaks, QStringLiteral("Session_Id"))) {
+    for (std::size_t i = 0; i < sessions.size(); ++i)
+        byNdx.insert(sessions[i].Ndx, i);
+    for (ShiftBreakRow& b : breakRowsOf(breaks, QStringLiteral("Session_Id"))) {
         const auto it = byNdx.constFind(b.ownerId);
         if (it != byNdx.constEnd())
-            sorted[it.value()].breaks.push_back(std::move(b));
+            sessions[it.value()].breaks.push_back(std::move(b));
     }
-    for (ShiftSessionRow& s : sorted)
+    for (ShiftSessionRow& s : sessions)
         sortBreakRows(s.breaks);
-    return sorted;
+}
+
+ShiftDefaultsRow defaultsRowOf(Recordset& rs)
+{
+    ShiftDefaultsRow d;
+    rs.MoveFirst();
+    if (rs.EOF_())
+        return d;
+    d.Ndx = rs.value(QStringLiteral("Ndx")).toLong();
+    d.planId = rs.value(QStringLiteral("Plan_Id")).toLong();
+    d.amPmSplit = FormatTimeText(rs.value(QStringLiteral("AM_PM_Split")));
+    d.defaultStart = FormatTimeText(rs.value(QStringLiteral("Default_Start_Time")));
+    d.defaultEnd = FormatTimeText(rs.value(QStringLiteral("Default_End_Time")));
+    d.dayStart = FormatTimeText(rs.value(QStringLiteral("Day_Start_Time")));
+    d.dayEnd = FormatTimeText(rs.value(QStringLiteral("Day_End_Time")));
+    d.overrides = overridesOf(rs);
+    return d;
+}
+
+// The breaks among `breaks` that belong to the defaults row, in start time order.
+void attachDefaultBreaks(ShiftDefaultsRow& d, Recordset& breaks)
+{
+    for (ShiftBreakRow& b : breakRowsOf(breaks, QStringLiteral("Default_Id")))
+        if (b.ownerId == d.Ndx)
+            d.breaks.push_back(std::move(b));
+    sortBreakRows(d.breaks);
+}
+
+} // namespace
+
+std::optional<QString> loadPatternName(ClsServerExe& server, qint32 patternId)
+{
+    RecordsetPtr rs = fetch(server, kPatternNameSql, {Value(int(patternId))});
+    if (!rs)
+        return std::nullopt;
+    return patternNameOf(*rs);
+}
+
+std::optional<QMap<long, QString>> loadDaySplits(ClsServerExe& server, SessionType type, const QString& patternName, qint32 masterId,
+                                                 OADate from, OADate to)
+{
+    RecordsetPtr rs = type == SessionType::OverrideSession
+        ? fetch(server, kPersonSplitsSql, {Value(int(masterId)), dayValue(from), dayValue(to)})
+        : fetch(server, kPatternSplitsSql, {Value(patternName), dayValue(from), dayValue(to)});
+    if (!rs)
+        return std::nullopt;
+    return splitsOf(*rs);
+}
+
+std::optional<std::vector<ShiftSessionRow>> loadSessionRows(ClsServerExe& server, SessionType type, qint32 patternId, qint32 masterId,
+                                                            OADate from, OADate to)
+{
+    const QList<Value> params = sessionParams(type, patternId, masterId, from, to);
+    RecordsetPtr rs = fetch(server, sessionsSql(type), params);
+    if (!rs)
+        return std::nullopt;
+    std::vector<ShiftSessionRow> sessions = sessionRowsOf(*rs);
+    if (sessions.empty())
+        return sessions;
+    RecordsetPtr breaks = fetch(server, sessionBreaksSql(type), params);
+    if (!breaks)
+        return std::nullopt;
+    attachBreaks(sessions, *breaks);
+    return sessions;
 }
 
 std::optional<std::vector<ShiftBreakRow>> loadSessionBreakRows(ClsServerExe& server, qint32 sessionId)
@@ -197,22 +267,11 @@ std::optional<std::vector<ShiftBreakRow>> loadSessionBreakRows(ClsServerExe& ser
 
 std::optional<ShiftDefaultsRow> loadDayDefaultsRow(ClsServerExe& server, qint32 patternId, bool withBreaks)
 {
-    RecordsetPtr rs = fetch(server, QStringLiteral("SELECT * FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ? ORDER BY Ndx"),
-                            {Value(int(patternId))});
+    RecordsetPtr rs = fetch(server, kDayDefaultsSql, {Value(int(patternId))});
     if (!rs)
         return std::nullopt;
-    ShiftDefaultsRow d;
-    if (rs->EOF_())
-        return d;
-    d.Ndx = rs->value(QStringLiteral("Ndx")).toLong();
-    d.planId = rs->value(QStringLiteral("Plan_Id")).toLong();
-    d.amPmSplit = FormatTimeText(rs->value(QStringLiteral("AM_PM_Split")));
-    d.defaultStart = FormatTimeText(rs->value(QStringLiteral("Default_Start_Time")));
-    d.defaultEnd = FormatTimeText(rs->value(QStringLiteral("Default_End_Time")));
-    d.dayStart = FormatTimeText(rs->value(QStringLiteral("Day_Start_Time")));
-    d.dayEnd = FormatTimeText(rs->value(QStringLiteral("Day_End_Time")));
-    d.overrides = overridesOf(*rs);
-    if (!withBreaks)
+    ShiftDefaultsRow d = defaultsRowOf(*rs);
+    if (rs->EOF_() || !withBreaks)
         return d;
     RecordsetPtr breaks = fetch(server, breakColumns(QStringLiteral("REF_SHIFT_DEFAULT_BREAKS"), QStringLiteral("Default_Id"))
                                     + QStringLiteral("WHERE B.Default_Id = ?"),
@@ -222,6 +281,36 @@ std::optional<ShiftDefaultsRow> loadDayDefaultsRow(ClsServerExe& server, qint32 
     d.breaks = breakRowsOf(*breaks, QStringLiteral("Default_Id"));
     sortBreakRows(d.breaks);
     return d;
+}
+
+std::optional<PatternRangeRows> loadPatternRange(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to)
+{
+    const QList<Value> patternSessions = sessionParams(SessionType::Session, patternId, masterId, from, to);
+    const QList<Value> overrideSessions = sessionParams(SessionType::OverrideSession, patternId, masterId, from, to);
+    const std::vector<RecordsetPtr> read = server.FetchSQLs({
+        {kPatternNameSql, {Value(int(patternId))}},
+        {kPatternSplitsByIdSql, {Value(int(patternId)), dayValue(from), dayValue(to)}},
+        {kPersonSplitsSql, {Value(int(masterId)), dayValue(from), dayValue(to)}},
+        {sessionsSql(SessionType::Session), patternSessions},
+        {sessionBreaksSql(SessionType::Session), patternSessions},
+        {sessionsSql(SessionType::OverrideSession), overrideSessions},
+        {sessionBreaksSql(SessionType::OverrideSession), overrideSessions},
+        {kDayDefaultsSql, {Value(int(patternId))}},
+        {kAllDefaultBreaksSql, {Value(int(patternId))}},
+    });
+    if (read.size() != 9)
+        return std::nullopt;
+    PatternRangeRows rows;
+    rows.patternName = patternNameOf(*read[0]);
+    rows.patternSplits = splitsOf(*read[1]);
+    rows.personSplits = splitsOf(*read[2]);
+    rows.patternSessions = sessionRowsOf(*read[3]);
+    attachBreaks(rows.patternSessions, *read[4]);
+    rows.overrideSessions = sessionRowsOf(*read[5]);
+    attachBreaks(rows.overrideSessions, *read[6]);
+    rows.defaults = defaultsRowOf(*read[7]);
+    attachDefaultBreaks(rows.defaults, *read[8]);
+    return rows;
 }
 
 } // namespace osp

@@ -78,6 +78,18 @@ std::optional<std::vector<ShiftBreakRow>> loadSessionBreakRows(ClsServerExe& ser
 // a row with Ndx 0. Breaks are read only when asked for.
 std::optional<ShiftDefaultsRow> loadDayDefaultsRow(ClsServerExe& server, qint32 patternId, bool withBreaks);
 
+// What a pattern's day hours over a range of dates are worked out from.
+struct PatternRangeRows {
+    QString patternName;                          // "" when the pattern has no row
+    QMap<long, QString> patternSplits;            // loadDaySplits(Session)
+    QMap<long, QString> personSplits;             // loadDaySplits(OverrideSession)
+    std::vector<ShiftSessionRow> patternSessions; // loadSessionRows(Session)
+    std::vector<ShiftSessionRow> overrideSessions;
+    ShiftDefaultsRow defaults;                    // loadDayDefaultsRow(with breaks)
+};
+// All of it read together: on a server, one round trip instead of one per table.
+std::optional<PatternRangeRows> loadPatternRange(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to);
+
 // Orders breaks by start time, then Ndx.
 void sortBreakRows(std::vector<ShiftBreakRow>& breaks);
 

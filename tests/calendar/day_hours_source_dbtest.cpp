@@ -128,10 +128,13 @@ TEST_P(DayHoursSourceTest, AnswersAsTheDayByDayLookupWithoutAStatementPerDay)
 {
     const OADate first = day(2021, 2, 25).toDate();
     const OADate last = day(2021, 3, 8).toDate();
-    const qint64 before = server().statementCount();
+    const qint64 before = server().statementCount(), roundTripsBefore = server().roundTripCount();
     DayHoursSource source(server(), patternId, kEmployee, first, last);
     const qint64 loaded = server().statementCount();
     EXPECT_LE(loaded - before, 9);
+    if (isPostgres()) {
+        EXPECT_EQ(server().roundTripCount() - roundTripsBefore, 1) << "the range is read in one round trip";
+    }
 
     struct Window {
         const char* start;
