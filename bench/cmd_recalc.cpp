@@ -97,6 +97,10 @@ int runRecalc(const BenchOptions& options)
             .arg(handSet));
 
     // (a) The full recalculation of every employee, hand-set rows kept.
+    // The recalculation's own memory: what the process holds before it (the generated
+    // population among it) is not the engine's, and grows with the population anyway.
+    const long rssBeforeRecalc = currentRssKb(), peakBeforeRecalc = peakRssKb();
+    const bool peakRestarted = restartPeakRss();
     const qint64 statementsBefore = server.statementCount(), roundTripsBefore = server.roundTripCount();
     const qint64 hostStatementsBefore = session.hostStatements(), questionsBefore = session.hostQuestions();
     timer.restart();
@@ -168,6 +172,10 @@ int runRecalc(const BenchOptions& options)
 
     // Before the floor and the baseline, which hold every row in memory at once.
     figures.add(QStringLiteral("rss_recalc_peak_kb"), peakRssKb());
+    if (peakRestarted) {
+        figures.add(QStringLiteral("rss_before_recalc_kb"), rssBeforeRecalc);
+        figures.add(QStringLiteral("rss_recalc_growth_kb"), std::max(0L, peakRssKb() - rssBeforeRecalc));
+    }
     if (options.workers > 0 && !measureWorkerScaling(options, *database, dayRows, figures, &why)) {
         say(QStringLiteral("osp-bench: ") + why);
         return 1;
@@ -204,7 +212,7 @@ int runRecalc(const BenchOptions& options)
         figures.add(QStringLiteral("qtsql_baseline_s"), baseline.seconds, 3);
         figures.add(QStringLiteral("qtsql_baseline_ratio"), recalcSeconds / baseline.seconds, 2);
     }
-    figures.add(QStringLiteral("rss_peak_kb"), peakRssKb());
+    figures.add(QStringLiteral("rss_peak_kb"), std::max(peakBeforeRecalc, peakRssKb()));
     say(figures.line());
     return first.ok() && run.ok() ? 0 : 1;
 }

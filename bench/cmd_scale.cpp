@@ -80,19 +80,24 @@ int runScale(const BenchOptions& options)
         const QMap<QString, QString> run = parseFigures(last);
         const double perEmployee = run.value(QStringLiteral("recalc_ms_per_employee")).toDouble();
         const double firstCalc = run.value(QStringLiteral("first_calc_ms_per_employee")).toDouble();
-        const long rss = run.value(QStringLiteral("rss_peak_kb")).toLong(); // no raw limit in these runs
-        say(QStringLiteral("%1 employees: %2 ms per employee (first calculation %3 ms), %4 day rows, peak RSS %5 MiB")
+        // What the recalculation itself held: the process's own peak includes the generated population.
+        const long rss = run.value(QStringLiteral("rss_recalc_growth_kb")).toLong();
+        const long processPeak = run.value(QStringLiteral("rss_peak_kb")).toLong(); // no raw limit in these runs
+        say(QStringLiteral("%1 employees: %2 ms per employee (first calculation %3 ms), %4 day rows, recalculation's "
+                           "memory %5 MiB (process peak %6 MiB)")
                 .arg(employees)
                 .arg(perEmployee, 0, 'f', 3)
                 .arg(firstCalc, 0, 'f', 3)
                 .arg(run.value(QStringLiteral("day_rows")))
-                .arg(rss / 1024.0, 0, 'f', 1));
+                .arg(rss / 1024.0, 0, 'f', 1)
+                .arg(processPeak / 1024.0, 0, 'f', 1));
         const QString suffix = QStringLiteral("_%1x").arg(factor);
         figures.add(QStringLiteral("employees") + suffix, employees);
         figures.add(QStringLiteral("day_rows") + suffix, run.value(QStringLiteral("day_rows")));
         figures.add(QStringLiteral("ms_per_employee") + suffix, perEmployee, 3);
         figures.add(QStringLiteral("first_calc_ms_per_employee") + suffix, firstCalc, 3);
-        figures.add(QStringLiteral("rss_peak_kb") + suffix, rss);
+        figures.add(QStringLiteral("rss_recalc_growth_kb") + suffix, rss);
+        figures.add(QStringLiteral("rss_peak_kb") + suffix, processPeak);
         if (factor == 1) {
             firstPerEmployee = perEmployee;
             firstRss = rss;

@@ -32,16 +32,32 @@ void say(const QString& line)
     out.flush();
 }
 
-long peakRssKb()
+namespace {
+
+long statusKb(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray name(field);
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+} // namespace
+
+long peakRssKb() { return statusKb("VmHWM:"); }
+
+long currentRssKb() { return statusKb("VmRSS:"); }
+
+bool restartPeakRss()
+{
+    // Writing 5 resets the peak to the present size (Linux 4.0 and later).
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 double quantile(std::vector<double> values, double q)

@@ -29,6 +29,10 @@ void say(const QString& line);
 
 // Peak resident memory of this process in KiB (VmHWM), 0 when unknown.
 long peakRssKb();
+long currentRssKb();
+// Makes the peak start again from the present size, so that a later peakRssKb()
+// is the peak of what ran in between. False where the system cannot.
+bool restartPeakRss();
 // The q-th quantile (0..1) of the values, nearest rank; 0 for none.
 double quantile(std::vector<double> values, double q);
 // "12.3 s", "4.5 ms" for a human reader.
