@@ -1,7 +1,7 @@
 #include "engine/audit_trail.h"
 
 #include "data/fetch_helpers.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include <unordered_set>
 
@@ -35,7 +35,7 @@ bool same(const AuditTrail::Values& a, const AuditTrail::Values& b)
 
 bool AuditTrail::open()
 {
-    return FetchRecordsetForAdd(rows_, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Ndx = 0"));
+    return FetchRecordsetForAdd(session_.server(), rows_, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Ndx = 0"));
 }
 
 AuditTrail::Values AuditTrail::valuesOf(const Recordset& absences)
@@ -75,7 +75,7 @@ void AuditTrail::startRow(Recordset& absences)
     rows_->setValue(F("Absence_Id"), absences.value(F("Ndx")));
     rows_->setValue(F("Absence_Type"), absences.value(F("Reason")));
     // A session without a host names nobody.
-    if (const QString user = ActiveHost().UserName(); !user.isNull())
+    if (const QString user = session_.host().UserName(); !user.isNull())
         rows_->setValue(F("UserName"), Value(user));
 }
 
