@@ -91,7 +91,7 @@ void ReferenceHost::connectQuestions(OSPModule& module)
             [](qint32 masterId, OADate start, OADate end, QString& sql) { sql = jobDatesSql(masterId, start, end); },
             kDirect);
 
-    connect(&module, &OSPModule::RequestLookupValues, this, [](std::shared_ptr<clsLookUpValues> values) {
+    connect(&module, &OSPModule::RequestLookupValues, this, [this](std::shared_ptr<clsLookUpValues> values) {
         if (ClsServerExe* server = serverOf(module_); server && values)
             fillLookupValues(*server, *values);
     }, kDirect);
@@ -109,7 +109,7 @@ void ReferenceHost::connectQuestions(OSPModule& module)
             fillLocation(*server, id, *location);
     }, kDirect);
 
-    connect(&module, &OSPModule::RequestListOfPeople, this, [](std::shared_ptr<clsListOfPeople> list) {
+    connect(&module, &OSPModule::RequestListOfPeople, this, [this](std::shared_ptr<clsListOfPeople> list) {
         if (ClsServerExe* server = serverOf(module_); server && list)
             fillListOfPeople(*server, *list);
     }, kDirect);
@@ -117,26 +117,26 @@ void ReferenceHost::connectQuestions(OSPModule& module)
     connect(&module, &OSPModule::RequestAbsenceSummarySQL, this,
             [this](QString& unitIds) { module_.setAbsenceSummarySQL(absenceSummarySql(unitIds)); }, kDirect);
 
-    connect(&module, &OSPModule::IsWorkingPatternUsed, this, [](QString patternName, bool& used) {
+    connect(&module, &OSPModule::IsWorkingPatternUsed, this, [this](QString patternName, bool& used) {
         if (ClsServerExe* server = serverOf(module_))
             used = isWorkingPatternUsed(*server, patternName);
     }, kDirect);
 
-    connect(&module, &OSPModule::RequestPeopleRecordset, this, [](RecordsetPtr& rows, QString queryDate) {
+    connect(&module, &OSPModule::RequestPeopleRecordset, this, [this](RecordsetPtr& rows, QString queryDate) {
         if (ClsServerExe* server = serverOf(module_))
             if (RecordsetPtr answer = peopleRecordset(*server, queryDate))
                 rows = answer;
     }, kDirect);
 
     connect(&module, &OSPModule::RequestPersonWorkDaysRecordset, this,
-            [](RecordsetPtr& rows, qint32 masterId, QString queryDate) {
+            [this](RecordsetPtr& rows, qint32 masterId, QString queryDate) {
         if (ClsServerExe* server = serverOf(module_))
             if (RecordsetPtr answer = personWorkDaysRecordset(*server, masterId, queryDate))
                 rows = answer;
     }, kDirect);
 
     connect(&module, &OSPModule::RequestPersonPubHolRecordset, this,
-            [](RecordsetPtr& rows, qint32 masterId, QString queryDate) {
+            [this](RecordsetPtr& rows, qint32 masterId, QString queryDate) {
         if (ClsServerExe* server = serverOf(module_))
             if (RecordsetPtr answer = personPubHolRecordset(*server, masterId, queryDate))
                 rows = answer;
