@@ -92,7 +92,7 @@ int runEntry(const BenchOptions& options)
         say(QStringLiteral("osp-bench: cannot generate the population: ") + why);
         return 1;
     }
-    const BulkRunResult calculated = RecalculateAbsenceData(true, true, true, QString(), false, false, nullptr);
+    const BulkRunResult calculated = RecalculateAbsenceData(session.module().engineSession(), true, true, true, QString(), false, false, nullptr);
     if (!calculated.ok()) {
         say(QStringLiteral("osp-bench: the first calculation failed: ") + calculated.failures.value(0) + calculated.message);
         return 1;

@@ -95,10 +95,10 @@ bool runOne(const BenchOptions& options, int absences, HistoryRun* run, QString*
 
     QElapsedTimer timer;
     timer.start();
-    QString failure = RecalculateEmployee(kSubject);
+    QString failure = RecalculateEmployee(session.module().engineSession(), kSubject);
     run->firstSeconds = secondsOf(timer);
     timer.restart();
-    failure += RecalculateEmployee(kSubject);
+    failure += RecalculateEmployee(session.module().engineSession(), kSubject);
     run->recalcSeconds = secondsOf(timer);
     if (!failure.isEmpty()) {
         *why = QStringLiteral("the recalculation failed: ") + failure;

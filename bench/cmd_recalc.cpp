@@ -84,7 +84,7 @@ int runRecalc(const BenchOptions& options)
     // The first calculation builds every daily row, half days from the absences;
     // clerks then hand-set some rows.
     timer.restart();
-    const BulkRunResult first = RecalculateAbsenceData(true, true, true, QString(), false, false, nullptr);
+    const BulkRunResult first = RecalculateAbsenceData(session.module().engineSession(), true, true, true, QString(), false, false, nullptr);
     const double firstSeconds = secondsOf(timer);
     reportFailures(first);
     const long handSet = handSetDailyRows(server, options.seed, 20, &why);
@@ -107,7 +107,7 @@ int runRecalc(const BenchOptions& options)
     BulkRunResult run;
     {
         const ProfileWindow profiled;
-        run = RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr);
+        run = RecalculateAbsenceData(session.module().engineSession(), false, false, true, QString(), false, false, nullptr);
     }
     const double recalcSeconds = secondsOf(timer);
     const qint64 statements = server.statementCount() - statementsBefore;

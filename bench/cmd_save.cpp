@@ -190,7 +190,7 @@ int runSave(const BenchOptions& options)
     }
     QElapsedTimer timer;
     timer.start();
-    const BulkRunResult calculated = RecalculateAbsenceData(true, true, true, QString(), false, false, nullptr);
+    const BulkRunResult calculated = RecalculateAbsenceData(session.module().engineSession(), true, true, true, QString(), false, false, nullptr);
     if (!calculated.ok()) {
         say(QStringLiteral("osp-bench: the first calculation failed: %1 %2")
                 .arg(calculated.message, calculated.failures.value(0)));

@@ -2,6 +2,7 @@
 
 #include "data/cls_server_exe.h"
 #include "facade/module_state.h"
+#include "host/session.h"
 #include "reference_host/host_facts.h"
 #include "reference_host/host_people.h"
 
@@ -9,6 +10,10 @@ namespace osp::refhost {
 namespace {
 
 constexpr auto kDirect = Qt::DirectConnection;
+
+// The data server of the module this host answers for (one that never logged
+// on when the module has none), not of whichever module logged on last.
+ClsServerExe* serverOf(const OSPModule& module) { return &module.engineSession().server(); }
 
 } // namespace
 
@@ -21,10 +26,10 @@ ReferenceHost::ReferenceHost(OSPModule& module) : module_(module)
 
 std::shared_ptr<const EmployeeHistory> ReferenceHost::history(qint32 masterId)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = serverOf(module_);
     if (!server)
         return nullptr;
-    if (!ProcessingInProgress()) {
+    if (!module_.engineSession().processing().inProgress()) {
         histories_.clear();
         return loadEmployeeHistory(*server, masterId);
     }
@@ -86,8 +91,8 @@ void ReferenceHost::connectQuestions(OSPModule& module)
             [](qint32 masterId, OADate start, OADate end, QString& sql) { sql = jobDatesSql(masterId, start, end); },
             kDirect);
 
-    connect(&module, &OSPModule::RequestLookupValues, this, [](std::shared_ptr<clsLookUpValues> values) {
-        if (ClsServerExe* server = DataServer(); server && values)
+    connect(&module, &OSPModule::RequestLookupValues, this, [this](std::shared_ptr<clsLookUpValues> values) {
+        if (ClsServerExe* server = serverOf(module_); server && values)
             fillLookupValues(*server, *values);
     }, kDirect);
 
@@ -96,7 +101,7 @@ void ReferenceHost::connectQuestions(OSPModule& module)
     }, kDirect);
 
     connect(&module, &OSPModule::RequestLocation, this, [this](std::shared_ptr<clsLocation> location) {
-        ClsServerExe* server = DataServer();
+        ClsServerExe* server = serverOf(module_);
         if (!server || !location)
             return;
         const qint32 id = locationId_ > 0 ? locationId_ : topLocationId(*server);
@@ -104,35 +109,35 @@ void ReferenceHost::connectQuestions(OSPModule& module)
             fillLocation(*server, id, *location);
     }, kDirect);
 
-    connect(&module, &OSPModule::RequestListOfPeople, this, [](std::shared_ptr<clsListOfPeople> list) {
-        if (ClsServerExe* server = DataServer(); server && list)
+    connect(&module, &OSPModule::RequestListOfPeople, this, [this](std::shared_ptr<clsListOfPeople> list) {
+        if (ClsServerExe* server = serverOf(module_); server && list)
             fillListOfPeople(*server, *list);
     }, kDirect);
 
     connect(&module, &OSPModule::RequestAbsenceSummarySQL, this,
             [this](QString& unitIds) { module_.setAbsenceSummarySQL(absenceSummarySql(unitIds)); }, kDirect);
 
-    connect(&module, &OSPModule::IsWorkingPatternUsed, this, [](QString patternName, bool& used) {
-        if (ClsServerExe* server = DataServer())
+    connect(&module, &OSPModule::IsWorkingPatternUsed, this, [this](QString patternName, bool& used) {
+        if (ClsServerExe* server = serverOf(module_))
             used = isWorkingPatternUsed(*server, patternName);
     }, kDirect);
 
-    connect(&module, &OSPModule::RequestPeopleRecordset, this, [](RecordsetPtr& rows, QString queryDate) {
-        if (ClsServerExe* server = DataServer())
+    connect(&module, &OSPModule::RequestPeopleRecordset, this, [this](RecordsetPtr& rows, QString queryDate) {
+        if (ClsServerExe* server = serverOf(module_))
             if (RecordsetPtr answer = peopleRecordset(*server, queryDate))
                 rows = answer;
     }, kDirect);
 
     connect(&module, &OSPModule::RequestPersonWorkDaysRecordset, this,
-            [](RecordsetPtr& rows, qint32 masterId, QString queryDate) {
-        if (ClsServerExe* server = DataServer())
+            [this](RecordsetPtr& rows, qint32 masterId, QString queryDate) {
+        if (ClsServerExe* server = serverOf(module_))
             if (RecordsetPtr answer = personWorkDaysRecordset(*server, masterId, queryDate))
                 rows = answer;
     }, kDirect);
 
     connect(&module, &OSPModule::RequestPersonPubHolRecordset, this,
-            [](RecordsetPtr& rows, qint32 masterId, QString queryDate) {
-        if (ClsServerExe* server = DataServer())
+            [this](RecordsetPtr& rows, qint32 masterId, QString queryDate) {
+        if (ClsServerExe* server = serverOf(module_))
             if (RecordsetPtr answer = personPubHolRecordset(*server, masterId, queryDate))
                 rows = answer;
     }, kDirect);

@@ -2,7 +2,7 @@
 
 #include "engine/count_occurrences.h"
 #include "engine/plan_year_start.h"
-#include "host/active_session.h"
+#include "host/session.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
 #include "util/prompt_service.h"
@@ -37,7 +37,7 @@ QString fullName(const clsEmployeeExternalData& employee)
 // The template that pays the absence: that of the assignment of its type in
 // force on its start day, which is what the pay calculation finds for an
 // absence looked at on its own. None when the absence is incomplete.
-std::unique_ptr<clsPlanTemplate> payingPlan(const Recordset& absence, qint32 masterId)
+std::unique_ptr<clsPlanTemplate> payingPlan(Session& session, const Recordset& absence, qint32 masterId)
 {
     const Value start = absence.value(QStringLiteral("Start_Date"));
     const Value end = absence.value(QStringLiteral("End_Date"));
@@ -48,23 +48,20 @@ std::unique_ptr<clsPlanTemplate> payingPlan(const Recordset& absence, qint32 mas
     end.toDate(&endOk);
     if (start.isEmptyOrNull() || end.isEmptyOrNull() || !startOk || !endOk || reason.isEmptyOrNull())
         return nullptr;
-    Session* session = ActiveSession();
-    if (!session)
-        return nullptr;
-    const OSPPlanPtr assignment = GetPersonPlanAtDate(*session, masterId, reason.toString(), startDate.dateOnly());
+    const OSPPlanPtr assignment = GetPersonPlanAtDate(session, masterId, reason.toString(), startDate.dateOnly());
     if (!assignment)
         return nullptr;
     auto plan = std::make_unique<clsPlanTemplate>();
-    plan->setServer(&session->server());
+    plan->setServer(&session.server());
     if (!plan->LoadPlanFromDB(assignment->Plan_Id()))
         return nullptr;
     return plan;
 }
 
-std::optional<AlertContext> alertContext(const RecordsetPtr& rstAbsence)
+std::optional<AlertContext> alertContext(Session& session, const RecordsetPtr& rstAbsence)
 {
     AlertContext context;
-    context.module = ActiveSession() ? &ActiveHost() : nullptr;
+    context.module = &session.host();
     if (!context.module || !rstAbsence || rstAbsence->EOF_() || rstAbsence->BOF()
         || rstAbsence->Status() == RowStatus::Deleted)
         return std::nullopt;
@@ -92,7 +89,7 @@ std::optional<AlertContext> alertContext(const RecordsetPtr& rstAbsence)
         return std::nullopt;
     context.clone->MoveFirst();
 
-    context.plan = payingPlan(*context.clone, context.masterId);
+    context.plan = payingPlan(session, *context.clone, context.masterId);
     if (!context.plan)
         return std::nullopt;
 
@@ -122,7 +119,7 @@ QString dateCriterion(OADate date) { return QLatin1Char('#') + formatShortDate(d
 
 } // namespace
 
-void CheckOccurrenceAlert(const RecordsetPtr& rstAbsence)
+void CheckOccurrenceAlert(Session& session, const RecordsetPtr& rstAbsence)
 {
     try {
         if (!rstAbsence || rstAbsence->RecordCount() == 0)
@@ -130,13 +127,13 @@ void CheckOccurrenceAlert(const RecordsetPtr& rstAbsence)
         if (rstAbsence->EOF_())
             rstAbsence->MoveLast();
 
-        const std::optional<AlertContext> context = alertContext(rstAbsence);
+        const std::optional<AlertContext> context = alertContext(session, rstAbsence);
         if (!context || context->plan->Alert_Occurrences() <= 0)
             return;
 
         const QString planType = context->plan->Plan_Type();
         const qint32 occurrences =
-            CountOccurrences(context->masterId, context->periodFrom, context->periodTo, planType);
+            CountOccurrences(session.server(), context->masterId, context->periodFrom, context->periodTo, planType);
         if (occurrences < context->plan->Alert_Occurrences())
             return;
 
@@ -153,10 +150,10 @@ void CheckOccurrenceAlert(const RecordsetPtr& rstAbsence)
     }
 }
 
-void CheckRemainingFullPayAlert(const RecordsetPtr& rstAbsence)
+void CheckRemainingFullPayAlert(Session& session, const RecordsetPtr& rstAbsence)
 {
     try {
-        const std::optional<AlertContext> context = alertContext(rstAbsence);
+        const std::optional<AlertContext> context = alertContext(session, rstAbsence);
         if (!context || context->plan->Alert_Remaining_Full_Days() > 50)
             return;
 

@@ -1,5 +1,4 @@
 #include "engine/absence_day_hours.h"
-#include "host/active_session.h"
 
 #include "calendar/day_hours_source.h"
 #include "calendar/hours_text.h"
@@ -7,6 +6,7 @@
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
 #include "host/cls_employee_external_data.h"
+#include "host/session.h"
 
 namespace osp {
 namespace {
@@ -24,13 +24,10 @@ struct LastAnswer {
 
 } // namespace
 
-QString GetAbsenceDayHours(qint32 absenceId, const clsEmployeeExternalData& employee, OADate day,
+QString GetAbsenceDayHours(Session& session, qint32 absenceId, const clsEmployeeExternalData& employee, OADate day,
                            const QString& patternName, const QString& startTime, const QString& endTime, AMorPM half)
 {
-    Session* session = ActiveSession();
-    if (!session)
-        return QString();
-    LastAnswer& last = session->cache<LastAnswer>();
+    LastAnswer& last = session.cache<LastAnswer>();
     if (last.valid && absenceId > 0 && last.absenceId == absenceId && last.masterId == employee.Master_Id()
         && last.day == day.day() && last.pattern == patternName && last.start == startTime && last.end == endTime
         && last.half == half)
@@ -40,7 +37,7 @@ QString GetAbsenceDayHours(qint32 absenceId, const clsEmployeeExternalData& empl
     bool found = false;
     if (absenceId > 0) {
         RecordsetPtr rs;
-        if (FetchRecordset(rs,
+        if (FetchRecordset(session.server(), rs,
                            QStringLiteral("SELECT Hours FROM DB_OSP_DAILY_BREAKDOWN WHERE Absence_Id = ? AND Start_Date = ? "
                                           "AND Master_Id = ? AND COALESCE(Hours_Overriden, 0) <> 0"),
                            {Value(int(absenceId)), Value(day.dateOnly()), Value(int(employee.Master_Id()))})) {
@@ -49,7 +46,7 @@ QString GetAbsenceDayHours(qint32 absenceId, const clsEmployeeExternalData& empl
         }
     }
     if (!found) {
-        const DayHoursSource source(session->server(), GetWorkingPatternId(*session, patternName), employee.Master_Id(), day, day);
+        const DayHoursSource source(session.server(), GetWorkingPatternId(session, patternName), employee.Master_Id(), day, day);
         hours = source.GetDayHours(day, startTime, endTime, half);
     }
     last = {absenceId, employee.Master_Id(), day.day(), patternName, startTime, endTime, half, hours, true};

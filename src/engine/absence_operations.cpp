@@ -14,7 +14,7 @@
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
-#include "host/active_session.h"
+#include "host/session.h"
 #include "facade/raise_failure.h"
 
 namespace osp {
@@ -38,14 +38,14 @@ RecordsetPtr readOnly(RecordsetPtr rs)
     return rs;
 }
 
-QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
+QString removeAbsenceRecord(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
 
 } // namespace
 
-QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
+QString RemoveAbsenceRecord(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
     try {
-        return removeAbsenceRecord(StartDate, EndDate, MasterId, AbsenceType);
+        return removeAbsenceRecord(session, StartDate, EndDate, MasterId, AbsenceType);
     } catch (...) {
         return kFailed; // a calculation that failed (money out of range, say) writes nothing
     }
@@ -53,15 +53,15 @@ QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
 
 namespace {
 
-QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
+QString removeAbsenceRecord(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
-    ProcessingScope busy;
-    EmployeeTransaction transaction(ActiveServer(), MasterId);
+    const ProcessingHold busy(session.processing());
+    EmployeeTransaction transaction(&session.server(), MasterId);
     if (!transaction.isOpen())
         return failedBecause(transaction.error());
-    const ReadFailureWatch reads(ActiveServer());
+    const ReadFailureWatch reads(&session.server());
     QString error;
-    EmployeeWorkspace ws;
+    EmployeeWorkspace ws(session.server());
     if (!ws.load(MasterId, &error))
         return failedBecause(error);
     Recordset& absences = ws.absences();
@@ -78,9 +78,9 @@ QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
         return kNotFound;
 
     // The audit table is optional here: without it the removal goes ahead unrecorded.
-    AuditTrail audit(MasterId);
+    AuditTrail audit(session, MasterId);
     audit.open();
-    const AbsenceRemoval removal = removeLoadedAbsence(MasterId, ws, target, audit, reads);
+    const AbsenceRemoval removal = removeLoadedAbsence(session, MasterId, ws, target, audit, reads);
     if (removal.outcome == AbsenceRemoval::Outcome::OutsideWorkingYears)
         return kFailed;
     if (!removal.ok())
@@ -89,7 +89,7 @@ QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
         return failedBecause(transaction.error());
 
     RecordsetPtr check;
-    if (FetchRecordset(check,
+    if (FetchRecordset(session.server(), check,
                        QStringLiteral("SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date = ? AND End_Date = ? "
                                       "AND Reason = ?"),
                        {Value(int(MasterId)), Value(StartDate.dateOnly()), Value(EndDate.dateOnly()), Value(AbsenceType)}))
@@ -99,7 +99,7 @@ QString removeAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, c
 
 } // namespace
 
-qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
+qint32 AddAbsence(Session& session, qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
                   const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
                   bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes, QString* why)
 {
@@ -111,10 +111,10 @@ qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OA
     }
     if (!isWithinWorkingYears(Start_Date) || !isWithinWorkingYears(End_Date)) {
         failure = outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
-        RaiseFailureText(failure);
+        RaiseFailureText(session.host(), failure);
         return 0;
     }
-    EmployeeTransaction transaction(ActiveServer(), Master_Id);
+    EmployeeTransaction transaction(&session.server(), Master_Id);
     if (!transaction.isOpen()) {
         failure = transaction.error();
         return 0;
@@ -138,13 +138,13 @@ qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OA
     rs->setValue(F("Exclude_From_Entitlement"), Value(Exclude_From_Entitlement ? 1 : 0));
     rs->setValue(F("Notes"), Value(Notes));
     rs->Update();
-    if (!ValidateAbsenceEntry(rs, &failure))
+    if (!ValidateAbsenceEntry(session, rs, &failure))
         return 0;
     ProcessAbsenceArgs args;
     args.bSilent = true;
-    failure = ProcessAbsenceRecord(rs, args);
+    failure = ProcessAbsenceRecord(session, rs, args);
     if (!failure.isEmpty()) {
-        RaiseFailureText(QStringLiteral("Add Absence: - ") + failure);
+        RaiseFailureText(session.host(), QStringLiteral("Add Absence: - ") + failure);
         return 0;
     }
     if (!transaction.commit()) {
@@ -154,45 +154,43 @@ qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OA
     return rs->value(F("Ndx")).toLong();
 }
 
-QString UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType)
+QString UpdateAbsenceRecords(Session& session, qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType)
 {
     Q_UNUSED(dtFrom);
     Q_UNUSED(ClearBreakdown);
     Q_UNUSED(strType);
-    return RecalculateEmployee(lMasterId, nullptr, false, 0, true);
+    return RecalculateEmployee(session, lMasterId, nullptr, false, 0, true);
 }
 
-QString RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays)
+QString RecalculatePlanAssignments(Session& session, qint32 planId, bool RebuildHalfDays)
 {
-    const BulkRunResult result = RecalculatePlanAssignments(planId, RebuildHalfDays, false, nullptr);
+    const BulkRunResult result = RecalculatePlanAssignments(session, planId, RebuildHalfDays, false, nullptr);
     return result.message.isEmpty() ? result.failures.join(QLatin1Char('\n')) : result.message;
 }
 
-RecordsetPtr GetDailyBreakdown(qint32 lAbsenceId)
+RecordsetPtr GetDailyBreakdown(Session& session, qint32 lAbsenceId)
 {
     RecordsetPtr rs;
-    FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Absence_Id = ? ORDER BY Start_Date"),
+    FetchRecordsetForAdd(session.server(), rs, QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Absence_Id = ? ORDER BY Start_Date"),
                          {Value(int(lAbsenceId))});
     return readOnly(rs);
 }
 
-RecordsetPtr GetAuditRows(const QString& AbsenceType)
+RecordsetPtr GetAuditRows(Session& session, const QString& AbsenceType)
 {
     RecordsetPtr rs;
     const QString order = QStringLiteral(" ORDER BY Master_Id, Absence_Id, Change_Date, New_Start_Date");
     if (AbsenceType == QLatin1String("ALL"))
-        FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT") + order);
+        FetchRecordsetForAdd(session.server(), rs, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT") + order);
     else
-        FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Absence_Type = ?") + order,
+        FetchRecordsetForAdd(session.server(), rs, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Absence_Type = ?") + order,
                              {Value(AbsenceType)});
     return readOnly(rs);
 }
 
-void ClearAuditLog(qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
+void ClearAuditLog(Session& session, qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server)
-        return;
+    ClsServerExe* server = &session.server();
     QStringList conditions;
     QList<Value> params;
     if (MasterId > 0) {

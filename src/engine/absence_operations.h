@@ -7,35 +7,37 @@
 
 namespace osp {
 
+class Session;
+
 // Removes the employee's absence of the type with exactly these dates, with
 // its daily rows, writes its audit row and brings the employee's later
 // absences and plan years up to date, all in one transaction. Returns
 // "Success - Remove absence record successful.", "Fail - A matching absence
 // could not be found." or "Fail - Remove absence record failed.".
-QString RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
+QString RemoveAbsenceRecord(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
 
 // Adds an absence after the interactive checks (which may ask the user through
 // the prompt service) and works it out; its Ndx, or 0 when nothing was added
 // (then `why`, when given, says why). The checks and the save happen while the
 // employee is held, so two programs cannot both add overlapping absences.
-qint32 AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
+qint32 AddAbsence(Session& session, qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
                   const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
                   bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes,
                   QString* why = nullptr);
 // Recalculates the employee's absences and rebuilds every plan year of every
 // assignment. Every absence is worked out again (a superset of those from dtFrom
 // of strType), so nothing the change reaches is left stale. "" or what failed.
-QString UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType);
+QString UpdateAbsenceRecords(Session& session, qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType);
 // Recalculates every employee assigned to the plan, employee by employee: one
 // employee's failure leaves that employee as it was and the run goes on. The
 // failures, one line each ("Master_Id: reason"), or "" when there were none.
-QString RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays);
+QString RecalculatePlanAssignments(Session& session, qint32 planId, bool RebuildHalfDays);
 
 // The absence's daily rows in date order, read-only; empty when there are none.
-RecordsetPtr GetDailyBreakdown(qint32 lAbsenceId);
+RecordsetPtr GetDailyBreakdown(Session& session, qint32 lAbsenceId);
 // The audit rows of one absence type ("ALL", exactly so, for every type), read-only.
-RecordsetPtr GetAuditRows(const QString& AbsenceType);
+RecordsetPtr GetAuditRows(Session& session, const QString& AbsenceType);
 // Deletes audit rows: of one employee (and one absence), up to the end of a day, or all.
-void ClearAuditLog(qint32 MasterId, qint32 AbsenceID, OADate ClearDate);
+void ClearAuditLog(Session& session, qint32 MasterId, qint32 AbsenceID, OADate ClearDate);
 
 } // namespace osp

@@ -11,7 +11,7 @@
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
 #include "engine/progress_sink.h"
-#include "host/active_session.h"
+#include "host/session.h"
 #include "facade/osp_errors.h"
 #include "plans/cls_osp_plan.h"
 
@@ -30,7 +30,7 @@ OADate dayOf(const Value& v) { return v.toDate().dateOnly(); }
 
 // The year-end check: an absence may not reach the next plan year of a plan
 // whose entitlement changes in the new year.
-bool overlapsYearEnd(const Recordset& rs, bool creating)
+bool overlapsYearEnd(ClsServerExe& server, const Recordset& rs, bool creating)
 {
     const qint32 masterId = rs.value(F("Master_Id")).toLong();
     const Value startValue = rs.value(F("Start_Date"));
@@ -41,7 +41,7 @@ bool overlapsYearEnd(const Recordset& rs, bool creating)
     const OADate end = dayOf(endValue);
     const SqlSelection selection = BuildPersonPlansSQL(masterId, rs.value(F("Reason")).toString());
     RecordsetPtr plans;
-    if (!FetchRecordset(plans, selection.sql, selection.params))
+    if (!FetchRecordset(server, plans, selection.sql, selection.params))
         return false;
     for (plans->MoveFirst(); !plans->EOF_(); plans->MoveNext()) {
         const OADate rowStart = dayOf(plans->value(F("Start_Date")));
@@ -54,7 +54,7 @@ bool overlapsYearEnd(const Recordset& rs, bool creating)
         if (!applies)
             continue;
         clsPlanTemplate plan;
-        plan.setServer(ActiveServer());
+        plan.setServer(&server);
         if (!plan.LoadPlanFromDB(plans->value(F("Plan_Id")).toLong()) || plan.Fixed_Year_Overlap_Behaviour() != NewYear)
             continue;
         const OADate y = DateSerial(start.year(), plan.Fixed_Year_Start_Month(), plan.Fixed_Year_Start_Day());
@@ -89,7 +89,10 @@ std::vector<Value> rowValuesFor(const Recordset& caller, Recordset& source)
 
 class Processing {
 public:
-    Processing(const RecordsetPtr& rst, ProcessAbsenceArgs& args) : rst_(rst), args_(args) {}
+    Processing(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args)
+        : session_(session), rst_(rst), args_(args)
+    {
+    }
 
     QString run()
     {
@@ -105,19 +108,19 @@ public:
         const qint32 masterId = caller.value(F("Master_Id")).toLong();
         const bool isNew = isUnsaved(caller.value(F("Ndx")));
         // The employee is read, worked out and written while no other program can save him.
-        EmployeeTransaction transaction(ActiveServer(), masterId);
+        EmployeeTransaction transaction(&session_.server(), masterId);
         if (!transaction.isOpen())
             return transaction.error();
-        const ReadFailureWatch reads(ActiveServer());
+        const ReadFailureWatch reads(&session_.server());
 
-        AuditTrail audit(masterId);
+        AuditTrail audit(session_, masterId);
         if (!audit.open()) {
-            ActiveHost().RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
+            session_.host().RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
             return QStringLiteral("Could not open the LOG_OSP_AUDIT Table.");
         }
 
         QString error;
-        EmployeeWorkspace ws;
+        EmployeeWorkspace ws(session_.server());
         if (!ws.load(masterId, &error))
             return error;
         if (args_.dropBreakdown)
@@ -135,10 +138,10 @@ public:
         auto keyed = [&](qint32 ndx) { return byKey.value(ndx, Recordset::Bookmark(-1)); };
 
         // The caller's pending changes go into the employee's absences.
-        HostAnswers host(masterId);
-        PlanCache ownPlans;
+        HostAnswers host(session_.host(), masterId);
+        PlanCache ownPlans(session_.server());
         PlanCache& plans = args_.sharedPlans ? *args_.sharedPlans : ownPlans;
-        EmployeeCalculation calc(ws, host, plans);
+        EmployeeCalculation calc(session_, ws, host, plans);
         OADate fromDate;
         auto reach = [&fromDate](OADate d) {
             if (d.day() > 0 && (fromDate.day() == 0 || d.day() < fromDate.day()))
@@ -200,7 +203,7 @@ public:
         if (args_.everyAbsence || fromDate.day() > 0 || saved >= 0) {
             calc.recalculateFrom(fromDate, [this](int done, int total) {
                 const int percent = total > 0 ? int(std::nearbyint(100.0 * done / total)) : 0;
-                reportProgress(args_.ProgressBar, percent, QStringLiteral("Processing affected records..."));
+                reportProgress(session_.host(), args_.ProgressBar, percent, QStringLiteral("Processing affected records..."));
             });
         }
         if (args_.rebuildEveryAssignment)
@@ -226,12 +229,12 @@ public:
         // Whatever could not be read was calculated as if it were not there: nothing
         // of that is written.
         if (reads.failed()) {
-            reportProgress(args_.ProgressBar, -1, QString());
+            reportProgress(session_.host(), args_.ProgressBar, -1, QString());
             return reads.reason();
         }
         // Audit rows take the key a new absence has only once it is written.
         const bool ok = calc.save(audit.rows(), [&]() { audit.takeKeys(absences); }, &error);
-        reportProgress(args_.ProgressBar, -1, QString());
+        reportProgress(session_.host(), args_.ProgressBar, -1, QString());
         if (!ok)
             return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
         if (!transaction.commit())
@@ -266,11 +269,12 @@ public:
     }
 
 private:
+    Session& session_;
     RecordsetPtr rst_;
     ProcessAbsenceArgs& args_;
 };
 
-QString runPublic(const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creating)
+QString runPublic(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creating)
 {
     const QString prefix = creating ? QStringLiteral("Create Absence Record: - ") : QStringLiteral("Update Absence Record: - ");
     try {
@@ -280,7 +284,7 @@ QString runPublic(const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creati
         Recordset& rs = *rst;
         if (rs.EOF_() && rs.BOF())
             return creating ? QString() : QString();
-        ActiveHost().GetEmployeeData(dayOf(rs.value(F("Start_Date"))), rs.value(F("Master_Id")).toLong());
+        session.host().GetEmployeeData(dayOf(rs.value(F("Start_Date"))), rs.value(F("Master_Id")).toLong());
         if (creating) {
             // The unsaved row, from the current one on.
             bool found = false;
@@ -298,17 +302,17 @@ QString runPublic(const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creati
             if (!date.isEmptyOrNull() && !isWithinWorkingYears(date.toDate()))
                 return prefix + outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
         }
-        const ReadFailureWatch reads(ActiveServer());
-        if (overlapsYearEnd(rs, creating))
+        const ReadFailureWatch reads(&session.server());
+        if (overlapsYearEnd(session.server(), rs, creating))
             return QStringLiteral("The absence entered overlaps the year end.");
         if (reads.failed())
             return prefix + reads.reason();
-        ProcessingScope busy;
+        const ProcessingHold busy(session.processing());
         args.Reserved1 = false;
         args.Reserved2 = true;
         args.RebuildHalfDays = false;
         args.ProgressBar = nullptr;
-        const QString failure = ProcessAbsenceRecord(rst, args);
+        const QString failure = ProcessAbsenceRecord(session, rst, args);
         return failure.isEmpty() ? QString() : prefix + failure;
     } catch (const std::exception& e) {
         return prefix + QString::fromUtf8(e.what());
@@ -319,13 +323,13 @@ QString runPublic(const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creati
 
 } // namespace
 
-QString ProcessAbsenceRecord(const RecordsetPtr& rst, ProcessAbsenceArgs& args)
+QString ProcessAbsenceRecord(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args)
 {
     if (!rst)
         return QString();
-    ProcessingScope busy;
+    const ProcessingHold busy(session.processing());
     try {
-        Processing processing(rst, args);
+        Processing processing(session, rst, args);
         return processing.run();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
@@ -334,30 +338,30 @@ QString ProcessAbsenceRecord(const RecordsetPtr& rst, ProcessAbsenceArgs& args)
     }
 }
 
-QString CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
+QString CreateNewAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
 {
-    return runPublic(rstFrmOSPAbsence, args, true);
+    return runPublic(session, rstFrmOSPAbsence, args, true);
 }
 
-QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
+QString UpdateAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
 {
-    return runPublic(rstFrmOSPAbsence, args, false);
+    return runPublic(session, rstFrmOSPAbsence, args, false);
 }
 
 namespace {
-QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays,
+QString recalculateLocked(Session& session, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays,
                           qint32 rebuildAssignment, bool rebuildEveryAssignment, bool dropBreakdown);
 } // namespace
 
-QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment,
+QString RecalculateEmployee(Session& session, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment,
                             bool rebuildEveryAssignment, bool dropBreakdown)
 {
-    EmployeeTransaction transaction(ActiveServer(), masterId);
+    EmployeeTransaction transaction(&session.server(), masterId);
     if (!transaction.isOpen())
         return transaction.error();
     QString failure;
     try {
-        failure = recalculateLocked(*transaction.server(), masterId, sharedPlans, rebuildHalfDays, rebuildAssignment,
+        failure = recalculateLocked(session, masterId, sharedPlans, rebuildHalfDays, rebuildAssignment,
                                     rebuildEveryAssignment, dropBreakdown);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -374,23 +378,22 @@ namespace {
 // Works every absence of the employee out again from what one load of the
 // workspace holds: the absences are read once, and no caller's record set is
 // kept up to date afterwards (there is none).
-QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays,
+QString recalculateLocked(Session& session, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays,
                           qint32 rebuildAssignment, bool rebuildEveryAssignment, bool dropBreakdown)
 {
-    Q_UNUSED(server);
-    const ProcessingScope busy;
-    const ReadFailureWatch reads(ActiveServer());
+    const ProcessingHold busy(session.processing());
+    const ReadFailureWatch reads(&session.server());
     QString error;
-    EmployeeWorkspace ws;
+    EmployeeWorkspace ws(session.server());
     if (!ws.load(masterId, &error))
         return error;
     const bool anyAbsence = ws.absences().RecordCount() > 0;
     const bool rebuildYears = rebuildAssignment > 0 || rebuildEveryAssignment;
     if (!anyAbsence && !dropBreakdown && !rebuildYears)
         return QString();
-    AuditTrail audit(masterId);
+    AuditTrail audit(session, masterId);
     if (anyAbsence && !audit.open()) {
-        ActiveHost().RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
+        session.host().RaiseOSPError(CouldNotOpenOSPAuditLog, QString(), QString(), QString());
         return QStringLiteral("Could not open the LOG_OSP_AUDIT Table.");
     }
     if (dropBreakdown)
@@ -399,9 +402,9 @@ QString recalculateLocked(ClsServerExe& server, qint32 masterId, PlanCache* shar
     if (const QString outside = ws.datesOutsideWorkingYears(); !outside.isEmpty())
         return outside;
 
-    HostAnswers host(masterId);
-    PlanCache ownPlans;
-    EmployeeCalculation calc(ws, host, sharedPlans ? *sharedPlans : ownPlans);
+    HostAnswers host(session.host(), masterId);
+    PlanCache ownPlans(session.server());
+    EmployeeCalculation calc(session, ws, host, sharedPlans ? *sharedPlans : ownPlans);
     if (anyAbsence) {
         audit.remember(ws.absences());
         calc.setRebuildHalfDays(rebuildHalfDays);

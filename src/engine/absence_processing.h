@@ -9,6 +9,7 @@ namespace osp {
 
 class ProgressSink;
 class PlanCache;
+class Session;
 
 // The arguments of ProcessAbsenceRecord, with their defaults.
 struct ProcessAbsenceArgs {
@@ -41,15 +42,15 @@ struct ProcessAbsenceArgs {
 // their daily rows, plan years and audit rows, all in one transaction. The
 // record set is brought up to date afterwards (keys, calculated values).
 // Returns "" on success, otherwise what failed; then nothing was written.
-QString ProcessAbsenceRecord(const RecordsetPtr& rst, ProcessAbsenceArgs& args);
+QString ProcessAbsenceRecord(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args);
 
 // The public operations: "" on success, otherwise their failure message.
-QString CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
-QString UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
+QString CreateNewAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
+QString UpdateAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
 
 // Recalculates all of one employee's absences from scratch (bulk runs, checks).
 // With dropBreakdown every daily row is built afresh, hand-set ones included.
-QString RecalculateEmployee(qint32 masterId, PlanCache* sharedPlans = nullptr, bool rebuildHalfDays = false,
+QString RecalculateEmployee(Session& session, qint32 masterId, PlanCache* sharedPlans = nullptr, bool rebuildHalfDays = false,
                             qint32 rebuildAssignment = 0, bool rebuildEveryAssignment = false,
                             bool dropBreakdown = false);
 

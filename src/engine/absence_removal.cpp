@@ -6,10 +6,11 @@
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
+#include "host/session.h"
 
 namespace osp {
 
-AbsenceRemoval removeLoadedAbsence(qint32 masterId, EmployeeWorkspace& ws, Recordset::Bookmark target, AuditTrail& audit,
+AbsenceRemoval removeLoadedAbsence(Session& session, qint32 masterId, EmployeeWorkspace& ws, Recordset::Bookmark target, AuditTrail& audit,
                                    const ReadFailureWatch& reads)
 {
     AbsenceRemoval result;
@@ -22,9 +23,9 @@ AbsenceRemoval removeLoadedAbsence(qint32 masterId, EmployeeWorkspace& ws, Recor
     const OADate start = absences.value(QStringLiteral("Start_Date")).toDate().dateOnly();
     const Value sickStart = absences.value(QStringLiteral("OSP_Sick_Start_Date"));
 
-    HostAnswers host(masterId);
-    PlanCache plans;
-    EmployeeCalculation calc(ws, host, plans);
+    HostAnswers host(session.host(), masterId);
+    PlanCache plans(session.server());
+    EmployeeCalculation calc(session, ws, host, plans);
     // The plan year of the sickness it belonged to (a continuation counts from its
     // first day), and the one it starts in.
     calc.touchYear(type, sickStart.isEmptyOrNull() ? start : sickStart.toDate().dateOnly());

@@ -10,6 +10,7 @@ namespace osp {
 class AuditTrail;
 class EmployeeWorkspace;
 class ReadFailureWatch;
+class Session;
 
 // What removing one absence came to; `why` says more when it failed.
 struct AbsenceRemoval {
@@ -30,7 +31,7 @@ struct AbsenceRemoval {
 // and every absence the removal changed. `reads` watches since the workspace
 // was loaded. Runs inside the caller's employee transaction, which a failure
 // leaves to roll back.
-AbsenceRemoval removeLoadedAbsence(qint32 masterId, EmployeeWorkspace& ws, Recordset::Bookmark target, AuditTrail& audit,
+AbsenceRemoval removeLoadedAbsence(Session& session, qint32 masterId, EmployeeWorkspace& ws, Recordset::Bookmark target, AuditTrail& audit,
                                    const ReadFailureWatch& reads);
 
 } // namespace osp

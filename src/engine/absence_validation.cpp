@@ -1,7 +1,7 @@
 #include "engine/absence_validation.h"
 
 #include "data/cls_server_exe.h"
-#include "host/active_session.h"
+#include "host/session.h"
 #include "plans/cls_plan_template.h"
 #include "util/prompt_service.h"
 
@@ -71,11 +71,9 @@ qint32 wholeNumberOf(const Value& value)
 
 // The rows of a statement; an empty record set when none match. A statement
 // that fails is a failure of the checks, never "nothing found".
-RecordsetPtr fetchRows(const QString& sql, const QList<Value>& params)
+RecordsetPtr fetchRows(ClsServerExe& session, const QString& sql, const QList<Value>& params)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server)
-        throw CheckFailure{kObjectNotSet, QStringLiteral("Object variable or With block variable not set")};
+    ClsServerExe* server = &session;
     RecordsetPtr rows = server->FetchSQL(sql, params);
     if (!rows) {
         const QString why = server->lastError();
@@ -86,7 +84,7 @@ RecordsetPtr fetchRows(const QString& sql, const QList<Value>& params)
 
 // The earliest start of another absence of the same type that shares a day
 // with this one (the row itself excluded once it has been saved).
-std::optional<OADate> overlappingStart(const AbsenceFields& absence)
+std::optional<OADate> overlappingStart(ClsServerExe& server, const AbsenceFields& absence)
 {
     QString sql = QStringLiteral("SELECT Start_Date FROM DB_OSP_ABSENCE WHERE Start_Date <= ? AND Master_Id = ? "
                                  "AND End_Date >= ? AND Reason = ?");
@@ -98,7 +96,7 @@ std::optional<OADate> overlappingStart(const AbsenceFields& absence)
         params << Value(int(ndx));
     }
     sql += QStringLiteral(" ORDER BY Start_Date LIMIT 1");
-    const RecordsetPtr rows = fetchRows(sql, params);
+    const RecordsetPtr rows = fetchRows(server, sql, params);
     if (rows->EOF_())
         return std::nullopt;
     return rows->value(QStringLiteral("Start_Date")).dateOr(OADate());
@@ -106,12 +104,12 @@ std::optional<OADate> overlappingStart(const AbsenceFields& absence)
 
 // The template of the plan of the absence's type assigned on its start date;
 // none when there is no such assignment or its template cannot be loaded.
-std::unique_ptr<clsPlanTemplate> planAtStart(const AbsenceFields& absence)
+std::unique_ptr<clsPlanTemplate> planAtStart(ClsServerExe& server, const AbsenceFields& absence)
 {
     const Value start(dateOf(absence.Start_Date).dateOnly());
     // Overlapping assignments are a data fault; the latest start wins so that
     // every server gives the same answer.
-    const RecordsetPtr rows = fetchRows(
+    const RecordsetPtr rows = fetchRows(server,
         QStringLiteral("SELECT Plan_Id FROM DB_OSP_PLANS WHERE Start_Date <= ? AND Master_Id = ? "
                        "AND (End_Date IS NULL OR End_Date >= ?) AND Plan_Type = ? "
                        "ORDER BY Start_Date DESC, Ndx DESC LIMIT 1"),
@@ -119,15 +117,15 @@ std::unique_ptr<clsPlanTemplate> planAtStart(const AbsenceFields& absence)
     if (rows->EOF_())
         return nullptr;
     auto plan = std::make_unique<clsPlanTemplate>();
-    plan->setServer(ActiveServer());
+    plan->setServer(&server);
     if (!plan->LoadPlanFromDB(rows->value(QStringLiteral("Plan_Id")).toLong()))
         return nullptr;
     return plan;
 }
 
-EmployeeDataPtr employeeAtStart(const AbsenceFields& absence)
+EmployeeDataPtr employeeAtStart(HostGateway& host, const AbsenceFields& absence)
 {
-    return ActiveHost().GetEmployeeData(dateOf(absence.Start_Date), wholeNumberOf(absence.Master_Id));
+    return host.GetEmployeeData(dateOf(absence.Start_Date), wholeNumberOf(absence.Master_Id));
 }
 
 QString fullName(const clsEmployeeExternalData& employee)
@@ -165,9 +163,9 @@ CheckFailure failureOf(const std::exception& e)
 const CheckFailure kUnknownFailure{kProviderFailure, QStringLiteral("Unexpected failure")};
 
 // "today" as the host sees it.
-OADate hostToday()
+OADate hostToday(HostGateway& host)
 {
-    const PointInTimePtr point = ActiveHost().GetPointInTime();
+    const PointInTimePtr point = host.GetPointInTime();
     return point ? point->PointDate().dateOnly() : OADate::today();
 }
 
@@ -181,7 +179,7 @@ bool confirmedFutureSickness(const QString& whichDate)
 
 } // namespace
 
-QString ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence)
+QString ValidateAbsence(Session& session, const RecordsetPtr& rstFrmOSPAbsence)
 {
     int stage = 0;
     try {
@@ -214,10 +212,10 @@ QString ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence)
             return kNoType;
 
         stage = 7;
-        const std::unique_ptr<clsPlanTemplate> plan = planAtStart(absence);
+        const std::unique_ptr<clsPlanTemplate> plan = planAtStart(session.server(), absence);
 
         stage = 8;
-        const std::optional<OADate> other = overlappingStart(absence);
+        const std::optional<OADate> other = overlappingStart(session.server(), absence);
         stage = 9;
         if (other)
             return QStringLiteral("The absence dates entered overlap with an existing absence of the same type. "
@@ -225,7 +223,7 @@ QString ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence)
                    + formatShortDate(*other);
 
         stage = 10;
-        const EmployeeDataPtr employee = employeeAtStart(absence);
+        const EmployeeDataPtr employee = employeeAtStart(session.host(), absence);
         stage = 12;
         if (!employee)
             return kNoEmployee;
@@ -258,7 +256,7 @@ QString ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence)
     }
 }
 
-bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence, QString* refusal)
+bool ValidateAbsenceEntry(Session& session, const RecordsetPtr& rstFrmOSPAbsence, QString* refusal)
 {
     auto refuse = [refusal](const QString& text) {
         if (refusal)
@@ -296,10 +294,10 @@ bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence, QString* refusal
         if (absence.Reason.isEmptyOrNull() || absence.Reason.toString().trimmed().isEmpty())
             return refuse(kNoType);
 
-        if (overlappingStart(absence))
+        if (overlappingStart(session.server(), absence))
             return refuse(kOverlap);
 
-        const EmployeeDataPtr employee = employeeAtStart(absence);
+        const EmployeeDataPtr employee = employeeAtStart(session.host(), absence);
         if (!employee)
             return refuse(kNoEmployee);
         if (leftBeforeEnd(*employee, end))
@@ -309,7 +307,7 @@ bool ValidateAbsenceEntry(const RecordsetPtr& rstFrmOSPAbsence, QString* refusal
             return refuse(notEmployedAtStart(*employee, employee->StatusDate()));
 
         if (absence.Reason.toString() == QLatin1String("Sick")) {
-            const OADate today = hostToday();
+            const OADate today = hostToday(session.host());
             const QString which = start.dateOnly() > today ? QStringLiteral("start")
                 : end.dateOnly() > today                   ? QStringLiteral("end")
                                                            : QString();

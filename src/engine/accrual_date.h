@@ -8,6 +8,8 @@
 namespace osp {
 
 class clsPlanTemplate;
+class HostGateway;
+class Session;
 
 // The last day of the previous month when the date's day of the month is before
 // nth, else the last day of the date's month (the "Nth of the month" leaver rules).
@@ -18,9 +20,9 @@ OADate accrualDateByNthOfMonth(OADate date, int nth);
 // 1 to 3 as the accrued report does, 101 to 131 to the Nth of the month). A
 // rolling-year plan, rule 0 and an unknown rule leave it unchanged; 0 without
 // employee data.
-OADate GetAccrualDate(const std::shared_ptr<clsPlanTemplate>& plan, const EmployeeDataPtr& employee);
+OADate GetAccrualDate(Session& session, const std::shared_ptr<clsPlanTemplate>& plan, const EmployeeDataPtr& employee);
 
 // Today as the host tells it (the machine's date without a module).
-OADate hostToday();
+OADate hostToday(HostGateway& host);
 
 } // namespace osp

@@ -6,7 +6,7 @@
 #include "engine/plan_cache.h"
 #include "engine/recalculate_absence_data.h"
 #include "engine/taken_in_period.h"
-#include "host/active_session.h"
+#include "host/session.h"
 #include "plans/cls_osp_fixed_year.h"
 #include "plans/cls_plan_template.h"
 #include "plans/entitlement_rules.h"
@@ -53,13 +53,13 @@ struct YearRow {
 
 } // namespace
 
-OADate GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, const EmployeeDataPtr& EmpData)
+OADate GetAccruedDate(Session& session, const std::shared_ptr<clsPlanTemplate>& PlanTemplate, const EmployeeDataPtr& EmpData)
 {
     if (!EmpData)
         return OADate();
     OADate d = EmpData->LeaveDate().dateOnly();
     if (d.day() == 0) {
-        d = ActiveHost().GetPointInTime()->PointDate().dateOnly();
+        d = session.host().GetPointInTime()->PointDate().dateOnly();
     }
     if (!PlanTemplate)
         return d;
@@ -75,13 +75,13 @@ OADate GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, cons
         bool qualifies = false;
         switch (rule) {
         case OSPLeaverRoundingLastWorkingDay:
-            qualifies = (ActiveSession() && GetDayType(*ActiveSession(), *EmpData, x, false, OADate()));
+            qualifies = GetDayType(session, *EmpData, x, false, OADate());
             break;
         case OSPLeaverRoundingLastFriday:
             qualifies = friday;
             break;
         case OSPLeaverRoundingLastWorkingDayBeforeLastFriday:
-            qualifies = passedLastFriday && (ActiveSession() && GetDayType(*ActiveSession(), *EmpData, x, false, OADate()));
+            qualifies = passedLastFriday && GetDayType(session, *EmpData, x, false, OADate());
             break;
         default:
             return d;
@@ -92,11 +92,11 @@ OADate GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, cons
     return d;
 }
 
-RecordsetPtr GetAccruedRst(OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds)
+RecordsetPtr GetAccruedRst(Session& session, OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds)
 {
     RecordsetPtr result = emptyResult();
-    ClsServerExe* server = ActiveServer();
-    if (!server || ReportDate.day() == 0)
+    ClsServerExe* server = &session.server();
+    if (ReportDate.day() == 0)
         return result;
     try {
         std::optional<QSet<qint32>> only;
@@ -134,7 +134,7 @@ RecordsetPtr GetAccruedRst(OADate ReportDate, const QString& PlanType, const QSt
                                 float(years->value(F("Full_Adjusted")).toDouble())});
         }
 
-        PlanCache plans;
+        PlanCache plans(session.server());
         for (assignments->MoveFirst(); !assignments->EOF_(); assignments->MoveNext()) {
             const qint32 masterId = assignments->value(F("Master_Id")).toLong();
             if (only && !only->contains(masterId))
@@ -147,11 +147,11 @@ RecordsetPtr GetAccruedRst(OADate ReportDate, const QString& PlanType, const QSt
             const PlanTemplatePtr plan = plans.byId(assignments->value(F("Plan_Id")).toLong());
             if (!plan)
                 continue;
-            HostAnswers host(masterId);
+            HostAnswers host(session.host(), masterId);
             const EmployeeDataPtr employee = host.employee(report);
 
             clsOSPFixedYear year;
-            year.setSession(ActiveSession());
+            year.setSession(&session);
             year.setMaster_Id(masterId);
             year.setParent_Id(assignments->value(F("Ndx")).toLong());
             year.setPlan_Type(type);
@@ -164,7 +164,7 @@ RecordsetPtr GetAccruedRst(OADate ReportDate, const QString& PlanType, const QSt
                 GetTakenInPeriod(*server, masterId, *plan, row.start, report, true, false);
 
             OADate accrualEnd = report;
-            const OADate leaverDate = GetAccruedDate(plan, employee);
+            const OADate leaverDate = GetAccruedDate(session, plan, employee);
             if (leaverDate.day() > 0 && row.end.day() > 0 && leaverDate.day() > row.end.day())
                 accrualEnd = row.end.addDays(-1);
             const long days = DateDiff(DateInterval::Day, row.start, accrualEnd) + 1;

@@ -10,17 +10,18 @@
 namespace osp {
 
 class clsPlanTemplate;
+class Session;
 
 // The date up to which a leaver's entitlement accrues under the plan's leaver
 // rounding rule (from the leave date, or today for an employee who has not
 // left); 0 without employee data.
-OADate GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, const EmployeeDataPtr& EmpData);
+OADate GetAccruedDate(Session& session, const std::shared_ptr<clsPlanTemplate>& PlanTemplate, const EmployeeDataPtr& EmpData);
 
 // For every assignment of the type at the report date that has a plan year
 // there: the entitlement accrued pro rata by days from the year's start, what
 // was taken up to the report date and what remains. In memory, never saved.
 // A list of ids ("12, 40") limits the employees; a list that is not whole
 // numbers gives no rows.
-RecordsetPtr GetAccruedRst(OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds);
+RecordsetPtr GetAccruedRst(Session& session, OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds);
 
 } // namespace osp

@@ -1,5 +1,4 @@
 #include "engine/accrued_functions.h"
-#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
@@ -51,12 +50,11 @@ std::optional<AssignmentYear> yearAt(ClsServerExe& server, qint32 planNdx, OADat
 }
 
 // The plan year of the assignment that holds the accrual date, on the logged-on server.
-std::optional<AssignmentYear> yearHolding(OADate accruedTo, qint32 planNdx)
+std::optional<AssignmentYear> yearHolding(ClsServerExe& server, OADate accruedTo, qint32 planNdx)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server || accruedTo.day() <= 0)
+    if (accruedTo.day() <= 0)
         return std::nullopt;
-    return yearAt(*server, planNdx, accruedTo.dateOnly());
+    return yearAt(server, planNdx, accruedTo.dateOnly());
 }
 
 const char* entitlementColumn(qint32 band)
@@ -82,11 +80,11 @@ const char* ratioColumn(qint32 band)
 
 } // namespace
 
-std::optional<double> GetAccruedEntitlement(OADate statusDate, OADate accruedTo, qint32 planNdx, qint32 payBand)
+std::optional<double> GetAccruedEntitlement(ClsServerExe& server, OADate statusDate, OADate accruedTo, qint32 planNdx, qint32 payBand)
 {
     try {
         const char* column = entitlementColumn(payBand);
-        const std::optional<AssignmentYear> year = column ? yearHolding(accruedTo, planNdx) : std::nullopt;
+        const std::optional<AssignmentYear> year = column ? yearHolding(server, accruedTo, planNdx) : std::nullopt;
         if (!year)
             return std::nullopt;
         const OADate to = accruedTo.dateOnly();
@@ -97,7 +95,7 @@ std::optional<double> GetAccruedEntitlement(OADate statusDate, OADate accruedTo,
         const long days = from > to ? 0 : (to - from) + 1;
         double value = QString::number(double(days) * entitlement / 365.25, 'f', 2).toDouble();
         clsPlanTemplate plan;
-        plan.setServer(ActiveServer());
+        plan.setServer(&server);
         if (plan.LoadPlanFromDB(year->planId))
             value = ApplyCalcRounding(value, plan.Leaver_Rounding());
         return value;
@@ -106,15 +104,15 @@ std::optional<double> GetAccruedEntitlement(OADate statusDate, OADate accruedTo,
     }
 }
 
-std::optional<double> GetAccruedTaken(OADate accruedTo, qint32 planNdx, qint32 payBand)
+std::optional<double> GetAccruedTaken(ClsServerExe& server, OADate accruedTo, qint32 planNdx, qint32 payBand)
 {
     try {
         const char* column = ratioColumn(payBand);
-        const std::optional<AssignmentYear> year = column ? yearHolding(accruedTo, planNdx) : std::nullopt;
+        const std::optional<AssignmentYear> year = column ? yearHolding(server, accruedTo, planNdx) : std::nullopt;
         if (!year)
             return std::nullopt;
         // The database adds the band's share of the days up: one row back, not one a day.
-        RecordsetPtr taken = ActiveServer()->FetchSQL(
+        RecordsetPtr taken = server.FetchSQL(
             QStringLiteral("SELECT SUM(%1) AS Taken FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
                            "AND Start_Date >= ? AND Start_Date <= ?")
                 .arg(QString::fromLatin1(column)),

@@ -1,6 +1,6 @@
 #include "engine/accrued_panel.h"
 
-#include "host/active_session.h"
+#include "host/session.h"
 #include "engine/accrual_date.h"
 #include "engine/accrued_functions.h"
 #include "engine/bradford_factor.h"
@@ -21,13 +21,13 @@ double rounded(double value, qint32 rule)
     return ApplyCalcRounding(value, rule);
 }
 
-void fillBradford(AccruedPanel& panel, qint32 masterId, const clsPlanTemplate& plan, OADate since, OADate to,
+void fillBradford(ClsServerExe& server, AccruedPanel& panel, qint32 masterId, const clsPlanTemplate& plan, OADate since, OADate to,
                   std::optional<OADate> sinceShown)
 {
     panel.bradfordVisible = plan.Plan_Type() != QLatin1String("Holiday");
     if (!panel.bradfordVisible)
         return;
-    const qint32 occurrences = CountOccurrences(masterId, since, to, plan.Plan_Type());
+    const qint32 occurrences = CountOccurrences(server, masterId, since, to, plan.Plan_Type());
     const double lost = panel.taken ? panel.taken->Working_Days_Lost_In_Period() : 0.0;
     panel.bradfordFactor = plainNumber(BradfordFactor(lost, occurrences));
     if (sinceShown)
@@ -41,7 +41,7 @@ QString durationText(OADate from, OADate to)
     return QStringLiteral("Duration:   ") + formatShortDate(from) + QStringLiteral("  -  ") + formatShortDate(to);
 }
 
-std::optional<AccruedPanel> ShowRollingYearAccrual(qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
+std::optional<AccruedPanel> ShowRollingYearAccrual(Session& session, qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
                                                    const AccrualAssignment& assignment, OADate planEndDate,
                                                    const EmployeeDataPtr& employee)
 {
@@ -49,7 +49,7 @@ std::optional<AccruedPanel> ShowRollingYearAccrual(qint32 masterId, const std::s
         return std::nullopt;
     try {
         AccruedPanel panel;
-        const OADate today = hostToday();
+        const OADate today = hostToday(session.host());
         const OADate leave = employee->LeaveDate().dateOnly();
         OADate reporting;
         if (leave.day() <= 0)
@@ -58,7 +58,7 @@ std::optional<AccruedPanel> ShowRollingYearAccrual(qint32 masterId, const std::s
             reporting = (leave < today ? leave : today).addDays(-1);
 
         const bool rolling = plan->Year_Type_Flag() == RollingYear;
-        const OADate serviceDate = GetEntitlementServiceDate(*ActiveSession(), *employee, *plan).dateOnly();
+        const OADate serviceDate = GetEntitlementServiceDate(session, *employee, *plan).dateOnly();
         OADate start;
         if (rolling) {
             start = DateAdd(DateInterval::Year, -1, reporting);
@@ -67,13 +67,13 @@ std::optional<AccruedPanel> ShowRollingYearAccrual(qint32 masterId, const std::s
         } else {
             start = firstOfJanuary(reporting);
         }
-        panel.taken = GetTakenInPeriod(*ActiveServer(), masterId, *plan, start, reporting, true, false);
+        panel.taken = GetTakenInPeriod(session.server(), masterId, *plan, start, reporting, true, false);
         panel.dateRange = durationText(start, reporting);
 
         const OADate since = rolling ? DateAdd(DateInterval::Year, -1, reporting) : firstOfJanuary(reporting);
-        fillBradford(panel, masterId, *plan, since, reporting, since);
+        fillBradford(session.server(), panel, masterId, *plan, since, reporting, since);
 
-        const OADate accrualDate = GetAccrualDate(plan, employee);
+        const OADate accrualDate = GetAccrualDate(session, plan, employee);
         const qint32 months = GetServiceMonths(serviceDate, accrualDate, false);
         const EntitlementBandPtr band = plan->Entitlement_Bands()->GetMostAppropriateBand(months / 12, months % 12);
         double full = 0.0, reduced1 = 0.0, reduced2 = 0.0;
@@ -113,7 +113,7 @@ std::optional<AccruedPanel> ShowRollingYearAccrual(qint32 masterId, const std::s
     }
 }
 
-std::optional<AccruedPanel> ShowFixedYearAccrual(qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
+std::optional<AccruedPanel> ShowFixedYearAccrual(Session& session, qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
                                                  const AccrualAssignment& assignment,
                                                  const std::vector<AccrualPlanYear>& years, int currentYear,
                                                  const EmployeeDataPtr& employee)
@@ -122,7 +122,7 @@ std::optional<AccruedPanel> ShowFixedYearAccrual(qint32 masterId, const std::sha
         return std::nullopt;
     try {
         AccruedPanel panel;
-        const OADate today = hostToday();
+        const OADate today = hostToday(session.host());
         const OADate statusDate = employee ? employee->StatusDate().dateOnly() : OADate();
         const OADate leave = employee ? employee->LeaveDate().dateOnly() : OADate();
         const OADate asAt = leave.day() > 0 ? leave : today;
@@ -145,24 +145,24 @@ std::optional<AccruedPanel> ShowFixedYearAccrual(qint32 masterId, const std::sha
             return panel;
 
         const AccrualPlanYear& current = years[std::size_t(currentYear)];
-        const OADate accrualDate = GetAccrualDate(plan, employee);
+        const OADate accrualDate = GetAccrualDate(session, plan, employee);
         OADate yearStart = current.Start_Date;
         if (statusDate > yearStart)
             yearStart = statusDate;
-        panel.taken = GetTakenInPeriod(*ActiveServer(), masterId, *plan, yearStart, accrualDate, true, false);
-        fillBradford(panel, masterId, *plan, firstOfJanuary(accrualDate), accrualDate, current.Start_Date);
+        panel.taken = GetTakenInPeriod(session.server(), masterId, *plan, yearStart, accrualDate, true, false);
+        fillBradford(session.server(), panel, masterId, *plan, firstOfJanuary(accrualDate), accrualDate, current.Start_Date);
         panel.dateRange = durationText(yearStart, asAt);
 
         panel.fullTaken = panel.reduced1Taken = panel.reduced2Taken = panel.noPayTaken = QStringLiteral("0");
-        const std::optional<double> accrued = GetAccruedEntitlement(statusDate, accrualDate, assignment.Ndx, 0);
+        const std::optional<double> accrued = GetAccruedEntitlement(session.server(), statusDate, accrualDate, assignment.Ndx, 0);
         panel.fullEntitlement = accrued ? plainNumber(*accrued) : QString();
         double fullTaken = 0.0;
         if (accrued) {
-            const std::optional<double> taken = GetAccruedTaken(accrualDate, assignment.Ndx, 0);
+            const std::optional<double> taken = GetAccruedTaken(session.server(), accrualDate, assignment.Ndx, 0);
             panel.fullTaken = taken ? plainNumber(*taken) : QString();
             fullTaken = taken.value_or(0.0);
         }
-        const std::optional<double> noPay = GetAccruedTaken(accrualDate, assignment.Ndx, 3);
+        const std::optional<double> noPay = GetAccruedTaken(session.server(), accrualDate, assignment.Ndx, 3);
         panel.noPayTaken = noPay ? plainNumber(*noPay) : QString();
 
         const double total = adjusted + broughtForward + accrued.value_or(0.0);

@@ -12,6 +12,7 @@
 namespace osp {
 
 class clsPlanTemplate;
+class Session;
 
 // The plan assignment (DB_OSP_PLANS row) the panel is for.
 struct AccrualAssignment {
@@ -51,7 +52,7 @@ QString durationText(OADate from, OADate to);
 // plan's end, or yesterday; a leaver's last day before the leave date or today),
 // the entitlement of the band for the service at the accrual date, what was
 // taken, the differences and the Bradford line. None without plan or employee data.
-std::optional<AccruedPanel> ShowRollingYearAccrual(qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
+std::optional<AccruedPanel> ShowRollingYearAccrual(Session& session, qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
                                                    const AccrualAssignment& assignment, OADate planEndDate,
                                                    const EmployeeDataPtr& employee);
 
@@ -60,7 +61,7 @@ std::optional<AccruedPanel> ShowRollingYearAccrual(qint32 masterId, const std::s
 // to the accrual date, the entitlement accrued so far and what was taken at
 // full and no pay, with the brought-forward and adjusted amounts of the plan
 // year that holds the leave date or today. None without a plan.
-std::optional<AccruedPanel> ShowFixedYearAccrual(qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
+std::optional<AccruedPanel> ShowFixedYearAccrual(Session& session, qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
                                                  const AccrualAssignment& assignment,
                                                  const std::vector<AccrualPlanYear>& years, int currentYear,
                                                  const EmployeeDataPtr& employee);

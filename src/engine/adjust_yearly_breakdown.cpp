@@ -4,6 +4,7 @@
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/plan_cache.h"
+#include "host/session.h"
 
 namespace osp {
 namespace {
@@ -20,7 +21,7 @@ void forceOrAdd(Recordset& years, const QString& field, double force, double add
 
 } // namespace
 
-QString AdjustYearlyBreakdown(qint32 Master_Id, const Value& Effective_Date, const QString& Plan_Type,
+QString AdjustYearlyBreakdown(Session& session, qint32 Master_Id, const Value& Effective_Date, const QString& Plan_Type,
                               double ForceThisManualAdjust, double AddThisToManualAdjust,
                               double ForceThisBroughtForward, double AddThisToBroughtForward)
 {
@@ -32,8 +33,8 @@ QString AdjustYearlyBreakdown(qint32 Master_Id, const Value& Effective_Date, con
     const OADate date = Effective_Date.toDate().dateOnly();
 
     bool found = false;
-    PlanCache plans;
-    const QString failure = RunOnEmployee(Master_Id, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
+    PlanCache plans(session.server());
+    const QString failure = RunOnEmployee(session, Master_Id, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
         const OSPPlanPtr assignment = calc.assignmentAt(Plan_Type, date);
         if (!assignment)
             return QString();

@@ -1,7 +1,7 @@
 #include "engine/audit_trail.h"
 
 #include "data/cls_server_exe.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include <unordered_set>
 
@@ -35,8 +35,7 @@ bool same(const AuditTrail::Values& a, const AuditTrail::Values& b)
 
 bool AuditTrail::open()
 {
-    ClsServerExe* server = ActiveServer();
-    rows_ = server ? server->NewRowsOf(QStringLiteral("LOG_OSP_AUDIT")) : nullptr;
+    rows_ = session_.server().NewRowsOf(QStringLiteral("LOG_OSP_AUDIT"));
     return rows_ != nullptr;
 }
 
@@ -77,7 +76,7 @@ void AuditTrail::startRow(Recordset& absences)
     rows_->setValue(F("Absence_Id"), absences.value(F("Ndx")));
     rows_->setValue(F("Absence_Type"), absences.value(F("Reason")));
     // A session without a host names nobody.
-    if (const QString user = ActiveHost().UserName(); !user.isNull())
+    if (const QString user = session_.host().UserName(); !user.isNull())
         rows_->setValue(F("UserName"), Value(user));
 }
 

@@ -8,6 +8,8 @@
 
 namespace osp {
 
+class Session;
+
 // The audit rows of one run over an employee's absences. What every absence
 // held before the run is remembered first; once the run is worked out, each
 // absence whose audited values changed gets its row (a new absence always, with
@@ -16,7 +18,8 @@ class AuditTrail {
 public:
     using Values = std::array<Value, 8>;
 
-    explicit AuditTrail(qint32 masterId) : masterId_(masterId) {}
+    // Rows go to the session's database and name its host's user.
+    AuditTrail(Session& session, qint32 masterId) : session_(session), masterId_(masterId) {}
 
     // Opens the audit table for adding rows; false when it cannot be opened.
     bool open();
@@ -42,6 +45,7 @@ public:
 private:
     void startRow(Recordset& absences);
 
+    Session& session_;
     qint32 masterId_;
     RecordsetPtr rows_;
     std::unordered_map<Recordset::Bookmark, Values> before_;

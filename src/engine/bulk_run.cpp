@@ -7,30 +7,30 @@
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
 #include "engine/progress_sink.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include <exception>
 
 namespace osp {
 
-QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& work)
+QString RunOnEmployee(Session& session, qint32 masterId, PlanCache& plans, const EmployeeWork& work)
 {
-    ProcessingScope busy;
+    const ProcessingHold busy(session.processing());
     try {
-        EmployeeTransaction transaction(ActiveServer(), masterId);
+        EmployeeTransaction transaction(&session.server(), masterId);
         if (!transaction.isOpen())
             return transaction.error();
-        const ReadFailureWatch reads(ActiveServer());
+        const ReadFailureWatch reads(&session.server());
         QString error;
-        EmployeeWorkspace ws;
+        EmployeeWorkspace ws(session.server());
         if (!ws.load(masterId, &error))
             return error;
         if (const QString outside = ws.datesOutsideWorkingYears(); !outside.isEmpty())
             return outside;
-        HostAnswers host(masterId);
-        EmployeeCalculation calc(ws, host, plans);
+        HostAnswers host(session.host(), masterId);
+        EmployeeCalculation calc(session, ws, host, plans);
         // Absences the work changes are audited; without the audit table the work goes on unrecorded.
-        AuditTrail audit(masterId);
+        AuditTrail audit(session, masterId);
         const bool audited = audit.open();
         if (audited)
             audit.remember(ws.absences());
@@ -52,11 +52,11 @@ QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& wor
     }
 }
 
-void reportEmployeeFailure(BulkRunResult& result, ProgressSink* progress, int percent, qint32 masterId,
+void reportEmployeeFailure(HostGateway& host, BulkRunResult& result, ProgressSink* progress, int percent, qint32 masterId,
                            const QString& failure)
 {
     result.failures << QStringLiteral("%1: %2").arg(masterId).arg(failure);
-    reportProgress(progress, percent, QStringLiteral("Failed for Master ID %1: %2").arg(masterId).arg(failure));
+    reportProgress(host, progress, percent, QStringLiteral("Failed for Master ID %1: %2").arg(masterId).arg(failure));
 }
 
 } // namespace osp

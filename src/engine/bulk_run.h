@@ -10,6 +10,8 @@ class EmployeeWorkspace;
 class EmployeeCalculation;
 class PlanCache;
 class ProgressSink;
+class Session;
+class HostGateway;
 
 // What a run over many employees did. Each employee is committed on its own:
 // a failure leaves that employee as it was and the run goes on.
@@ -25,10 +27,10 @@ struct BulkRunResult {
 // failure when not empty) and writes everything in one transaction. "" on
 // success, otherwise what failed; then nothing of the employee was written.
 using EmployeeWork = std::function<QString(EmployeeWorkspace&, EmployeeCalculation&)>;
-QString RunOnEmployee(qint32 masterId, PlanCache& plans, const EmployeeWork& work);
+QString RunOnEmployee(Session& session, qint32 masterId, PlanCache& plans, const EmployeeWork& work);
 
 // Records one employee's failure in the result and tells the progress sink.
-void reportEmployeeFailure(BulkRunResult& result, ProgressSink* progress, int percent, qint32 masterId,
+void reportEmployeeFailure(HostGateway& host, BulkRunResult& result, ProgressSink* progress, int percent, qint32 masterId,
                            const QString& failure);
 
 } // namespace osp

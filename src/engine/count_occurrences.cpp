@@ -1,5 +1,4 @@
 #include "engine/count_occurrences.h"
-#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
@@ -21,17 +20,14 @@ qint32 countOccurrences(const std::vector<AbsenceRowView>& absences, OADate from
     return count;
 }
 
-qint32 CountOccurrences(qint32 MasterId, OADate fromDate, OADate toDate, const QString& absenceType)
+qint32 CountOccurrences(ClsServerExe& server, qint32 MasterId, OADate fromDate, OADate toDate, const QString& absenceType)
 {
     try {
-        ClsServerExe* server = ActiveServer();
-        if (!server)
-            return 0;
         // One type, taken as it is even when it holds quotes or commas.
         const SqlSelection query = GetAbsenceRecordsSQL(MasterId, QLatin1Char('\'') + QString(absenceType).replace(
                                                                   QLatin1Char('\''), QLatin1String("''"))
                                                                   + QLatin1Char('\''));
-        RecordsetPtr absences = server->FetchSQL(query.sql, query.params);
+        RecordsetPtr absences = server.FetchSQL(query.sql, query.params);
         if (!absences)
             return 0;
         return countOccurrences(absenceRowViews(*absences), fromDate, toDate, absenceType);

@@ -4,6 +4,7 @@
 #include "engine/employee_calculation.h"
 #include "engine/employee_workspace.h"
 #include "engine/plan_cache.h"
+#include "host/session.h"
 
 namespace osp {
 namespace {
@@ -32,12 +33,12 @@ void apply(DayRow& row, const DayOverrideEntry& entry)
 
 } // namespace
 
-QString SaveDayOverride(qint32 masterId, qint32 absenceId, OADate day, const DayOverrideEntry& entry)
+QString SaveDayOverride(Session& session, qint32 masterId, qint32 absenceId, OADate day, const DayOverrideEntry& entry)
 {
     if (entry.overrideHours && !(entry.hours >= 0.0 && entry.hours <= 24.0))
         return QStringLiteral("The hours of a day must be between 00:00 and 24:00.");
-    PlanCache plans;
-    return RunOnEmployee(masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) -> QString {
+    PlanCache plans(session.server());
+    return RunOnEmployee(session, masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) -> QString {
         Recordset& absences = ws.absences();
         const Recordset::Bookmark absence = absences.findKey(QStringLiteral("Ndx"), absenceId);
         if (absence < 0 || !absences.setBookmark(absence))

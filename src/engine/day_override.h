@@ -7,6 +7,8 @@
 
 namespace osp {
 
+class Session;
+
 // What a user set by hand on one day of an absence. A value counts only where
 // its override is ticked; an unticked override hands the value back to the
 // calculation.
@@ -27,6 +29,6 @@ struct DayOverrideEntry {
 // out again from that absence on, all in one transaction: the day keeps what
 // was set by hand, every other value follows from the calculation. "" on
 // success, otherwise what failed; then nothing was written.
-QString SaveDayOverride(qint32 masterId, qint32 absenceId, OADate day, const DayOverrideEntry& entry);
+QString SaveDayOverride(Session& session, qint32 masterId, qint32 absenceId, OADate day, const DayOverrideEntry& entry);
 
 } // namespace osp

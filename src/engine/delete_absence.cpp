@@ -5,7 +5,7 @@
 #include "engine/absence_removal.h"
 #include "engine/audit_trail.h"
 #include "engine/employee_workspace.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include <exception>
 
@@ -14,11 +14,11 @@ namespace {
 
 QString F(const char* name) { return QString::fromLatin1(name); }
 
-QString deleteLocked(qint32 masterId, qint32 absenceNdx)
+QString deleteLocked(Session& session, qint32 masterId, qint32 absenceNdx)
 {
-    const ReadFailureWatch reads(ActiveServer());
+    const ReadFailureWatch reads(&session.server());
     QString error;
-    EmployeeWorkspace ws;
+    EmployeeWorkspace ws(session.server());
     if (!ws.load(masterId, &error))
         return error.isEmpty() ? QStringLiteral("the employee's absences could not be read") : error;
     Recordset& absences = ws.absences();
@@ -26,10 +26,10 @@ QString deleteLocked(qint32 masterId, qint32 absenceNdx)
     if (target < 0 || !absences.setBookmark(target))
         return QStringLiteral("The absence could not be found.");
 
-    AuditTrail audit(masterId);
+    AuditTrail audit(session, masterId);
     if (!audit.open())
         return QStringLiteral("Could not open the LOG_OSP_AUDIT Table.");
-    const AbsenceRemoval removal = removeLoadedAbsence(masterId, ws, target, audit, reads);
+    const AbsenceRemoval removal = removeLoadedAbsence(session, masterId, ws, target, audit, reads);
     if (removal.outcome == AbsenceRemoval::Outcome::SaveFailed && removal.why.isEmpty())
         return QStringLiteral("the changes could not be saved");
     return removal.why;
@@ -37,17 +37,17 @@ QString deleteLocked(qint32 masterId, qint32 absenceNdx)
 
 } // namespace
 
-QString DeleteAbsenceRecord(qint32 masterId, qint32 absenceNdx)
+QString DeleteAbsenceRecord(Session& session, qint32 masterId, qint32 absenceNdx)
 {
     if (masterId <= 0 || absenceNdx <= 0)
         return QStringLiteral("The absence could not be found.");
-    const ProcessingScope busy;
-    EmployeeTransaction transaction(ActiveServer(), masterId);
+    const ProcessingHold busy(session.processing());
+    EmployeeTransaction transaction(&session.server(), masterId);
     if (!transaction.isOpen())
         return transaction.error();
     QString failure;
     try {
-        failure = deleteLocked(masterId, absenceNdx);
+        failure = deleteLocked(session, masterId, absenceNdx);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {

@@ -5,6 +5,8 @@
 
 namespace osp {
 
+class Session;
+
 // Deletes one absence of an employee by its key, with its daily rows, writes
 // its audit row (previous values only) and works out again every absence the
 // removal reaches (continuation, waiting days, long-term chains, what was taken
@@ -12,6 +14,6 @@ namespace osp {
 // the plan years it touched: all in one transaction, so a failure leaves
 // everything as it was. "" on success, otherwise what failed (a missing
 // absence: "The absence could not be found.").
-QString DeleteAbsenceRecord(qint32 masterId, qint32 absenceNdx);
+QString DeleteAbsenceRecord(Session& session, qint32 masterId, qint32 absenceNdx);
 
 } // namespace osp

@@ -8,7 +8,7 @@
 #include "plans/entitlement_rules.h"
 #include "plans/job_change_dates.h"
 #include "calendar/day_type.h"
-#include "host/active_session.h"
+#include "host/session.h"
 #include "util/generic_functions.h"
 
 #include <algorithm>
@@ -50,8 +50,9 @@ double GetLongTermSickThreshold(const clsPlanTemplate* plan, qint16 daysPerWeek)
     return plan->Long_Term_Sick_Threshold();
 }
 
-EmployeeCalculation::EmployeeCalculation(EmployeeWorkspace& workspace, HostAnswers& host, PlanCache& plans)
-    : ws_(workspace), host_(host), plans_(plans)
+EmployeeCalculation::EmployeeCalculation(Session& session, EmployeeWorkspace& workspace, HostAnswers& host,
+                                         PlanCache& plans)
+    : session_(session), ws_(workspace), host_(host), plans_(plans)
 {
 }
 
@@ -81,7 +82,7 @@ std::vector<OSPPlanPtr> EmployeeCalculation::assignments() const
     Recordset& rs = ws_.plans();
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
         auto plan = std::make_shared<clsOSPPlan>();
-        plan->setSession(ActiveSession());
+        plan->setSession(&session_);
         plan->readRow(rs);
         result.push_back(plan);
     }
@@ -135,18 +136,14 @@ DayTypeFunction EmployeeCalculation::dayTypeFunction()
 {
     // The working pattern comes from the host once per date for the whole operation.
     return [this](const clsEmployeeExternalData& employee, OADate day, bool usePatternDate, OADate patternDate) {
-        Session* session = ActiveSession();
-        return session && GetDayType(*session, employee, day, usePatternDate, patternDate,
+        return GetDayType(session_, employee, day, usePatternDate, patternDate,
                           [this](OADate at, qint32) { return host_.workingPattern(at); });
     };
 }
 
 QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, const QString& end, AMorPM half)
 {
-    Session* session = ActiveSession();
-    if (!session)
-        return QString();
-    const qint32 patternId = GetWorkingPatternId(*session, host_.workingPattern(day));
+    const qint32 patternId = GetWorkingPatternId(session_, host_.workingPattern(day));
     auto it = hours_.find(patternId);
     if (it == hours_.end() || !it->second->isCurrent()) {
         // One read per pattern covers every absence day of the employee.
@@ -158,7 +155,7 @@ QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, cons
             if (rows[r].End_Date && rows[r].End_Date->day() > to.day())
                 to = *rows[r].End_Date;
         }
-        it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(session->server(), patternId, ws_.masterId(), from, to)).first;
+        it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(session_.server(), patternId, ws_.masterId(), from, to)).first;
     }
     return it->second->GetDayHours(day, start, end, half);
 }
@@ -203,7 +200,7 @@ void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTempla
     auto key = std::make_pair(start.day(), end.day());
     auto jobs = jobDates_.find(key);
     if (jobs == jobDates_.end())
-        jobs = jobDates_.emplace(key, ReadJobChangeDates(*ActiveSession(), ws_.masterId(), start, end)).first;
+        jobs = jobDates_.emplace(key, ReadJobChangeDates(session_, ws_.masterId(), start, end)).first;
     QList<OADate> changeDates = jobs->second;
     const std::optional<EntitlementFigures> figures = CalculateEntitlements(
         *plan, start, end, changeDates, [this](OADate at) { return host_.employee(at); },
@@ -273,7 +270,7 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         }
     };
 
-    int last = ActiveHost().GetPointInTime()->PointDate().year();
+    int last = session_.host().GetPointInTime()->PointDate().year();
     dropAfterEnd();
 
     // The latest absence of the plan's type.
@@ -757,7 +754,7 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
             if (!plan) {
                 clearAbsenceCalculation(absence);
                 plan = std::make_shared<clsPlanTemplate>();
-                plan->setServer(ActiveServer());
+                plan->setServer(&session_.server());
             }
             AllocationState state;
             prepareAllocation(absence, plan, employee, state);

@@ -18,6 +18,7 @@ namespace osp {
 
 class ProgressSink;
 class DayHoursSource;
+class Session;
 
 // Recalculates one employee's absences in memory, in Start_Date order, the way
 // saving an absence does: links, plan and plan year, entitlement, what was
@@ -25,7 +26,8 @@ class DayHoursSource;
 // years the absences touch. Nothing is written here; the workspace writes it all.
 class EmployeeCalculation {
 public:
-    EmployeeCalculation(EmployeeWorkspace& workspace, HostAnswers& host, PlanCache& plans);
+    // Works in the session given: its calendar, plans and host.
+    EmployeeCalculation(Session& session, EmployeeWorkspace& workspace, HostAnswers& host, PlanCache& plans);
     ~EmployeeCalculation();
 
     // The absence saved by the caller and its explicit half-day settings.
@@ -95,6 +97,7 @@ private:
     DayTypeFunction dayTypeFunction();
     QString dayHoursText(OADate day, const QString& start, const QString& end, AMorPM half);
 
+    Session& session_;
     EmployeeWorkspace& ws_;
     HostAnswers& host_;
     PlanCache& plans_;

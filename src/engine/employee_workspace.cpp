@@ -1,5 +1,4 @@
 #include "engine/employee_workspace.h"
-#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 
@@ -32,11 +31,7 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error)
     masterId_ = masterId;
     days_.clear();
     removedDayRows_.clear();
-    ClsServerExe* server = ActiveServer();
-    if (!server) {
-        *error = QStringLiteral("not logged on");
-        return false;
-    }
+    ClsServerExe* server = &server_;
     const qint64 before = server->statementCount();
     const QList<Value> id = {Value(int(masterId))};
     // The four reads go together: on PostgreSQL one round trip instead of four.
@@ -231,11 +226,7 @@ std::vector<DailyRowView> EmployeeWorkspace::dailyViews() const
 
 bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool()>& afterAbsences, QString* error)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server) {
-        *error = QStringLiteral("not logged on");
-        return false;
-    }
+    ClsServerExe* server = &server_;
     const qint64 before = server->statementCount();
     auto fail = [&]() {
         *error = server->lastError();

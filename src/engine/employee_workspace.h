@@ -14,12 +14,17 @@
 
 namespace osp {
 
+class ClsServerExe;
+
 // Everything of one employee that a calculation reads and writes, loaded with
 // a fixed number of statements and written back in one transaction: the
 // absences (all types), their daily rows, the plan assignments and the plan
 // years. The calculation changes these in memory only.
 class EmployeeWorkspace {
 public:
+    // Reads from and writes to the given server.
+    explicit EmployeeWorkspace(ClsServerExe& server) : server_(server) {}
+
     // False when the employee's rows could not be read.
     bool load(qint32 masterId, QString* error);
     qint32 masterId() const { return masterId_; }
@@ -64,6 +69,7 @@ private:
     int dayColumn(DayColumn which) const;
     void writeDayRow(Recordset& rs, const DayRow& row) const;
 
+    ClsServerExe& server_;
     qint32 masterId_ = 0;
     RecordsetPtr absences_;
     AbsenceRows absenceRows_;

@@ -1,7 +1,5 @@
 #include "engine/host_answers.h"
 
-#include "host/active_session.h"
-
 #include <stdexcept>
 
 namespace osp {
@@ -12,7 +10,7 @@ EmployeeDataPtr HostAnswers::employee(OADate date)
     const auto it = employees_.constFind(key);
     if (it != employees_.constEnd())
         return it.value();
-    EmployeeDataPtr data = ActiveHost().GetEmployeeData(date.dateOnly(), masterId_);
+    EmployeeDataPtr data = host_.GetEmployeeData(date.dateOnly(), masterId_);
     if (data && data->HourlyRate() < Currency())
         throw std::runtime_error(QStringLiteral("the host's hourly rate for employee %1 on %2 is negative (%3)")
                                      .arg(masterId_)
@@ -28,7 +26,7 @@ QString HostAnswers::workingPattern(OADate date)
     const auto it = patterns_.constFind(key);
     if (it != patterns_.constEnd())
         return it.value();
-    const QString name = ActiveHost().GetEmployeeWorkingPattern(date.dateOnly(), masterId_);
+    const QString name = host_.GetEmployeeWorkingPattern(date.dateOnly(), masterId_);
     patterns_.insert(key, name);
     return name;
 }
@@ -39,7 +37,7 @@ Currency HostAnswers::hourlyRate(OADate date)
     const auto it = rates_.constFind(key);
     if (it != rates_.constEnd())
         return it.value();
-    const Currency rate = ActiveHost().GetHourlyRate(date.dateOnly(), masterId_);
+    const Currency rate = host_.GetHourlyRate(date.dateOnly(), masterId_);
     // A negative rate would turn every paid day into a credit: the operation stops.
     if (rate < Currency())
         throw std::runtime_error(QStringLiteral("the host's hourly rate for employee %1 on %2 is negative (%3)")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/cls_employee_external_data.h"
+#include "host/host_gateway.h"
 #include "util/currency.h"
 #include "util/oadate.h"
 
@@ -14,7 +15,7 @@ namespace osp {
 // starts with a new set, so a change the host made in between is seen.
 class HostAnswers {
 public:
-    explicit HostAnswers(qint32 masterId) : masterId_(masterId) {}
+    HostAnswers(HostGateway& host, qint32 masterId) : host_(host), masterId_(masterId) {}
 
     qint32 masterId() const { return masterId_; }
     // None when the host has no data for the employee at the date (the host's
@@ -25,6 +26,7 @@ public:
     Currency hourlyRate(OADate date);
 
 private:
+    HostGateway& host_;
     qint32 masterId_;
     QHash<long, EmployeeDataPtr> employees_;
     QHash<long, QString> patterns_;

@@ -6,7 +6,7 @@
 #include "data/transaction_guard.h"
 #include "engine/absence_processing.h"
 #include "engine/host_answers.h"
-#include "host/active_session.h"
+#include "host/session.h"
 #include "plans/cls_plan_template.h"
 
 namespace osp {
@@ -53,7 +53,7 @@ bool closePlanInForce(ClsServerExe& server, const PlanAssignmentEntry& entry)
 {
     const OADate dayBefore = entry.Start_Date.addDays(-1);
     RecordsetPtr previous;
-    if (!FetchRecordsetForAdd(previous,
+    if (!FetchRecordsetForAdd(server, previous,
                               QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? AND Plan_Type = ? "
                                              "AND Start_Date <= ? AND (End_Date IS NULL OR End_Date >= ?) "
                                              "ORDER BY Start_Date DESC, Ndx DESC"),
@@ -79,7 +79,7 @@ Value textOrNull(const QString& text) { return text.isEmpty() ? Value::null() : 
 qint32 writeAssignment(ClsServerExe& server, const PlanAssignmentEntry& entry)
 {
     RecordsetPtr rows;
-    if (!FetchRecordsetForAdd(rows, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"),
+    if (!FetchRecordsetForAdd(server, rows, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"),
                               {Value(int(entry.Ndx)), Value(int(entry.Master_Id))}))
         return 0;
     if (rows->EOF_()) {
@@ -107,7 +107,7 @@ qint32 writeAssignment(ClsServerExe& server, const PlanAssignmentEntry& entry)
 
 } // namespace
 
-PlanAssignmentOutcome ValidatePlanAssignment(const PlanAssignmentEntry& entry)
+PlanAssignmentOutcome ValidatePlanAssignment(Session& session, const PlanAssignmentEntry& entry)
 {
     if (entry.Start_Date.isZero())
         return PlanAssignmentOutcome::refusal(QStringLiteral("Please enter a start date for the plan"), kInvalidDateTitle);
@@ -116,12 +116,12 @@ PlanAssignmentOutcome ValidatePlanAssignment(const PlanAssignmentEntry& entry)
                                               kInvalidDateTitle);
     if (entry.Plan_Type.isEmpty())
         return PlanAssignmentOutcome::refusal(QStringLiteral("Please choose a plan type"), kInvalidDateTitle);
-    HostAnswers host(entry.Master_Id);
+    HostAnswers host(session.host(), entry.Master_Id);
     const EmployeeDataPtr employee = host.employee(entry.Start_Date);
     if (!employee) // the host has said why
         return PlanAssignmentOutcome::refusal(QString(), QString());
     clsPlanTemplate plan;
-    plan.setServer(ActiveServer());
+    plan.setServer(&session.server());
     if (!plan.LoadPlanFromDB(entry.Plan_Id))
         return PlanAssignmentOutcome::refusal(QStringLiteral("The plan could not be found."), kPlanTitle);
     const OADate earliest =
@@ -136,16 +136,16 @@ PlanAssignmentOutcome ValidatePlanAssignment(const PlanAssignmentEntry& entry)
     return PlanAssignmentOutcome();
 }
 
-PlanAssignmentOutcome SavePlanAssignment(const PlanAssignmentEntry& entry)
+PlanAssignmentOutcome SavePlanAssignment(Session& session, const PlanAssignmentEntry& entry)
 {
     try {
-        if (PlanAssignmentOutcome invalid = ValidatePlanAssignment(entry); invalid.refused)
+        if (PlanAssignmentOutcome invalid = ValidatePlanAssignment(session, entry); invalid.refused)
             return invalid;
         if (entry.End_Date && entry.End_Date->day() < entry.Start_Date.day())
             return PlanAssignmentOutcome::refusal(QStringLiteral("The plan's end date is before its start date."),
                                                   kInvalidDateTitle);
-        const ProcessingScope busy;
-        EmployeeTransaction transaction(ActiveServer(), entry.Master_Id);
+        const ProcessingHold busy(session.processing());
+        EmployeeTransaction transaction(&session.server(), entry.Master_Id);
         if (!transaction.isOpen())
             return failed(transaction.error());
         ClsServerExe& server = *transaction.server();
@@ -158,7 +158,7 @@ PlanAssignmentOutcome SavePlanAssignment(const PlanAssignmentEntry& entry)
         if (outcome.Ndx <= 0)
             return failed(server.lastError());
         // Every plan year and every absence again, with the whole history in view.
-        if (const QString failure = RecalculateEmployee(entry.Master_Id, nullptr, false, 0, true); !failure.isEmpty())
+        if (const QString failure = RecalculateEmployee(session, entry.Master_Id, nullptr, false, 0, true); !failure.isEmpty())
             return failed(failure);
         if (!transaction.commit())
             return failed(transaction.error());
@@ -171,11 +171,11 @@ PlanAssignmentOutcome SavePlanAssignment(const PlanAssignmentEntry& entry)
     }
 }
 
-PlanAssignmentOutcome DeletePlanAssignment(qint32 masterId, qint32 ndx)
+PlanAssignmentOutcome DeletePlanAssignment(Session& session, qint32 masterId, qint32 ndx)
 {
     try {
-        const ProcessingScope busy;
-        EmployeeTransaction transaction(ActiveServer(), masterId);
+        const ProcessingHold busy(session.processing());
+        EmployeeTransaction transaction(&session.server(), masterId);
         if (!transaction.isOpen())
             return failed(transaction.error());
         ClsServerExe& server = *transaction.server();
@@ -193,7 +193,7 @@ PlanAssignmentOutcome DeletePlanAssignment(qint32 masterId, qint32 ndx)
             || server.ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"), keys)
                 != QLatin1String("Success"))
             return failed(server.lastError());
-        if (const QString failure = RecalculateEmployee(masterId, nullptr, false, 0, true); !failure.isEmpty())
+        if (const QString failure = RecalculateEmployee(session, masterId, nullptr, false, 0, true); !failure.isEmpty())
             return failed(failure);
         if (!transaction.commit())
             return failed(transaction.error());

@@ -7,6 +7,8 @@
 
 namespace osp {
 
+class Session;
+
 // One plan assignment (a DB_OSP_PLANS row) as the absence entry screen edits it.
 struct PlanAssignmentEntry {
     qint32 Ndx = 0; // 0: a new assignment
@@ -43,17 +45,17 @@ struct PlanAssignmentOutcome {
 // The checks of an assignment before anything is read for it: the fields, and
 // that the employee was employed on the start date under the plan's rule. The
 // refusal, or an outcome that is not refused when it may be saved.
-PlanAssignmentOutcome ValidatePlanAssignment(const PlanAssignmentEntry& entry);
+PlanAssignmentOutcome ValidatePlanAssignment(Session& session, const PlanAssignmentEntry& entry);
 
 // Saves an assignment and brings the employee up to date, in one transaction:
 // refuses one that overlaps another of its type; closes the plan of the type in
 // force the day before a new open assignment starts (its later plan years go);
 // writes the row; rebuilds every plan year of the employee and works out all his
 // absences again. On any failure nothing is written.
-PlanAssignmentOutcome SavePlanAssignment(const PlanAssignmentEntry& entry);
+PlanAssignmentOutcome SavePlanAssignment(Session& session, const PlanAssignmentEntry& entry);
 
 // Deletes an assignment with its plan years and works the employee out again,
 // in one transaction. On any failure nothing is written.
-PlanAssignmentOutcome DeletePlanAssignment(qint32 masterId, qint32 ndx);
+PlanAssignmentOutcome DeletePlanAssignment(Session& session, qint32 masterId, qint32 ndx);
 
 } // namespace osp

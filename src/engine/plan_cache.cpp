@@ -1,5 +1,4 @@
 #include "engine/plan_cache.h"
-#include "host/active_session.h"
 
 #include "data/cls_server_exe.h"
 
@@ -11,8 +10,8 @@ PlanTemplatePtr PlanCache::byId(qint32 planId)
     if (it != byId_.constEnd())
         return it.value();
     auto plan = std::make_shared<clsPlanTemplate>();
-    plan->setServer(ActiveServer());
-    const ReadFailureWatch reads(ActiveServer());
+    plan->setServer(&server_);
+    const ReadFailureWatch reads(&server_);
     PlanTemplatePtr found = planId > 0 && plan->LoadPlanFromDB(planId) ? plan : nullptr;
     // A template that could not be read is not "no template" for the employees after this one.
     if (reads.failed())
@@ -29,8 +28,8 @@ PlanTemplatePtr PlanCache::byName(const QString& planName)
     if (it != byName_.constEnd())
         return it.value();
     auto plan = std::make_shared<clsPlanTemplate>();
-    plan->setServer(ActiveServer());
-    const ReadFailureWatch reads(ActiveServer());
+    plan->setServer(&server_);
+    const ReadFailureWatch reads(&server_);
     if (planName.isEmpty() || !plan->LoadPlanFromDBName(planName)) {
         if (!reads.failed())
             byName_.insert(planName, nullptr);

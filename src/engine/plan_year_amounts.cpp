@@ -3,7 +3,7 @@
 #include "data/cls_server_exe.h"
 #include "data/transaction_guard.h"
 #include "engine/absence_processing.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 namespace osp {
 namespace {
@@ -34,14 +34,14 @@ bool writeAmounts(ClsServerExe& server, qint32 masterId, qint32 assignment, cons
 
 } // namespace
 
-PlanAssignmentOutcome SavePlanAssignmentPage(const PlanAssignmentEntry& entry, bool assignmentChanged,
+PlanAssignmentOutcome SavePlanAssignmentPage(Session& session, const PlanAssignmentEntry& entry, bool assignmentChanged,
                                              const std::optional<PlanYearAmounts>& year)
 {
     try {
         if (!year)
-            return SavePlanAssignment(entry);
-        const ProcessingScope busy;
-        EmployeeTransaction transaction(ActiveServer(), entry.Master_Id);
+            return SavePlanAssignment(session, entry);
+        const ProcessingHold busy(session.processing());
+        EmployeeTransaction transaction(&session.server(), entry.Master_Id);
         if (!transaction.isOpen())
             return failed(transaction.error());
         ClsServerExe& server = *transaction.server();
@@ -51,11 +51,11 @@ PlanAssignmentOutcome SavePlanAssignmentPage(const PlanAssignmentEntry& entry, b
         PlanAssignmentOutcome outcome;
         if (assignmentChanged) {
             // Saved inside this transaction: a refusal there undoes the amounts too.
-            outcome = SavePlanAssignment(entry);
+            outcome = SavePlanAssignment(session, entry);
             if (!outcome.saved)
                 return outcome;
         } else {
-            if (const QString failure = RecalculateEmployee(entry.Master_Id, nullptr, false, 0, true); !failure.isEmpty())
+            if (const QString failure = RecalculateEmployee(session, entry.Master_Id, nullptr, false, 0, true); !failure.isEmpty())
                 return failed(failure);
             outcome.saved = true;
             outcome.Ndx = entry.Ndx;

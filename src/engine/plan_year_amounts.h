@@ -7,6 +7,8 @@
 
 namespace osp {
 
+class Session;
+
 // What a user types on one plan year: the amount brought forward, the manual
 // adjustment of full pay and the notes.
 struct PlanYearAmounts {
@@ -20,7 +22,7 @@ struct PlanYearAmounts {
 // assignment (when it changed), after which every plan year and absence of the
 // employee is worked out again with the new amounts. One transaction: on any
 // failure or refusal nothing is written.
-PlanAssignmentOutcome SavePlanAssignmentPage(const PlanAssignmentEntry& entry, bool assignmentChanged,
+PlanAssignmentOutcome SavePlanAssignmentPage(Session& session, const PlanAssignmentEntry& entry, bool assignmentChanged,
                                              const std::optional<PlanYearAmounts>& year);
 
 } // namespace osp

@@ -1,16 +1,16 @@
 #include "engine/progress_sink.h"
 
-#include "host/active_session.h"
+#include "host/host_gateway.h"
 
 namespace osp {
 
-void reportProgress(ProgressSink* sink, int percent, const QString& caption)
+void reportProgress(HostGateway& host, ProgressSink* sink, int percent, const QString& caption)
 {
     if (sink) {
         sink->ShowProgress(percent, caption);
         return;
     }
-    ActiveHost().RaiseProgress(percent, caption);
+    host.RaiseProgress(percent, caption);
 }
 
 } // namespace osp

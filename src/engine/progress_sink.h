@@ -3,6 +3,10 @@
 #include <QString>
 
 namespace osp {
+class HostGateway;
+}
+
+namespace osp {
 
 // Where long work reports how far it got: a panel of the component's own, or
 // (when none is given) the host through the Progress event.
@@ -20,6 +24,6 @@ public:
 };
 
 // Reports to the given sink, or to the host's Progress event without one.
-void reportProgress(ProgressSink* sink, int percent, const QString& caption);
+void reportProgress(HostGateway& host, ProgressSink* sink, int percent, const QString& caption);
 
 } // namespace osp

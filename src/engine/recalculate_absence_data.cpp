@@ -1,5 +1,5 @@
 #include "engine/recalculate_absence_data.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/absence_processing.h"
@@ -13,16 +13,11 @@
 namespace osp {
 namespace {
 
-std::optional<QList<qint32>> distinctIds(const QString& sql, QString* error)
+std::optional<QList<qint32>> distinctIds(ClsServerExe& server, const QString& sql, QString* error)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server) {
-        *error = QStringLiteral("not logged on");
-        return std::nullopt;
-    }
-    const RecordsetPtr rows = server->FetchSQL(sql);
+    const RecordsetPtr rows = server.FetchSQL(sql);
     if (!rows) {
-        *error = server->lastError();
+        *error = server.lastError();
         return std::nullopt;
     }
     QList<qint32> ids;
@@ -60,11 +55,9 @@ std::optional<QList<qint32>> ParseEmployeeIdList(const QString& employeeIds)
     return ids;
 }
 
-QString RemoveDailyRowsWithoutAbsences()
+QString RemoveDailyRowsWithoutAbsences(Session& session)
 {
-    ClsServerExe* server = ActiveServer();
-    if (!server)
-        return QStringLiteral("not logged on");
+    ClsServerExe* server = &session.server();
     if (server->ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id NOT IN "
                                           "(SELECT Master_Id FROM DB_OSP_ABSENCE)"))
         != QLatin1String("Success"))
@@ -72,7 +65,7 @@ QString RemoveDailyRowsWithoutAbsences()
     return QString();
 }
 
-BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,
+BulkRunResult RecalculateAbsenceData(Session& session, bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,
                                      const QString& employeeIds, bool useBadIdList, bool askFirst,
                                      ProgressSink* progress, const EmployeeShard& shard)
 {
@@ -83,9 +76,9 @@ BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays,
     }
     std::optional<QList<qint32>> ids;
     if (allEmployees) {
-        ids = distinctIds(QStringLiteral("SELECT DISTINCT Master_Id FROM DB_OSP_ABSENCE ORDER BY Master_Id"), &result.message);
+        ids = distinctIds(session.server(), QStringLiteral("SELECT DISTINCT Master_Id FROM DB_OSP_ABSENCE ORDER BY Master_Id"), &result.message);
     } else if (useBadIdList) {
-        ids = distinctIds(QStringLiteral("SELECT DISTINCT Master_Id FROM LOG_BAD_ABSENCE_MASTERIDS ORDER BY Master_Id"),
+        ids = distinctIds(session.server(), QStringLiteral("SELECT DISTINCT Master_Id FROM LOG_BAD_ABSENCE_MASTERIDS ORDER BY Master_Id"),
                           &result.message);
     } else {
         ids = ParseEmployeeIdList(employeeIds);
@@ -97,29 +90,29 @@ BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays,
         return result;
     if (allEmployees && deleteBreakdown && shard.whole()) {
         // Rows of employees who no longer have any absence go too, as when the whole table is cleared.
-        if (const QString failure = RemoveDailyRowsWithoutAbsences(); !failure.isEmpty())
+        if (const QString failure = RemoveDailyRowsWithoutAbsences(session); !failure.isEmpty())
             result.failures << QStringLiteral("0: %1").arg(failure);
     }
     if (!shard.whole())
         ids = employeesOfShard(*ids, shard);
 
-    PlanCache plans; // templates read once for the whole run
+    PlanCache plans(session.server()); // templates read once for the whole run
     const qsizetype count = ids->size();
     qsizetype position = 0;
     for (const qint32 masterId : *ids) {
         ++position;
         const int percent = int(position * 100 / (count + 1));
-        reportProgress(progress, percent,
+        reportProgress(session.host(), progress, percent,
                        QStringLiteral("Updating absence data for Master ID %1 - Employee %2 of %3.")
                            .arg(masterId)
                            .arg(position)
                            .arg(count));
         ++result.employees;
-        const QString failure = RecalculateEmployee(masterId, &plans, RebuildHalfDays, 0, false, deleteBreakdown);
+        const QString failure = RecalculateEmployee(session, masterId, &plans, RebuildHalfDays, 0, false, deleteBreakdown);
         if (!failure.isEmpty())
-            reportEmployeeFailure(result, progress, percent, masterId, failure);
+            reportEmployeeFailure(session.host(), result, progress, percent, masterId, failure);
     }
-    reportProgress(progress, -1, QString());
+    reportProgress(session.host(), progress, -1, QString());
     return result;
 }
 

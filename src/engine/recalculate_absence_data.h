@@ -10,6 +10,7 @@
 namespace osp {
 
 class ProgressSink;
+class Session;
 
 // The admin recalculation: works out every absence of the chosen employees again
 // from the absence records, employee by employee (each in its own transaction).
@@ -22,13 +23,13 @@ class ProgressSink;
 // A shard recalculates only its part of the chosen employees (progress counts
 // them) and leaves out the clean-up of all employees' daily rows: whoever splits
 // the run calls RemoveDailyRowsWithoutAbsences once.
-BulkRunResult RecalculateAbsenceData(bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,
+BulkRunResult RecalculateAbsenceData(Session& session, bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,
                                      const QString& employeeIds, bool useBadIdList, bool askFirst,
                                      ProgressSink* progress, const EmployeeShard& shard = {});
 
 // Deletes the daily rows of employees who no longer have any absence (what
 // clearing the whole table did to them); "" on success, else why not.
-QString RemoveDailyRowsWithoutAbsences();
+QString RemoveDailyRowsWithoutAbsences(Session& session);
 
 // The ids of a typed list, ascending and without repeats; none when the list is
 // empty or anything in it is not a whole number above 0.

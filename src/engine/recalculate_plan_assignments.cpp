@@ -1,5 +1,5 @@
 #include "engine/recalculate_plan_assignments.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/absence_processing.h"
@@ -10,15 +10,11 @@
 
 namespace osp {
 
-BulkRunResult RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays, bool /*resetNonWorkingDays*/,
+BulkRunResult RecalculatePlanAssignments(Session& session, qint32 planId, bool RebuildHalfDays, bool /*resetNonWorkingDays*/,
                                          ProgressSink* progress, const EmployeeShard& shard)
 {
     BulkRunResult result;
-    ClsServerExe* server = ActiveServer();
-    if (!server) {
-        result.message = QStringLiteral("not logged on");
-        return result;
-    }
+    ClsServerExe* server = &session.server();
     RecordsetPtr rows = server->FetchSQL(
         QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_PLANS WHERE Plan_Id = ? ORDER BY Master_Id, Ndx"),
         {Value(int(planId))});
@@ -26,7 +22,7 @@ BulkRunResult RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays, bo
         result.message = server->lastError();
         return result;
     }
-    PlanCache plans; // templates read once for the whole run
+    PlanCache plans(session.server()); // templates read once for the whole run
     long count = 0;
     for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
         count += inShard(qint32(rows->value(QStringLiteral("Master_Id")).toLong()), shard) ? 1 : 0;
@@ -37,18 +33,18 @@ BulkRunResult RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays, bo
             continue;
         ++position;
         const int percent = int(100 * (position - 1) / std::max(1L, count));
-        reportProgress(progress, percent,
+        reportProgress(session.host(), progress, percent,
                        QStringLiteral("Updating absence data for Master ID %1 - Employee %2 of %3.")
                            .arg(masterId)
                            .arg(position)
                            .arg(count));
         ++result.employees;
         const QString failure =
-            RecalculateEmployee(masterId, &plans, RebuildHalfDays, rows->value(QStringLiteral("Ndx")).toLong());
+            RecalculateEmployee(session, masterId, &plans, RebuildHalfDays, rows->value(QStringLiteral("Ndx")).toLong());
         if (!failure.isEmpty())
-            reportEmployeeFailure(result, progress, percent, masterId, failure);
+            reportEmployeeFailure(session.host(), result, progress, percent, masterId, failure);
     }
-    reportProgress(progress, -1, QString());
+    reportProgress(session.host(), progress, -1, QString());
     return result;
 }
 

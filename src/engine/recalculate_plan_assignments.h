@@ -8,6 +8,7 @@
 namespace osp {
 
 class ProgressSink;
+class Session;
 
 // Recalculates every employee assigned to the plan, one assignment after the
 // other, each employee in his own transaction: a failure leaves that employee
@@ -15,7 +16,7 @@ class ProgressSink;
 // Progress event without one). `resetNonWorkingDays` is accepted for the
 // screen's option and, as for every caller, not read. A shard recalculates only
 // the assignments of its part of the employees.
-BulkRunResult RecalculatePlanAssignments(qint32 planId, bool RebuildHalfDays, bool resetNonWorkingDays,
+BulkRunResult RecalculatePlanAssignments(Session& session, qint32 planId, bool RebuildHalfDays, bool resetNonWorkingDays,
                                          ProgressSink* progress, const EmployeeShard& shard = {});
 
 } // namespace osp

@@ -5,7 +5,7 @@
 #include "data/fetch_helpers.h"
 #include "engine/absence_processing.h"
 #include "engine/absence_validation.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include <exception>
 #include <optional>
@@ -36,9 +36,9 @@ RecordsetPtr emptyResult()
     return rs;
 }
 
-OADate today()
+OADate today(HostGateway& host)
 {
-    return ActiveHost().GetPointInTime()->PointDate().dateOnly();
+    return host.GetPointInTime()->PointDate().dateOnly();
 }
 
 // The date a validation failure ends in ("... Date = 05 Mar 2020").
@@ -63,10 +63,10 @@ struct OpenAbsence {
 };
 
 // Rolls one absence; false when the roll must stop (the row then says why).
-bool rollOne(const OpenAbsence& open, OADate now, Recordset& result)
+bool rollOne(Session& session, const OpenAbsence& open, OADate now, Recordset& result)
 {
     // Read, checked and saved while no other program can save the employee.
-    EmployeeTransaction transaction(ActiveServer(), open.masterId);
+    EmployeeTransaction transaction(&session.server(), open.masterId);
     if (!transaction.isOpen()) {
         result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
         result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.error()));
@@ -89,7 +89,7 @@ bool rollOne(const OpenAbsence& open, OADate now, Recordset& result)
 
     rs.setValue(F("End_Date"), Value(now));
     rs.Update();
-    const QString failure = ValidateAbsence(absences);
+    const QString failure = ValidateAbsence(session, absences);
     QString errDesc;
     std::optional<OADate> closedOn;
     std::optional<OADate> nextYearStart;
@@ -121,7 +121,7 @@ bool rollOne(const OpenAbsence& open, OADate now, Recordset& result)
     ProcessAbsenceArgs args;
     args.bSilent = true;
     args.everyAbsence = true;
-    const QString saveFailure = ProcessAbsenceRecord(absences, args);
+    const QString saveFailure = ProcessAbsenceRecord(session, absences, args);
     if (!saveFailure.isEmpty()) {
         result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
         result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + saveFailure));
@@ -169,11 +169,11 @@ bool CopyAbsenceRow(Recordset& absences, OADate newStart, OADate newEnd)
     return true;
 }
 
-RecordsetPtr RollOpenEndedAbsence()
+RecordsetPtr RollOpenEndedAbsence(Session& session)
 {
     RecordsetPtr result = emptyResult();
     OADate from;
-    const QString setting = GetOSPSetting(QStringLiteral("RollOEAbsenceDate")).trimmed();
+    const QString setting = GetOSPSetting(session.server(), QStringLiteral("RollOEAbsenceDate")).trimmed();
     if (setting.isEmpty() || !parseDateText(setting, &from)) {
         result->AddNew();
         result->setValue(F("ErrDesc"), Value(QStringLiteral("Roll Open ended absence not enabled.")));
@@ -181,11 +181,9 @@ RecordsetPtr RollOpenEndedAbsence()
         result->MoveFirst();
         return result;
     }
-    ClsServerExe* server = ActiveServer();
-    if (!server)
-        return result;
-    ProcessingScope busy;
-    const OADate now = today();
+    ClsServerExe* server = &session.server();
+    const ProcessingHold busy(session.processing());
+    const OADate now = today(session.host());
     std::vector<OpenAbsence> open;
     if (const RecordsetPtr rows = server->FetchSQL(
             QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_ABSENCE WHERE Completed_Absence = 0 AND Start_Date >= ? "
@@ -198,7 +196,7 @@ RecordsetPtr RollOpenEndedAbsence()
         result->AddNew();
         bool goOn = false;
         try {
-            goOn = rollOne(absence, now, *result);
+            goOn = rollOne(session, absence, now, *result);
         } catch (const std::exception& e) {
             result->setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
             result->setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ")

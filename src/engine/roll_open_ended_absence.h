@@ -5,6 +5,8 @@
 
 namespace osp {
 
+class Session;
+
 // Brings open absences (Completed_Absence 0) from the "RollOEAbsenceDate"
 // setting on up to today: each one's end moves to today, or, when that would
 // overlap a later absence of its type, it is closed the day before that one;
@@ -13,7 +15,7 @@ namespace osp {
 // absence handled is worked out again and gets one row in the result:
 // Absence_Id, Start_Date, End_Date, New_Absence_Id, New_Start_Date,
 // New_End_Date, Plan_Type, ErrNumber, ErrDesc.
-RecordsetPtr RollOpenEndedAbsence();
+RecordsetPtr RollOpenEndedAbsence(Session& session);
 
 // Copies the current absence into a new row of the same record set (the new
 // row becomes current): every field but the key and the database-kept totals,

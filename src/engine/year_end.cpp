@@ -1,5 +1,5 @@
 #include "engine/year_end.h"
-#include "host/active_session.h"
+#include "host/session.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/employee_calculation.h"
@@ -26,14 +26,10 @@ struct Assignment {
 };
 
 // The plan's assignments in employee order; none with `message` set when they cannot be read.
-std::vector<Assignment> assignmentsOf(const clsPlanTemplate& plan, QString* message)
+std::vector<Assignment> assignmentsOf(ClsServerExe& session, const clsPlanTemplate& plan, QString* message)
 {
     std::vector<Assignment> result;
-    ClsServerExe* server = ActiveServer();
-    if (!server) {
-        *message = QStringLiteral("not logged on");
-        return result;
-    }
+    ClsServerExe* server = &session;
     const RecordsetPtr rows = server->FetchSQL(
         QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_PLANS WHERE Plan_Id = ? ORDER BY Master_Id, Ndx"),
         {Value(int(plan.Plan_Id()))});
@@ -52,7 +48,7 @@ int percentOf(std::size_t position, std::size_t count) { return int(position * 1
 
 // The shared frame of both year-end runs: checks, one employee at a time, the end of the progress.
 template <typename PerEmployee>
-BulkRunResult runOverAssignments(const std::shared_ptr<clsPlanTemplate>& plan, ProgressSink* progress,
+BulkRunResult runOverAssignments(Session& session, const std::shared_ptr<clsPlanTemplate>& plan, ProgressSink* progress,
                                  PerEmployee&& perEmployee)
 {
     BulkRunResult result;
@@ -64,10 +60,10 @@ BulkRunResult runOverAssignments(const std::shared_ptr<clsPlanTemplate>& plan, P
         result.message = kNotAssigned;
         return result;
     }
-    const std::vector<Assignment> assignments = assignmentsOf(*plan, &result.message);
+    const std::vector<Assignment> assignments = assignmentsOf(session.server(), *plan, &result.message);
     if (assignments.empty())
         return result;
-    PlanCache plans; // the template is read once for the whole run
+    PlanCache plans(session.server()); // the template is read once for the whole run
     const PlanTemplatePtr cached = plans.byId(plan->Plan_Id());
     if (!cached) {
         result.message = QStringLiteral("The plan could not be read.");
@@ -77,19 +73,19 @@ BulkRunResult runOverAssignments(const std::shared_ptr<clsPlanTemplate>& plan, P
     for (const Assignment& assignment : assignments) {
         ++position;
         const int percent = percentOf(position, assignments.size());
-        reportProgress(progress, percent, QStringLiteral("Processing Year End...%1").arg(assignment.masterId));
+        reportProgress(session.host(), progress, percent, QStringLiteral("Processing Year End...%1").arg(assignment.masterId));
         ++result.employees;
         const QString failure = perEmployee(plans, cached, assignment, percent);
         if (!failure.isEmpty())
-            reportEmployeeFailure(result, progress, percent, assignment.masterId, failure);
+            reportEmployeeFailure(session.host(), result, progress, percent, assignment.masterId, failure);
     }
-    reportProgress(progress, -1, QString());
+    reportProgress(session.host(), progress, -1, QString());
     return result;
 }
 
 } // namespace
 
-BulkRunResult CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& plan, ProgressSink* progress)
+BulkRunResult CommitYearEnd(Session& session, const std::shared_ptr<clsPlanTemplate>& plan, ProgressSink* progress)
 {
     if (!plan) {
         BulkRunResult result;
@@ -104,7 +100,7 @@ BulkRunResult CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& plan, Progre
         // Absences are worked out under the new current year.
         cached->setCurrent_Valid_Start(newStart);
         cached->setCurrent_Valid_End(newEnd);
-        return RunOnEmployee(assignment.masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
+        return RunOnEmployee(session, assignment.masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
             Recordset& assignments = ws.plans();
             const Recordset::Bookmark assignmentRow = assignments.findKey(F("Ndx"), assignment.ndx);
             if (!assignments.setBookmark(assignmentRow))
@@ -143,24 +139,24 @@ BulkRunResult CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& plan, Progre
             assignments.setValue(F("Current_Valid_End"), Value(newEnd));
             assignments.Update();
 
-            reportProgress(progress, percent, QStringLiteral("Updating Absence Records...%1").arg(assignment.masterId));
+            reportProgress(session.host(), progress, percent, QStringLiteral("Updating Absence Records...%1").arg(assignment.masterId));
             calc.recalculateFrom(OADate(), {});
             calc.rebuildTouchedYears();
             return QString();
         });
     };
-    BulkRunResult result = runOverAssignments(plan, progress, perEmployee);
+    BulkRunResult result = runOverAssignments(session, plan, progress, perEmployee);
     if (result.message.isEmpty()) {
         plan->setCurrent_Valid_Start(newStart);
         plan->setCurrent_Valid_End(newEnd);
-        plan->setServer(ActiveServer());
+        plan->setServer(&session.server());
         if (!plan->SavePlanToDB())
             result.message = QStringLiteral("The plan's new current year could not be saved.");
     }
     return result;
 }
 
-BulkRunResult EndBroughtForwardPeriod(const std::shared_ptr<clsPlanTemplate>& plan, OADate cutOff,
+BulkRunResult EndBroughtForwardPeriod(Session& session, const std::shared_ptr<clsPlanTemplate>& plan, OADate cutOff,
                                       ProgressSink* progress)
 {
     if (cutOff.day() == 0) {
@@ -169,7 +165,7 @@ BulkRunResult EndBroughtForwardPeriod(const std::shared_ptr<clsPlanTemplate>& pl
         return result;
     }
     auto perEmployee = [&](PlanCache& plans, const PlanTemplatePtr& cached, const Assignment& assignment, int) {
-        return RunOnEmployee(assignment.masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
+        return RunOnEmployee(session, assignment.masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
             const Recordset::Bookmark year = calc.findYear(assignment.ndx, cached->Current_Valid_Start());
             if (year < 0)
                 return QString();
@@ -190,7 +186,7 @@ BulkRunResult EndBroughtForwardPeriod(const std::shared_ptr<clsPlanTemplate>& pl
             return QString();
         });
     };
-    return runOverAssignments(plan, progress, perEmployee);
+    return runOverAssignments(session, plan, progress, perEmployee);
 }
 
 } // namespace osp

@@ -6,6 +6,8 @@
 
 namespace osp {
 
+class Session;
+
 class clsOSPPlan;
 
 // Keeps an assignment's plan years complete and current: drops the years
@@ -13,6 +15,6 @@ class clsOSPPlan;
 // the plan year of that date and the one after; otherwise every year from the
 // assignment's first to the latest needed). Rolling plans keep no years.
 // Returns "" on success, otherwise what failed (then nothing was written).
-QString RebuildYearlyBreakdown(const clsOSPPlan& assignment, qint32 year, OADate fromDate);
+QString RebuildYearlyBreakdown(Session& session, const clsOSPPlan& assignment, qint32 year, OADate fromDate);
 
 } // namespace osp

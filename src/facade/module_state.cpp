@@ -1,5 +1,8 @@
 #include "facade/module_state.h"
 
+#include "data/cls_server_exe.h"
+#include "facade/osp_module.h"
+
 namespace osp {
 namespace {
 
@@ -17,6 +20,21 @@ OSPModule* CurrentModule() { return g_currentModule; }
 void setCurrentModule(OSPModule* module) { g_currentModule = module; }
 
 ClsServerExe* DataServer() { return ActiveServer(); }
+
+Session& UnconnectedSession()
+{
+    static Session unconnected(std::make_unique<ClsServerExe>());
+    return unconnected;
+}
+
+Session& SessionOf(OSPModule* module)
+{
+    if (module)
+        return module->engineSession();
+    if (Session* active = ActiveSession())
+        return *active;
+    return UnconnectedSession();
+}
 
 bool ProcessingInProgress() { return ActiveProcessing().inProgress(); }
 void setProcessingInProgress(bool busy) { ActiveProcessing().setInProgress(busy); }

@@ -9,6 +9,7 @@ namespace osp {
 
 class ClsServerExe;
 class OSPModule;
+class Session;
 
 // State the screens and programs above the module reach it by. Everything runs
 // on the host's user-interface thread, so none of it is locked.
@@ -16,6 +17,12 @@ class OSPModule;
 // The instance that last completed Initialise; none before that.
 OSPModule* CurrentModule();
 void setCurrentModule(OSPModule* module);
+
+// The session a screen hands to the engine: its module's (OSPModule::engineSession),
+// or, for a screen given no module, the active one.
+Session& SessionOf(OSPModule* module);
+// A session that never logged on: every read and write fails "not logged on".
+Session& UnconnectedSession();
 
 // The data server of the active session (the module's at work, else the last
 // logged on); none before a log-on.

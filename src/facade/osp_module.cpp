@@ -56,6 +56,13 @@ OSPModule::~OSPModule()
 
 Session* OSPModule::workingSession() const { return session_ ? session_.get() : ActiveSession(); }
 
+Session& OSPModule::engineSession() const
+{
+    if (Session* session = workingSession())
+        return *session;
+    return UnconnectedSession();
+}
+
 void OSPModule::attachSession(SessionPtr session)
 {
     if (session_) {

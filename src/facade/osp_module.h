@@ -75,6 +75,10 @@ public:
     // ---- the session of the current log-on ----------------------------------
     // None before a successful Initialise.
     Session* session() const { return session_.get(); }
+    // The session the module's operations and its screens hand to the engine:
+    // its own, or, before it logged on, the active one; with neither, a session
+    // that never logged on (every read and write fails "not logged on").
+    Session& engineSession() const;
     // Works on a session made elsewhere (a host or test that logged on by
     // itself); the module becomes its host. None detaches the current one.
     void attachSession(SessionPtr session);
@@ -287,6 +291,7 @@ private:
     // The session an operation works in: the module's own, or, for a module
     // that has not logged on, the active one (as ActiveSessionScope leaves it).
     Session* workingSession() const;
+
 
     // Runs a host handler; a handler that throws counts as not having answered.
     template <typename Raise>

@@ -31,7 +31,7 @@ QString OSPModule::CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, 
                                           OADate AbsenceStartDate, OADate AbsenceEndDate, const QString& AbsenceType)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::CreateNewAbsenceRecord(rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart, HalfDayEnd,
+    return osp::CreateNewAbsenceRecord(engineSession(), rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart, HalfDayEnd,
                                                                 AbsenceStartDate, AbsenceEndDate, AbsenceType));
 }
 
@@ -40,7 +40,7 @@ QString OSPModule::UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, boo
                                        OADate AbsenceEndDate, const QString& AbsenceType)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::UpdateAbsenceRecord(rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart, HalfDayEnd,
+    return osp::UpdateAbsenceRecord(engineSession(), rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart, HalfDayEnd,
                                                              AbsenceStartDate, AbsenceEndDate, AbsenceType));
 }
 
@@ -49,7 +49,7 @@ qint32 OSPModule::AddAbsence(qint32 Master_Id, OADate Start_Date, const QString&
                              bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::AddAbsence(Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
+    return osp::AddAbsence(engineSession(), Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
                            Unpaid, Full_Pay, Exclude_From_Entitlement, Notes);
 }
 
@@ -57,7 +57,7 @@ void OSPModule::UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool Clear
 {
     const ActiveSessionScope active(session_.get());
     // No result to carry a failure: the host hears of it through Error.
-    const QString failure = osp::UpdateAbsenceRecords(lMasterId, dtFrom, ClearBreakdown, strType);
+    const QString failure = osp::UpdateAbsenceRecords(engineSession(), lMasterId, dtFrom, ClearBreakdown, strType);
     if (!failure.isEmpty())
         RaiseOSPErrorBecause(UnspecifiedError, QStringLiteral("%1: %2").arg(lMasterId).arg(failure));
 }
@@ -65,7 +65,7 @@ void OSPModule::UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool Clear
 void OSPModule::UpdatePlanCalcs(qint32 PlanId)
 {
     const ActiveSessionScope active(session_.get());
-    const QString failures = osp::RecalculatePlanAssignments(PlanId, false);
+    const QString failures = osp::RecalculatePlanAssignments(engineSession(), PlanId, false);
     if (!failures.isEmpty())
         RaiseOSPErrorBecause(UnspecifiedError, failures);
 }
@@ -73,7 +73,7 @@ void OSPModule::UpdatePlanCalcs(qint32 PlanId)
 void OSPModule::UpdatePlanCalcs(qint32 PlanId, const EmployeeShard& Shard)
 {
     const ActiveSessionScope active(session_.get());
-    const BulkRunResult result = osp::RecalculatePlanAssignments(PlanId, false, false, nullptr, Shard);
+    const BulkRunResult result = osp::RecalculatePlanAssignments(engineSession(), PlanId, false, false, nullptr, Shard);
     const QString failures = result.message.isEmpty() ? result.failures.join(QLatin1Char('\n')) : result.message;
     if (!failures.isEmpty())
         RaiseOSPErrorBecause(UnspecifiedError, failures);
@@ -82,31 +82,31 @@ void OSPModule::UpdatePlanCalcs(qint32 PlanId, const EmployeeShard& Shard)
 QString OSPModule::RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::RemoveAbsenceRecord(StartDate, EndDate, MasterId, AbsenceType);
+    return osp::RemoveAbsenceRecord(engineSession(), StartDate, EndDate, MasterId, AbsenceType);
 }
 
 RecordsetPtr OSPModule::GetDailyBreakdown(qint32 lAbsenceId)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::GetDailyBreakdown(lAbsenceId);
+    return osp::GetDailyBreakdown(engineSession(), lAbsenceId);
 }
 
 QString OSPModule::SaveDayOverride(qint32 MasterId, qint32 AbsenceId, OADate Day, const DayOverrideEntry& Entry)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::SaveDayOverride(MasterId, AbsenceId, Day, Entry);
+    return osp::SaveDayOverride(engineSession(), MasterId, AbsenceId, Day, Entry);
 }
 
 RecordsetPtr OSPModule::GetAuditRows(const QString& AbsenceType)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::GetAuditRows(AbsenceType);
+    return osp::GetAuditRows(engineSession(), AbsenceType);
 }
 
 void OSPModule::ClearAuditLog(qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
 {
     const ActiveSessionScope active(session_.get());
-    osp::ClearAuditLog(MasterId, AbsenceID, ClearDate);
+    osp::ClearAuditLog(engineSession(), MasterId, AbsenceID, ClearDate);
 }
 
 } // namespace osp

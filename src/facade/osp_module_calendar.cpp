@@ -20,8 +20,9 @@ std::shared_ptr<clsWorkingPatterns> OSPModule::GetWorkingPatterns()
     const ActiveSessionScope active(session_.get());
     try {
         auto patterns = std::make_shared<clsWorkingPatterns>();
+        Session* session = workingSession();
         RecordsetPtr rs;
-        if (!FetchRecordset(rs, QStringLiteral("SELECT * FROM REF_SHIFT_PLANS ORDER BY Plan_Name, Ndx")))
+        if (!session || !FetchRecordset(session->server(), rs, QStringLiteral("SELECT * FROM REF_SHIFT_PLANS ORDER BY Plan_Name, Ndx")))
             return patterns;
         for (; !rs->EOF_(); rs->MoveNext()) {
             const bool isDefault = markedDefault(rs->value(QStringLiteral("SetToDefault")));
@@ -45,8 +46,9 @@ std::shared_ptr<Collection<QString>> OSPModule::GetPublicHolidayPlans()
     const ActiveSessionScope active(session_.get());
     try {
         auto plans = std::make_shared<Collection<QString>>();
+        Session* session = workingSession();
         RecordsetPtr rs;
-        if (!FetchRecordset(rs, QStringLiteral("SELECT * FROM REF_PUBLIC_HOLIDAYS ORDER BY Plan_Name")))
+        if (!session || !FetchRecordset(session->server(), rs, QStringLiteral("SELECT * FROM REF_PUBLIC_HOLIDAYS ORDER BY Plan_Name")))
             return plans;
         for (; !rs->EOF_(); rs->MoveNext()) {
             const bool isDefault = markedDefault(rs->value(QStringLiteral("SetToDefault")));

@@ -2,7 +2,7 @@
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
 #include "data/recordset.h"
-#include "facade/module_state.h"
+#include "host/active_session.h"
 #include "facade/osp_module.h"
 #include "facade/raise_failure.h"
 #include "engine/absence_processing.h"
@@ -21,7 +21,7 @@ const QString kNewPlan = QStringLiteral("New Plan");
 bool closeOpenAssignment(ClsServerExe& server, qint32 masterId, const QString& planType, OADate from)
 {
     RecordsetPtr open;
-    if (!FetchRecordsetForAdd(open,
+    if (!FetchRecordsetForAdd(server, open,
                               QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE (Master_Id = ?) AND Plan_Type In (?) "
                                              "AND End_Date is NULL ORDER BY Start_Date, Ndx"),
                               {Value(int(masterId)), Value(planType)}))
@@ -35,10 +35,11 @@ bool closeOpenAssignment(ClsServerExe& server, qint32 masterId, const QString& p
 }
 
 // Adds the open assignment; its new Ndx, or 0 when it could not be written.
-qint32 addAssignment(ClsServerExe& server, qint32 masterId, const clsPlanTemplate& plan, OADate from)
+qint32 addAssignment(Session& session, qint32 masterId, const clsPlanTemplate& plan, OADate from)
 {
+    ClsServerExe& server = session.server();
     RecordsetPtr rows;
-    if (!FetchRecordsetForAdd(rows, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = 0")))
+    if (!FetchRecordsetForAdd(server, rows, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = 0")))
         return 0;
     const bool filled = rows->AddNew() && rows->setValue(QStringLiteral("Master_Id"), Value(int(masterId)))
         && rows->setValue(QStringLiteral("Plan_Id"), Value(int(plan.Plan_Id())))
@@ -49,7 +50,7 @@ qint32 addAssignment(ClsServerExe& server, qint32 masterId, const clsPlanTemplat
         return 0;
     const Recordset::Bookmark position = rows->bookmark();
     {
-        const ProcessingScope busy;
+        const ProcessingHold busy(session.processing());
         if (!server.BatchUpdate2(rows))
             return 0;
     }
@@ -67,15 +68,16 @@ CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::share
         return CreateAbsencePlanFailureUnknown;
     const OADate from = dtAssignmentDate.dateOnly();
     if (!isWithinWorkingYears(from)) {
-        RaiseFailureText(outsideWorkingYearsMessage(QStringLiteral("The assignment date")));
+        RaiseFailureText(*this, outsideWorkingYearsMessage(QStringLiteral("The assignment date")));
         return CreateAbsencePlanFailureUnknown;
     }
     const QString planType = Plan->Plan_Type();
     qint32 newNdx = 0;
     try {
-        ClsServerExe* server = DataServer();
-        if (!server)
+        Session* session = workingSession();
+        if (!session)
             return CreateAbsencePlanFailureUnknown;
+        ClsServerExe* server = &session->server();
         // His assignments are read and changed while no other program can save him.
         EmployeeTransaction transaction(*server, lMasterId);
         if (!transaction.isOpen())
@@ -92,7 +94,7 @@ CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::share
         // Closing the old assignment and adding the new one stand or fall together.
         if (!closeOpenAssignment(*server, lMasterId, planType, from))
             return CreateAbsencePlanFailureUnknown;
-        newNdx = addAssignment(*server, lMasterId, *Plan, from);
+        newNdx = addAssignment(*session, lMasterId, *Plan, from);
         if (newNdx <= 0 || !transaction.commit())
             return CreateAbsencePlanFailureUnknown;
     } catch (...) {
@@ -103,7 +105,7 @@ CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::share
     // through again and gives the new assignment every plan year it needs. Its
     // troubles do not undo the assignment.
     try {
-        RecalculateEmployee(lMasterId, nullptr, false, newNdx);
+        RecalculateEmployee(engineSession(), lMasterId, nullptr, false, newNdx);
     } catch (...) {
     }
     return CreateAbsencePlanSuccess;

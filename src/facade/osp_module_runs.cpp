@@ -12,26 +12,26 @@ BulkRunResult OSPModule::RecalculateAbsenceData(bool deleteBreakdown, bool Rebui
                                                 const EmployeeShard& Shard)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::RecalculateAbsenceData(deleteBreakdown, RebuildHalfDays, allEmployees, employeeIds, useBadIdList, askFirst,
+    return osp::RecalculateAbsenceData(engineSession(), deleteBreakdown, RebuildHalfDays, allEmployees, employeeIds, useBadIdList, askFirst,
                                        nullptr, Shard);
 }
 
 QString OSPModule::RemoveDailyRowsWithoutAbsences()
 {
     const ActiveSessionScope active(session_.get());
-    return osp::RemoveDailyRowsWithoutAbsences();
+    return osp::RemoveDailyRowsWithoutAbsences(engineSession());
 }
 
 BulkRunResult OSPModule::CommitYearEnd(const std::shared_ptr<clsPlanTemplate>& Plan)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::CommitYearEnd(Plan, nullptr);
+    return osp::CommitYearEnd(engineSession(), Plan, nullptr);
 }
 
 BulkRunResult OSPModule::EndBroughtForwardPeriod(const std::shared_ptr<clsPlanTemplate>& Plan, OADate CutOff)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::EndBroughtForwardPeriod(Plan, CutOff, nullptr);
+    return osp::EndBroughtForwardPeriod(engineSession(), Plan, CutOff, nullptr);
 }
 
 qint32 OSPModule::AddAbsenceRecord(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
@@ -40,7 +40,7 @@ qint32 OSPModule::AddAbsenceRecord(qint32 Master_Id, OADate Start_Date, const QS
                                    const QString& Notes, QString* Why)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::AddAbsence(Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
+    return osp::AddAbsence(engineSession(), Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
                            Unpaid, Full_Pay, Exclude_From_Entitlement, Notes, Why);
 }
 

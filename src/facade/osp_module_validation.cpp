@@ -8,9 +8,7 @@ namespace osp {
 QString OSPModule::ValidateAbsence(const RecordsetPtr& rstFrmOSPAbsence)
 {
     const ActiveSessionScope active(session_.get());
-    // The engine's checks raise their questions on CurrentModule, like every
-    // other part of the component.
-    return osp::ValidateAbsence(rstFrmOSPAbsence);
+    return osp::ValidateAbsence(engineSession(), rstFrmOSPAbsence);
 }
 
 } // namespace osp

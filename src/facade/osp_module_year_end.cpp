@@ -12,26 +12,26 @@ QString OSPModule::AdjustYearlyBreakdown(qint32 Master_Id, const Value& Effectiv
                                          double ForceThisBroughtForward, double AddThisToBroughtForward)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::AdjustYearlyBreakdown(Master_Id, Effective_Date, Plan_Type, ForceThisManualAdjust,
+    return osp::AdjustYearlyBreakdown(engineSession(), Master_Id, Effective_Date, Plan_Type, ForceThisManualAdjust,
                                       AddThisToManualAdjust, ForceThisBroughtForward, AddThisToBroughtForward);
 }
 
 RecordsetPtr OSPModule::RollOpenEndedAbsence()
 {
     const ActiveSessionScope active(session_.get());
-    return osp::RollOpenEndedAbsence();
+    return osp::RollOpenEndedAbsence(engineSession());
 }
 
 RecordsetPtr OSPModule::GetAccruedRst(OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::GetAccruedRst(ReportDate, PlanType, ListOfMasterIds);
+    return osp::GetAccruedRst(engineSession(), ReportDate, PlanType, ListOfMasterIds);
 }
 
 OADate OSPModule::GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, const EmployeeDataPtr& EmpData)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::GetAccruedDate(PlanTemplate, EmpData);
+    return osp::GetAccruedDate(engineSession(), PlanTemplate, EmpData);
 }
 
 } // namespace osp

@@ -1,13 +1,12 @@
 #include "facade/raise_failure.h"
 
-#include "facade/module_state.h"
 #include "facade/osp_module.h"
 
 namespace osp {
 
-void RaiseFailureText(const QString& description)
+void RaiseFailureText(HostGateway& host, const QString& description)
 {
-    OSPModule* module = CurrentModule();
+    auto* module = dynamic_cast<OSPModule*>(&host);
     if (!module)
         return;
     auto error = std::make_shared<clsOSPError>();

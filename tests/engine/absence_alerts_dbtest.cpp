@@ -175,7 +175,7 @@ TEST_P(AbsenceAlertsTest, OccurrencesAtTheLimitInTheFixedYearAreReported)
                                           2);
     ASSERT_TRUE(rs);
     ScopedPromptScript prompts;
-    CheckOccurrenceAlert(rs);
+    CheckOccurrenceAlert(session(), rs);
 
     ASSERT_EQ(raised().size(), 1);
     EXPECT_EQ(raised()[0].number, WarningOccurances);
@@ -260,7 +260,7 @@ TEST_P(AbsenceAlertsTest, OccurrenceCountFollowsThePlansPeriod)
         ASSERT_TRUE(rs);
 
         ScopedPromptScript prompts;
-        CheckOccurrenceAlert(rs);
+        CheckOccurrenceAlert(session(), rs);
         if (c.expectedCount == 0) {
             EXPECT_TRUE(raised().isEmpty());
             EXPECT_TRUE(prompts->shown().isEmpty());
@@ -289,7 +289,7 @@ TEST_P(AbsenceAlertsTest, OccurrenceAlertMovesARecordSetLeftAtItsEndToTheLastAbs
     rs->MoveNext();
     ASSERT_TRUE(rs->EOF_());
     ScopedPromptScript prompts;
-    CheckOccurrenceAlert(rs);
+    CheckOccurrenceAlert(session(), rs);
     EXPECT_EQ(raised().size(), 1) << "counted in 2020, the year of the last absence";
     ASSERT_FALSE(rs->EOF_());
     EXPECT_EQ(rs->value(QStringLiteral("Start_Date")).toDate(), d(2020, 5, 4));
@@ -331,8 +331,8 @@ TEST_P(AbsenceAlertsTest, AlertsStaySilentWithoutWhatTheyNeed)
         const RecordsetPtr rs = c.arrange(*this);
         host().clearEvents();
         ScopedPromptScript prompts;
-        CheckOccurrenceAlert(rs);
-        CheckRemainingFullPayAlert(rs);
+        CheckOccurrenceAlert(session(), rs);
+        CheckRemainingFullPayAlert(session(), rs);
         EXPECT_TRUE(host().errors().isEmpty() || host().errors().last()->Number() == 203)
             << "only the host's own error is passed on";
         for (const auto& e : host().errors())
@@ -383,7 +383,7 @@ TEST_P(AbsenceAlertsTest, RemainingFullPayAtOrBelowTheLevelIsReported)
         ASSERT_TRUE(rs);
 
         ScopedPromptScript prompts;
-        CheckRemainingFullPayAlert(rs);
+        CheckRemainingFullPayAlert(session(), rs);
         if (c.expectedError.isEmpty()) {
             EXPECT_TRUE(raised().isEmpty());
             EXPECT_TRUE(prompts->shown().isEmpty());
@@ -415,7 +415,7 @@ TEST_P(AbsenceAlertsTest, RemainingIsReadFromTheLatestAbsenceOfTheTypeInThePlanY
     ASSERT_TRUE(rs);
     const auto bookmark = rs->bookmark();
     ScopedPromptScript prompts;
-    CheckRemainingFullPayAlert(rs);
+    CheckRemainingFullPayAlert(session(), rs);
     ASSERT_EQ(raised().size(), 1);
     EXPECT_EQ(raised()[0].description, QStringLiteral("Ann Smith now has 1.5 full entitlement day(s) remaining."));
     EXPECT_EQ(rs->bookmark(), bookmark) << "the caller's absence stays current";
@@ -430,7 +430,7 @@ TEST_P(AbsenceAlertsTest, RemainingAlertWorksForATypeWithAnApostrophe)
         storeAbsences({{d(2020, 3, 2), d(2020, 3, 6), false, QStringLiteral("Carer's Leave"), 5, 0, 4}}, 0);
     ASSERT_TRUE(rs);
     ScopedPromptScript prompts;
-    CheckRemainingFullPayAlert(rs);
+    CheckRemainingFullPayAlert(session(), rs);
     ASSERT_EQ(prompts->shown().size(), 1);
     EXPECT_EQ(prompts->shown()[0].text,
               QStringLiteral("Employee 'Ann, Smith' has 1 Days remaining at full pay for absence type 'Carer's Leave'."));

@@ -267,7 +267,7 @@ TEST_P(ValidateAbsenceStages, EachCheckGivesItsTextSilentlyAndLeavesTheRecordSet
         const QString start = rs ? rs->value(QStringLiteral("Start_Date")).toString() : QString();
 
         ScopedPromptScript prompts;
-        EXPECT_EQ(ValidateAbsence(rs), c.expected);
+        EXPECT_EQ(ValidateAbsence(session(), rs), c.expected);
         EXPECT_EQ(module().ValidateAbsence(rs), c.expected) << "the facade gives the same answer";
         EXPECT_TRUE(prompts->shown().isEmpty()) << "never a message box";
         if (rs) {
@@ -299,24 +299,24 @@ TEST_P(AbsenceValidationTest, OverlapIsJudgedPerTypeAndDayByDay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ValidateAbsence(withNewAbsence(c.reason, c.start, c.end)), c.expected);
+        EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(c.reason, c.start, c.end)), c.expected);
     }
 }
 
 TEST_P(AbsenceValidationTest, AnotherEmployeesAbsenceIsNoOverlap)
 {
     store(QStringLiteral("Holiday"), d(2020, 3, 5), d(2020, 3, 10), kAnn + 1);
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(QStringLiteral("Holiday"), d(2020, 3, 5), d(2020, 3, 10))), QString());
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(QStringLiteral("Holiday"), d(2020, 3, 5), d(2020, 3, 10))), QString());
 }
 
 TEST_P(AbsenceValidationTest, TypeWithAnApostropheIsCompared)
 {
     const QString carers = QStringLiteral("Carer's Leave");
     store(carers, d(2020, 3, 5), d(2020, 3, 10));
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(carers, d(2020, 3, 8), d(2020, 3, 8))),
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(carers, d(2020, 3, 8), d(2020, 3, 8))),
               QStringLiteral("The absence dates entered overlap with an existing absence of the same type. "
                              "Date = 05 Mar 2020"));
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(carers, d(2020, 3, 11), d(2020, 3, 11))), QString());
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(carers, d(2020, 3, 11), d(2020, 3, 11))), QString());
 }
 
 TEST_P(AbsenceValidationTest, AnEditedAbsenceIsNotItsOwnOverlapButANewRowChecksAgainstAll)
@@ -326,16 +326,16 @@ TEST_P(AbsenceValidationTest, AnEditedAbsenceIsNotItsOwnOverlapButANewRowChecksA
 
     RecordsetPtr rs = storedAbsences(first);
     ASSERT_EQ(rs->value(QStringLiteral("Ndx")).toLong(), first);
-    EXPECT_EQ(ValidateAbsence(rs), QString()) << "unchanged, it meets only itself";
+    EXPECT_EQ(ValidateAbsence(session(), rs), QString()) << "unchanged, it meets only itself";
 
     rs->setValue(QStringLiteral("End_Date"), Value(d(2020, 4, 1)));
-    EXPECT_EQ(ValidateAbsence(rs), QStringLiteral("The absence dates entered overlap with an existing absence of the "
+    EXPECT_EQ(ValidateAbsence(session(), rs), QStringLiteral("The absence dates entered overlap with an existing absence of the "
                                                   "same type. Date = 01 Apr 2020"))
         << "lengthened onto the next one";
     rs->CancelUpdate();
 
     // The same dates as a new row: Ndx is not set yet, so every absence counts.
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(QStringLiteral("Holiday"), d(2020, 3, 5), d(2020, 3, 10))),
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(QStringLiteral("Holiday"), d(2020, 3, 5), d(2020, 3, 10))),
               QStringLiteral("The absence dates entered overlap with an existing absence of the same type. "
                              "Date = 05 Mar 2020"));
 }
@@ -344,8 +344,8 @@ TEST_P(AbsenceValidationTest, AnAbsenceMayEndOnTheLeaveDateButNotAfterIt)
 {
     ann.LeaveDate = d(2020, 6, 30);
     host().addEmployee(kAnn, OADate(), OADate(), ann);
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(QStringLiteral("Holiday"), d(2020, 6, 30), d(2020, 6, 30))), QString());
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(QStringLiteral("Holiday"), d(2020, 6, 30), d(2020, 7, 1))),
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(QStringLiteral("Holiday"), d(2020, 6, 30), d(2020, 6, 30))), QString());
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(QStringLiteral("Holiday"), d(2020, 6, 30), d(2020, 7, 1))),
               QStringLiteral("Ann Smith was not an employee on the absence end date specified."));
 }
 
@@ -356,7 +356,7 @@ TEST_P(AbsenceValidationTest, EmployeeDataIsAskedForAtTheStartDate)
     married.Surname = QStringLiteral("Jones");
     married.LeaveDate = d(2020, 3, 2);
     host().addEmployee(kAnn, d(2020, 3, 1), OADate(), married);
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(QStringLiteral("Holiday"), d(2020, 3, 1), d(2020, 3, 3))),
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(QStringLiteral("Holiday"), d(2020, 3, 1), d(2020, 3, 3))),
               QStringLiteral("Ann Jones was not an employee on the absence end date specified."));
     ASSERT_FALSE(host().employeeRequests().isEmpty());
     EXPECT_EQ(host().employeeRequests().last()->PointInTime(), d(2020, 3, 1));
@@ -381,15 +381,15 @@ TEST_P(AbsenceValidationTest, NewYearPlanRefusesCrossingItsYearStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ValidateAbsence(withNewAbsence(QStringLiteral("Holiday"), c.start, c.end)), c.expected);
+        EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(QStringLiteral("Holiday"), c.start, c.end)), c.expected);
     }
 }
 
 TEST_P(AbsenceValidationTest, OldYearPlanAndOtherTypesMayCrossTheYearStart)
 {
     assignPlan({QStringLiteral("Sick"), 4, 1, OldYear});
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(QStringLiteral("Sick"), d(2021, 3, 30), d(2021, 4, 2))), QString());
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(QStringLiteral("Holiday"), d(2021, 3, 30), d(2021, 4, 2))), QString())
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(QStringLiteral("Sick"), d(2021, 3, 30), d(2021, 4, 2))), QString());
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(QStringLiteral("Holiday"), d(2021, 3, 30), d(2021, 4, 2))), QString())
         << "no Holiday plan is assigned";
 }
 
@@ -398,7 +398,7 @@ TEST_P(AbsenceValidationTest, APlanAssignedAfterTheStartDoesNotApply)
     assignPlan({QStringLiteral("Holiday"), 4, 1, NewYear});
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE DB_OSP_PLANS SET Start_Date = ?"), {Value(d(2021, 3, 31))}),
               QStringLiteral("Success"));
-    EXPECT_EQ(ValidateAbsence(withNewAbsence(QStringLiteral("Holiday"), d(2021, 3, 30), d(2021, 4, 2))), QString());
+    EXPECT_EQ(ValidateAbsence(session(), withNewAbsence(QStringLiteral("Holiday"), d(2021, 3, 30), d(2021, 4, 2))), QString());
 }
 
 TEST_P(AbsenceValidationTest, AFailingStatementIsReportedWithTheStageReached)
@@ -418,7 +418,7 @@ TEST_P(AbsenceValidationTest, AFailingStatementIsReportedWithTheStageReached)
         ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DROP TABLE ") + QLatin1String(c.droppedTable)),
                   QStringLiteral("Success"));
         ScopedPromptScript prompts;
-        const QString result = ValidateAbsence(c.rs);
+        const QString result = ValidateAbsence(session(), c.rs);
         EXPECT_TRUE(result.startsWith(QStringLiteral("Absence Validation Failure - -2147467259 ")))
             << result.toStdString();
         EXPECT_TRUE(result.endsWith(QStringLiteral(" at Error stage ") + QString::number(c.stage)))
@@ -488,7 +488,7 @@ TEST_P(AbsenceValidationTest, EntryShowsEachFailureOnceAndRefuses)
         const auto bookmark = rs->bookmark();
 
         ScopedPromptScript prompts;
-        EXPECT_FALSE(ValidateAbsenceEntry(rs));
+        EXPECT_FALSE(ValidateAbsenceEntry(session(), rs));
         ASSERT_EQ(prompts->shown().size(), 1);
         EXPECT_EQ(prompts->shown()[0].text, c.message);
         EXPECT_EQ(prompts->shown()[0].buttons, vbExclamation);
@@ -505,7 +505,7 @@ TEST_P(AbsenceValidationTest, EntryWithNothingToCheckShowsAFailureWithoutAnError
     pastTheEnd->MoveNext();
     for (const RecordsetPtr& rs : {RecordsetPtr(), pastTheEnd}) {
         ScopedPromptScript prompts;
-        EXPECT_FALSE(ValidateAbsenceEntry(rs));
+        EXPECT_FALSE(ValidateAbsenceEntry(session(), rs));
         ASSERT_EQ(prompts->shown().size(), 1);
         EXPECT_EQ(prompts->shown()[0].text, QStringLiteral("Absence Validation Failure - 0 "));
         EXPECT_EQ(prompts->shown()[0].buttons, vbOKOnly);
@@ -517,7 +517,7 @@ TEST_P(AbsenceValidationTest, EntryReportsAFailingStatementWithAnOkBox)
     const RecordsetPtr rs = withNewAbsence(QStringLiteral("Holiday"), d(2020, 3, 3), d(2020, 3, 3));
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DROP TABLE DB_OSP_ABSENCE")), QStringLiteral("Success"));
     ScopedPromptScript prompts;
-    EXPECT_FALSE(ValidateAbsenceEntry(rs));
+    EXPECT_FALSE(ValidateAbsenceEntry(session(), rs));
     ASSERT_EQ(prompts->shown().size(), 1);
     EXPECT_TRUE(prompts->shown()[0].text.startsWith(QStringLiteral("Absence Validation Failure - -2147467259 ")))
         << prompts->shown()[0].text.toStdString();
@@ -553,7 +553,7 @@ TEST_P(AbsenceValidationTest, EntryAsksAboutSicknessInTheFuture)
         ScopedPromptScript prompts;
         for (int answer : c.answers)
             prompts->queueAnswer(answer);
-        EXPECT_EQ(ValidateAbsenceEntry(withNewAbsence(c.reason, c.start, c.end)), c.expected);
+        EXPECT_EQ(ValidateAbsenceEntry(session(), withNewAbsence(c.reason, c.start, c.end)), c.expected);
         QStringList asked;
         for (const auto& shown : prompts->shown()) {
             asked << shown.text;
@@ -569,7 +569,7 @@ TEST_P(AbsenceValidationTest, EntryAcceptsAValidAbsenceWithoutAWord)
 {
     store(QStringLiteral("Holiday"), d(2020, 3, 2), d(2020, 3, 3));
     ScopedPromptScript prompts;
-    EXPECT_TRUE(ValidateAbsenceEntry(withNewAbsence(QStringLiteral("Holiday"), d(2020, 3, 4), d(2020, 3, 4))));
+    EXPECT_TRUE(ValidateAbsenceEntry(session(), withNewAbsence(QStringLiteral("Holiday"), d(2020, 3, 4), d(2020, 3, 4))));
     EXPECT_TRUE(prompts->shown().isEmpty());
 }
 

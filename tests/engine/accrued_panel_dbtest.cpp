@@ -54,7 +54,7 @@ TEST_P(AccruedPanelTest, RollingYearPanelGivesTheBradfordFactorOfAKnownHistory)
     assignment.Plan_Type = QStringLiteral("Sick");
     const EmployeeDataPtr employee = module_->GetEmployeeData(D(2020, 12, 31), kEmployee);
     ASSERT_TRUE(employee);
-    const std::optional<AccruedPanel> panel = ShowRollingYearAccrual(kEmployee, plan, assignment, OADate(), employee);
+    const std::optional<AccruedPanel> panel = ShowRollingYearAccrual(session(), kEmployee, plan, assignment, OADate(), employee);
     ASSERT_TRUE(panel);
     // Today is 31 Dec 2020: the year runs to yesterday.
     EXPECT_EQ(panel->dateRange, QStringLiteral("Duration:   30 Dec 2019  -  30 Dec 2020"));
@@ -72,7 +72,7 @@ TEST_P(AccruedPanelTest, RollingYearPanelGivesTheBradfordFactorOfAKnownHistory)
     // The same history under a holiday plan has no Bradford line.
     auto leave = savePlan(QStringLiteral("Leave"), QStringLiteral("Holiday"), {{0, 0, 25, 0, 0}},
                           [](clsPlanTemplate& p) { p.setYear_Type_Flag(RollingYear); });
-    const std::optional<AccruedPanel> holiday = ShowRollingYearAccrual(kEmployee, leave, assignment, OADate(), employee);
+    const std::optional<AccruedPanel> holiday = ShowRollingYearAccrual(session(), kEmployee, leave, assignment, OADate(), employee);
     ASSERT_TRUE(holiday);
     EXPECT_FALSE(holiday->bradfordVisible);
     EXPECT_TRUE(holiday->bradfordFactor.isEmpty());
@@ -93,7 +93,7 @@ TEST_P(AccruedPanelTest, RollingYearPanelPartWeekWorkerGetsAProRataBand)
     assignment.Master_Id = kEmployee;
     const EmployeeDataPtr employee = module_->GetEmployeeData(D(2020, 12, 31), kEmployee);
     ASSERT_TRUE(employee);
-    const std::optional<AccruedPanel> panel = ShowRollingYearAccrual(kEmployee, plan, assignment, OADate(), employee);
+    const std::optional<AccruedPanel> panel = ShowRollingYearAccrual(session(), kEmployee, plan, assignment, OADate(), employee);
     ASSERT_TRUE(panel);
     // 3 of 5 days: 12, 6 and 3.
     EXPECT_EQ(panel->fullEntitlement, QStringLiteral("12"));
@@ -138,11 +138,11 @@ TEST_P(AccruedPanelTest, RollingYearPeriodFollowsLeaveDatePlanEndAndServiceDate)
         ASSERT_TRUE(employee) << c.name;
         AccrualAssignment assignment;
         assignment.Master_Id = id;
-        const std::optional<AccruedPanel> panel = ShowRollingYearAccrual(id, plan, assignment, c.planEnd, employee);
+        const std::optional<AccruedPanel> panel = ShowRollingYearAccrual(session(), id, plan, assignment, c.planEnd, employee);
         ASSERT_TRUE(panel) << c.name;
         EXPECT_EQ(panel->dateRange, QString::fromLatin1(c.range)) << c.name;
     }
-    EXPECT_FALSE(ShowRollingYearAccrual(kEmployee, plan, {}, OADate(), nullptr)) << "nothing without employee data";
+    EXPECT_FALSE(ShowRollingYearAccrual(session(), kEmployee, plan, {}, OADate(), nullptr)) << "nothing without employee data";
 }
 
 // 25 days in 2020 (a leap year), accrued by days over 365.25 and rounded up to a half day.
@@ -172,14 +172,14 @@ TEST_P(AccruedPanelTest, AccruedEntitlementAndTakenOfAFixedYear)
         {"no entitlement at no pay", D(2010, 1, 4), D(2020, 6, 30), 3, std::nullopt},
     };
     for (const Case& c : entitlement)
-        EXPECT_EQ(GetAccruedEntitlement(c.status, c.to, assignment, c.band), c.expected) << c.name;
-    EXPECT_EQ(GetAccruedEntitlement(D(2010, 1, 4), D(2020, 6, 30), assignment + 50, 0), std::nullopt) << "no assignment";
+        EXPECT_EQ(GetAccruedEntitlement(server(), c.status, c.to, assignment, c.band), c.expected) << c.name;
+    EXPECT_EQ(GetAccruedEntitlement(server(), D(2010, 1, 4), D(2020, 6, 30), assignment + 50, 0), std::nullopt) << "no assignment";
 
-    EXPECT_EQ(GetAccruedTaken(D(2020, 6, 30), assignment, 0), std::optional<double>(3.0));
-    EXPECT_EQ(GetAccruedTaken(D(2020, 6, 30), assignment, 3), std::optional<double>(1.0));
-    EXPECT_EQ(GetAccruedTaken(D(2020, 12, 31), assignment, 0), std::optional<double>(4.0));
-    EXPECT_EQ(GetAccruedTaken(D(2020, 2, 1), assignment, 0), std::optional<double>(0.0));
-    EXPECT_EQ(GetAccruedTaken(D(2019, 6, 30), assignment, 0), std::nullopt);
+    EXPECT_EQ(GetAccruedTaken(server(), D(2020, 6, 30), assignment, 0), std::optional<double>(3.0));
+    EXPECT_EQ(GetAccruedTaken(server(), D(2020, 6, 30), assignment, 3), std::optional<double>(1.0));
+    EXPECT_EQ(GetAccruedTaken(server(), D(2020, 12, 31), assignment, 0), std::optional<double>(4.0));
+    EXPECT_EQ(GetAccruedTaken(server(), D(2020, 2, 1), assignment, 0), std::optional<double>(0.0));
+    EXPECT_EQ(GetAccruedTaken(server(), D(2019, 6, 30), assignment, 0), std::nullopt);
 }
 
 TEST_P(AccruedPanelTest, FixedYearPanelAddsAdjustmentsToTheAccruedEntitlement)
@@ -195,7 +195,7 @@ TEST_P(AccruedPanelTest, FixedYearPanelAddsAdjustmentsToTheAccruedEntitlement)
     assignment.Plan_Type = QStringLiteral("Holiday");
     const EmployeeDataPtr employee = module_->GetEmployeeData(D(2020, 12, 31), kEmployee);
     std::vector<AccrualPlanYear> years{{D(2020, 1, 1), D(2020, 12, 31), 3, 1.5}};
-    const std::optional<AccruedPanel> panel = ShowFixedYearAccrual(kEmployee, plan, assignment, years, 0, employee);
+    const std::optional<AccruedPanel> panel = ShowFixedYearAccrual(session(), kEmployee, plan, assignment, years, 0, employee);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->dateRange, QStringLiteral("Duration:   01 Jan 2020  -  31 Dec 2020"));
     EXPECT_EQ(panel->broughtForward, QStringLiteral("3"));
@@ -209,7 +209,7 @@ TEST_P(AccruedPanelTest, FixedYearPanelAddsAdjustmentsToTheAccruedEntitlement)
     EXPECT_FALSE(panel->bradfordVisible);
 
     // Without plan years: only the adjustments, no totals.
-    const std::optional<AccruedPanel> bare = ShowFixedYearAccrual(kEmployee, plan, assignment, {}, -1, employee);
+    const std::optional<AccruedPanel> bare = ShowFixedYearAccrual(session(), kEmployee, plan, assignment, {}, -1, employee);
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->broughtForward, QStringLiteral("0"));
     EXPECT_TRUE(bare->fullEntitlement.isEmpty());

@@ -162,7 +162,7 @@ TEST_P(BulkRecalculationTest, TheBulkRunEqualsEachEmployeeAlone)
     if (HasFatalFailure())
         return;
 
-    const BulkRunResult bulk = RecalculateAbsenceData(true, false, true, QString(), false, false, nullptr);
+    const BulkRunResult bulk = RecalculateAbsenceData(session(), true, false, true, QString(), false, false, nullptr);
     ASSERT_TRUE(bulk.ok()) << bulk.failures.join(QLatin1Char('\n')).toStdString() << bulk.message.toStdString();
     EXPECT_EQ(bulk.employees, kEmployees);
     const QStringList together = snapshot();
@@ -177,7 +177,7 @@ TEST_P(BulkRecalculationTest, TheBulkRunEqualsEachEmployeeAlone)
 
     forgetResults();
     for (int i = 0; i < kEmployees; ++i)
-        ASSERT_EQ(RecalculateEmployee(kFirstId + i), QString()) << kFirstId + i;
+        ASSERT_EQ(RecalculateEmployee(session(), kFirstId + i), QString()) << kFirstId + i;
     const QStringList alone = snapshot();
 
     ASSERT_EQ(together.size(), alone.size());

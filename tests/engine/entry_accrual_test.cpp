@@ -1,5 +1,7 @@
 #include "engine/accrual_date.h"
 #include "engine/bradford_factor.h"
+#include "data/cls_server_exe.h"
+#include "host/session.h"
 #include "plans/cls_plan_template.h"
 
 #include <QDate>
@@ -44,15 +46,17 @@ TEST(AccrualDate, FollowsThePlansLeaverRuleFromTheLeaveDate)
         {"last Friday of March 2023 (the 31st) not reached: end of February", FixedYear,
          OSPLeaverRoundingLastFriday, D(2023, 2, 28)},
     };
+    // None of these rules reads the calendar: a session that never logged on does.
+    Session session(std::make_unique<ClsServerExe>());
     for (const Case& c : cases) {
         auto plan = std::make_shared<clsPlanTemplate>();
         plan->setYear_Type_Flag(c.yearType);
         plan->setPro_Rata_Rounding_Type_Leaver(eOSPLeaverRoundingType(c.rule));
         auto employee = std::make_shared<clsEmployeeExternalData>();
         employee->setLeaveDate(D(2023, 3, 14));
-        EXPECT_EQ(GetAccrualDate(plan, employee), c.expected) << c.name;
+        EXPECT_EQ(GetAccrualDate(session, plan, employee), c.expected) << c.name;
     }
-    EXPECT_EQ(GetAccrualDate(std::make_shared<clsPlanTemplate>(), nullptr), OADate()) << "no employee data";
+    EXPECT_EQ(GetAccrualDate(session, std::make_shared<clsPlanTemplate>(), nullptr), OADate()) << "no employee data";
 }
 
 TEST(BradfordFactor, WorkingDaysLostTimesOccurrencesSquared)

@@ -68,11 +68,11 @@ TEST_P(FailedReadTest, AnOperationWhoseReadFailsFailsAndChangesNothing)
     };
     const Operation operations[] = {
         {"bulk recalculation",
-         [] {
-             const BulkRunResult result = RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr);
+         [this] {
+             const BulkRunResult result = RecalculateAbsenceData(session(), false, false, true, QString(), false, false, nullptr);
              return result.failures.join(QLatin1Char(';')) + result.message;
          }},
-        {"recalculating the employee", [] { return UpdateAbsenceRecords(kEmployee, OADate(), false, QString()); }},
+        {"recalculating the employee", [this] { return UpdateAbsenceRecords(session(), kEmployee, OADate(), false, QString()); }},
         {"adding an absence",
          [this] {
              RecordsetPtr rs = absences();
@@ -136,7 +136,7 @@ TEST_P(FailedReadTest, AFailedReadOfOneEmployeeLeavesTheOthersToTheRun)
     // The templates break while employee 101 is read (his plan is the only one asked for).
     const QStringList before = storedRows();
     ASSERT_TRUE(rename(QStringLiteral("REF_OSP_PLAN_TEMPLATES"), QStringLiteral("REF_OSP_PLAN_TEMPLATES_AWAY")));
-    const BulkRunResult result = RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr);
+    const BulkRunResult result = RecalculateAbsenceData(session(), false, false, true, QString(), false, false, nullptr);
     ASSERT_TRUE(rename(QStringLiteral("REF_OSP_PLAN_TEMPLATES_AWAY"), QStringLiteral("REF_OSP_PLAN_TEMPLATES")));
     EXPECT_EQ(result.employees, 2);
     ASSERT_EQ(result.failures.size(), 1) << result.failures.join(QLatin1Char(';')).toStdString();

@@ -60,7 +60,7 @@ TEST_P(PlanAssignmentSaveTest, ANewPlanClosesThePreviousOneAndRebuildsYearsAndAb
     const qint32 sickness = create(QStringLiteral("Sick"), D(2020, 3, 2), D(2020, 3, 4));
     ASSERT_EQ(absence(sickness)->value(QStringLiteral("Plan_Name")).toString(), QStringLiteral("Old sick pay"));
 
-    const PlanAssignmentOutcome outcome = SavePlanAssignment(newAssignment(D(2020, 1, 1)));
+    const PlanAssignmentOutcome outcome = SavePlanAssignment(session(), newAssignment(D(2020, 1, 1)));
     ASSERT_TRUE(outcome.saved) << outcome.message.toStdString();
     EXPECT_FALSE(outcome.refused);
 
@@ -118,7 +118,7 @@ TEST_P(PlanAssignmentSaveTest, ARefusedAssignmentWritesNothing)
     const QStringList yearsBefore = years();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PlanAssignmentOutcome outcome = SavePlanAssignment(c.entry);
+        const PlanAssignmentOutcome outcome = SavePlanAssignment(session(), c.entry);
         EXPECT_FALSE(outcome.saved);
         EXPECT_TRUE(outcome.refused);
         EXPECT_EQ(outcome.message, c.message);
@@ -136,7 +136,7 @@ TEST_P(PlanAssignmentSaveTest, AFailedRecalculationLeavesThePreviousPlanAndItsYe
     const QStringList yearsBefore = years();
     // The host gives a rate no one can be paid at: the calculation fails after the previous plan was closed.
     host_->setHourlyRate(kEmployee, D(2020, 3, 1), Currency::fromUnits(-1));
-    const PlanAssignmentOutcome outcome = SavePlanAssignment(newAssignment(D(2020, 1, 1)));
+    const PlanAssignmentOutcome outcome = SavePlanAssignment(session(), newAssignment(D(2020, 1, 1)));
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(outcome.refused);
     EXPECT_FALSE(outcome.message.isEmpty());
@@ -148,13 +148,13 @@ TEST_P(PlanAssignmentSaveTest, AFailedRecalculationLeavesThePreviousPlanAndItsYe
 
 TEST_P(PlanAssignmentSaveTest, DeletingAnAssignmentTakesItsYearsAndRepaysItsAbsences)
 {
-    ASSERT_TRUE(SavePlanAssignment(newAssignment(D(2020, 1, 1))).saved);
+    ASSERT_TRUE(SavePlanAssignment(session(), newAssignment(D(2020, 1, 1))).saved);
     const qint32 sickness = create(QStringLiteral("Sick"), D(2020, 3, 2), D(2020, 3, 4));
     RecordsetPtr rows = assignments();
     rows->MoveLast();
     const qint32 newNdx = rows->value(QStringLiteral("Ndx")).toLong();
 
-    const PlanAssignmentOutcome outcome = DeletePlanAssignment(kEmployee, newNdx);
+    const PlanAssignmentOutcome outcome = DeletePlanAssignment(session(), kEmployee, newNdx);
     ASSERT_TRUE(outcome.saved) << outcome.message.toStdString();
     EXPECT_EQ(assignments()->RecordCount(), 1);
     for (const QString& year : years())
@@ -162,7 +162,7 @@ TEST_P(PlanAssignmentSaveTest, DeletingAnAssignmentTakesItsYearsAndRepaysItsAbse
     // Without the new plan the sickness falls outside any plan in force.
     EXPECT_NE(absence(sickness)->value(QStringLiteral("Plan_Name")).toString(), QStringLiteral("New sick pay"));
 
-    const PlanAssignmentOutcome again = DeletePlanAssignment(kEmployee, newNdx);
+    const PlanAssignmentOutcome again = DeletePlanAssignment(session(), kEmployee, newNdx);
     EXPECT_TRUE(again.refused);
     EXPECT_EQ(again.message, QStringLiteral("The current page is locked and cannot be deleted."));
 }

@@ -52,7 +52,7 @@ TEST_P(PlanYearAmountsTest, TheAmountsAreWrittenAndTheAbsencesWorkedOutWithThem)
     for (const bool assignmentChanged : {false, true}) {
         SCOPED_TRACE(assignmentChanged ? "with the assignment" : "the year alone");
         amounts.Full_Adjusted = assignmentChanged ? 1.0 : 2.5;
-        const PlanAssignmentOutcome outcome = SavePlanAssignmentPage(entry, assignmentChanged, amounts);
+        const PlanAssignmentOutcome outcome = SavePlanAssignmentPage(session(), entry, assignmentChanged, amounts);
         ASSERT_TRUE(outcome.saved) << outcome.message.toStdString();
         EXPECT_EQ(outcome.Ndx, entry.Ndx);
         RecordsetPtr row = year();
@@ -79,7 +79,7 @@ TEST_P(PlanYearAmountsTest, ARefusedPageWritesNoAmount)
         PlanAssignmentEntry e = entry;
         PlanYearAmounts y = amounts;
         c.spoil(e, y);
-        const PlanAssignmentOutcome outcome = SavePlanAssignmentPage(e, true, y);
+        const PlanAssignmentOutcome outcome = SavePlanAssignmentPage(session(), e, true, y);
         EXPECT_FALSE(outcome.saved);
         EXPECT_TRUE(outcome.refused);
         RecordsetPtr row = year();

@@ -58,7 +58,7 @@ TEST_P(RecalculateAbsenceDataTest, ABadOrEmptyIdListChangesNothingAndSaysSo)
 {
     for (const char* list : {"", "  ", "101, x", "0", "-5", "1.5", "101) OR (1=1", "101; DELETE FROM DB_OSP_ABSENCE"}) {
         SCOPED_TRACE(list);
-        const BulkRunResult result = RecalculateAbsenceData(true, false, false, QString::fromLatin1(list), false, false, nullptr);
+        const BulkRunResult result = RecalculateAbsenceData(session(), true, false, false, QString::fromLatin1(list), false, false, nullptr);
         EXPECT_FALSE(result.message.isEmpty());
         EXPECT_EQ(result.employees, 0);
     }
@@ -70,14 +70,14 @@ TEST_P(RecalculateAbsenceDataTest, ABadOrEmptyIdListChangesNothingAndSaysSo)
 TEST_P(RecalculateAbsenceDataTest, OnlyTheChosenEmployeesLoseTheirHandSetDays)
 {
     // Worked out again without deleting: what was set by hand stays.
-    BulkRunResult result = RecalculateAbsenceData(false, false, false, QStringLiteral("101, 102"), false, false, nullptr);
+    BulkRunResult result = RecalculateAbsenceData(session(), false, false, false, QStringLiteral("101, 102"), false, false, nullptr);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.employees, 2);
     EXPECT_EQ(handSetHours(mine_), 1);
     EXPECT_EQ(handSetHours(theirs_), 1);
 
     host_->clearEvents();
-    result = RecalculateAbsenceData(true, false, false, QStringLiteral(" 101 "), false, false, nullptr);
+    result = RecalculateAbsenceData(session(), true, false, false, QStringLiteral(" 101 "), false, false, nullptr);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.employees, 1);
     EXPECT_EQ(handSetHours(mine_), 7.5);
@@ -92,7 +92,7 @@ TEST_P(RecalculateAbsenceDataTest, OnlyTheChosenEmployeesLoseTheirHandSetDays)
     // The list of bad ids names the other employee.
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("INSERT INTO LOG_BAD_ABSENCE_MASTERIDS (Master_Id) VALUES (?)"), {Value(int(kOther))}),
               QStringLiteral("Success"));
-    result = RecalculateAbsenceData(true, false, false, QString(), true, false, nullptr);
+    result = RecalculateAbsenceData(session(), true, false, false, QString(), true, false, nullptr);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.employees, 1);
     EXPECT_EQ(handSetHours(theirs_), 7.5);
@@ -104,7 +104,7 @@ TEST_P(RecalculateAbsenceDataTest, EveryoneWithRowsOfEmployeesWithoutAbsences)
                                                  "VALUES (555, 99999, ?)"),
                                   {Value(D(2020, 3, 3))}),
               QStringLiteral("Success"));
-    const BulkRunResult result = RecalculateAbsenceData(true, false, true, QString(), false, false, nullptr);
+    const BulkRunResult result = RecalculateAbsenceData(session(), true, false, true, QString(), false, false, nullptr);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.employees, 2);
     EXPECT_EQ(handSetHours(mine_), 7.5);
@@ -116,13 +116,13 @@ TEST_P(RecalculateAbsenceDataTest, EveryoneWithRowsOfEmployeesWithoutAbsences)
 TEST_P(RecalculateAbsenceDataTest, AskingFirstRunsOnlyOnYes)
 {
     // No screens: the question is answered with its default button, No.
-    BulkRunResult result = RecalculateAbsenceData(true, false, true, QString(), false, true, nullptr);
+    BulkRunResult result = RecalculateAbsenceData(session(), true, false, true, QString(), false, true, nullptr);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(handSetHours(mine_), 1);
 
     ScopedPromptScript prompts;
     prompts->queueAnswer(vbYes);
-    result = RecalculateAbsenceData(true, false, true, QString(), false, true, nullptr);
+    result = RecalculateAbsenceData(session(), true, false, true, QString(), false, true, nullptr);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(handSetHours(mine_), 7.5);
     ASSERT_EQ(prompts->shown().size(), 1);
@@ -135,7 +135,7 @@ TEST_P(RecalculateAbsenceDataTest, AskingFirstRunsOnlyOnYes)
 TEST_P(RecalculateAbsenceDataTest, OneEmployeesFailureDoesNotStopTheRun)
 {
     ASSERT_TRUE(refuseInserts(isPostgres(), QStringLiteral("DB_OSP_DAILY_BREAKDOWN"), QStringLiteral("Master_Id"), kOther));
-    const BulkRunResult result = RecalculateAbsenceData(true, false, true, QString(), false, false, nullptr);
+    const BulkRunResult result = RecalculateAbsenceData(session(), true, false, true, QString(), false, false, nullptr);
     EXPECT_EQ(result.employees, 2);
     ASSERT_EQ(result.failures.size(), 1);
     EXPECT_TRUE(result.failures.first().startsWith(QLatin1String("102: ")));

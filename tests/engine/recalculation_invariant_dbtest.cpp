@@ -128,7 +128,7 @@ TEST_P(RecalculationInvariantTest, SavesLeaveNothingStale)
     ASSERT_GE(held.size(), 5u);
 
     const Tables incremental = snapshot(server());
-    ASSERT_EQ(RecalculateEmployee(kEmployee), QString());
+    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
     const Tables scratch = snapshot(server());
     expectSameRows(incremental.absences, scratch.absences, "DB_OSP_ABSENCE");
     expectSameRows(incremental.days, scratch.days, "DB_OSP_DAILY_BREAKDOWN");
@@ -428,7 +428,7 @@ TEST_P(RecalculationInvariantTest, GeneratedHistoriesMatchAFreshCalculation)
                 break;
 
         const Tables incremental = snapshot(server());
-        ASSERT_EQ(RecalculateEmployee(kEmployee), QString());
+        ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
         const Tables scratch = snapshot(server());
         const bool failedBefore = HasFailure();
         expectSameRows(incremental.absences, scratch.absences, "DB_OSP_ABSENCE");
@@ -470,12 +470,12 @@ TEST_P(RecalculationInvariantTest, AnAbsenceAddedBeforeALongHistory)
         rs->Update();
     }
     ASSERT_TRUE(server().BatchUpdate2(rs)) << server().lastError().toStdString();
-    ASSERT_EQ(RecalculateEmployee(kEmployee), QString());
+    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
 
     create(QStringLiteral("Sick"), D(2020, 1, 6), D(2020, 1, 8));
     const Tables incremental = snapshot(server());
     ASSERT_GT(incremental.absences.size(), 140);
-    ASSERT_EQ(RecalculateEmployee(kEmployee), QString());
+    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
     const Tables scratch = snapshot(server());
     expectSameRows(incremental.absences, scratch.absences, "DB_OSP_ABSENCE");
     expectSameRows(incremental.days, scratch.days, "DB_OSP_DAILY_BREAKDOWN");

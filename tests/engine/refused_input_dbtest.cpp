@@ -106,7 +106,7 @@ TEST_P(RefusedInputTest, StoredRowsWithDatesOutOfRangeFailTheirEmployeeInsteadOf
                                   {Value(int(kEmployee)), Value(D(9999, 12, 30)), Value(D(9999, 12, 31))}),
               QStringLiteral("Success"));
     const QList<int> before = counts();
-    const BulkRunResult result = RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr);
+    const BulkRunResult result = RecalculateAbsenceData(session(), false, false, true, QString(), false, false, nullptr);
     ASSERT_EQ(result.failures.size(), 1);
     EXPECT_TRUE(result.failures.first().contains(QLatin1String("9999-12-3"))) << result.failures.first().toStdString();
     EXPECT_EQ(counts(), before);
@@ -114,7 +114,7 @@ TEST_P(RefusedInputTest, StoredRowsWithDatesOutOfRangeFailTheirEmployeeInsteadOf
     // The stray absence can still be removed, and then the employee works again.
     EXPECT_TRUE(module_->RemoveAbsenceRecord(D(9999, 12, 30), D(9999, 12, 31), kEmployee, QStringLiteral("Sick"))
                     .startsWith(QLatin1String("Success")));
-    EXPECT_TRUE(RecalculateAbsenceData(false, false, true, QString(), false, false, nullptr).ok());
+    EXPECT_TRUE(RecalculateAbsenceData(session(), false, false, true, QString(), false, false, nullptr).ok());
 }
 
 TEST_P(RefusedInputTest, RatesTheHostCannotMeanFailTheOperation)

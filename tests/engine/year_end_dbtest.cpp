@@ -75,7 +75,7 @@ TEST_P(YearEndTest, CommitYearEndBringsForwardWhatIsLeftUpToTheMaximum)
         ASSERT_EQ(current->Current_Valid_Start().day(), D(2020, 1, 1).day());
         host_->clearEvents();
 
-        const BulkRunResult result = CommitYearEnd(current, nullptr);
+        const BulkRunResult result = CommitYearEnd(session(), current, nullptr);
 
         EXPECT_TRUE(result.ok()) << result.failures.join(QLatin1Char('\n')).toStdString() << result.message.toStdString();
         EXPECT_EQ(result.employees, 1);
@@ -113,7 +113,7 @@ TEST_P(YearEndTest, OneEmployeesFailureLeavesHimAsHeWasAndTheOthersMoveOn)
     ASSERT_TRUE(refuseInserts(isPostgres(), QStringLiteral("DB_OSP_YEARLY_BREAKDOWN"), QStringLiteral("Master_Id"), 102));
     host_->clearEvents();
 
-    const BulkRunResult result = CommitYearEnd(reload(plan), nullptr);
+    const BulkRunResult result = CommitYearEnd(session(), reload(plan), nullptr);
 
     EXPECT_EQ(result.employees, 2);
     ASSERT_EQ(result.failures.size(), 1);
@@ -133,7 +133,7 @@ TEST_P(YearEndTest, OneEmployeesFailureLeavesHimAsHeWasAndTheOthersMoveOn)
 TEST_P(YearEndTest, AYearEndWithoutACurrentYearOrAssignmentsDoesNothing)
 {
     auto unassigned = savePlan(QStringLiteral("Unused"), QStringLiteral("Holiday"), {{0, 0, 25, 0, 0}});
-    BulkRunResult result = CommitYearEnd(reload(unassigned), nullptr);
+    BulkRunResult result = CommitYearEnd(session(), reload(unassigned), nullptr);
     EXPECT_EQ(result.message, QStringLiteral("This plan is not assigned to any employees."));
     EXPECT_EQ(result.employees, 0);
     EXPECT_EQ(reload(unassigned)->Current_Valid_Start().day(), 0);
@@ -142,10 +142,10 @@ TEST_P(YearEndTest, AYearEndWithoutACurrentYearOrAssignmentsDoesNothing)
     unassigned->setCurrent_Valid_Start(D(2020, 1, 1));
     unassigned->setCurrent_Valid_End(D(2020, 12, 31));
     ASSERT_TRUE(unassigned->SavePlanToDB());
-    result = CommitYearEnd(unassigned, nullptr);
+    result = CommitYearEnd(session(), unassigned, nullptr);
     EXPECT_EQ(result.message, QStringLiteral("This plan is not assigned to any employees."));
     EXPECT_EQ(reload(unassigned)->Current_Valid_Start().day(), D(2020, 1, 1).day());
-    EXPECT_FALSE(CommitYearEnd(nullptr, nullptr).message.isEmpty());
+    EXPECT_FALSE(CommitYearEnd(session(), nullptr, nullptr).message.isEmpty());
 }
 
 TEST_P(YearEndTest, EndingTheBroughtForwardPeriodForfeitsWhatWasNotUsedByTheCutOff)
@@ -162,12 +162,12 @@ TEST_P(YearEndTest, EndingTheBroughtForwardPeriodForfeitsWhatWasNotUsedByTheCutO
     ASSERT_DOUBLE_EQ(absence(april)->value(QStringLiteral("Full_Pay_Days_In_Period")).toDouble(), 5); // 3 + 5 - 2 left
 
     // By the end of April seven days were taken at full pay: all five brought forward were used.
-    BulkRunResult result = EndBroughtForwardPeriod(current, D(2021, 4, 30), nullptr);
+    BulkRunResult result = EndBroughtForwardPeriod(session(), current, D(2021, 4, 30), nullptr);
     EXPECT_TRUE(result.ok());
     EXPECT_FLOAT_EQ(yearValue(kEmployee, D(2021, 1, 1), "Brought_Forward_Amount"), 5);
 
     // By the end of March only two: three are forfeited, and April is worked out again.
-    result = EndBroughtForwardPeriod(current, D(2021, 3, 31), nullptr);
+    result = EndBroughtForwardPeriod(session(), current, D(2021, 3, 31), nullptr);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.employees, 1);
     EXPECT_FLOAT_EQ(yearValue(kEmployee, D(2021, 1, 1), "Brought_Forward_Amount"), 2);
@@ -176,7 +176,7 @@ TEST_P(YearEndTest, EndingTheBroughtForwardPeriodForfeitsWhatWasNotUsedByTheCutO
     EXPECT_DOUBLE_EQ(row->value(QStringLiteral("Full_Pay_Days_In_Period")).toDouble(), 3);
     EXPECT_DOUBLE_EQ(row->value(QStringLiteral("No_Pay_Days_In_Period")).toDouble(), 2);
 
-    EXPECT_FALSE(EndBroughtForwardPeriod(current, OADate(), nullptr).message.isEmpty());
+    EXPECT_FALSE(EndBroughtForwardPeriod(session(), current, OADate(), nullptr).message.isEmpty());
 }
 
 TEST_P(YearEndTest, AdjustingAYearForcesOrAddsAndWorksTheAbsencesOutAgain)

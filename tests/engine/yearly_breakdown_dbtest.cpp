@@ -56,7 +56,7 @@ TEST_P(YearlyBreakdownTest, YearsFollowTheAssignmentAndTheAbsences)
     // Ending the assignment in the middle of a year keeps that year and drops the later ones.
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE DB_OSP_PLANS SET End_Date = ?"), {Value(D(2020, 9, 30))}),
               QStringLiteral("Success"));
-    ASSERT_EQ(RebuildYearlyBreakdown(*assignment(), 0, OADate()), QString());
+    ASSERT_EQ(RebuildYearlyBreakdown(session(), *assignment(), 0, OADate()), QString());
     built = years();
     ASSERT_EQ(built.size(), 2u);
     EXPECT_EQ(std::get<0>(built.back()), D(2020, 4, 1).day());

@@ -87,14 +87,14 @@ StepOutcome runRemoveOverRideDays(StepContext& context, const QJsonObject& step)
             QString()};
 }
 
-StepOutcome runSaveOSPSetting(StepContext&, const QJsonObject& step)
+StepOutcome runSaveOSPSetting(StepContext& context, const QJsonObject& step)
 {
-    return {SaveOSPSetting(textArg(step, QStringLiteral("Param")), textArg(step, QStringLiteral("Value"))), QString()};
+    return {SaveOSPSetting(context.server, textArg(step, QStringLiteral("Param")), textArg(step, QStringLiteral("Value"))), QString()};
 }
 
-StepOutcome runGetOSPSetting(StepContext&, const QJsonObject& step)
+StepOutcome runGetOSPSetting(StepContext& context, const QJsonObject& step)
 {
-    return {GetOSPSetting(textArg(step, QStringLiteral("Param"))), QString()};
+    return {GetOSPSetting(context.server, textArg(step, QStringLiteral("Param"))), QString()};
 }
 
 } // namespace osp::refhost::scenario

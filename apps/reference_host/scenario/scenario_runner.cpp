@@ -98,7 +98,7 @@ RunResult runScenario(const QJsonObject& scenario, const DatabaseTarget& target,
     if (!module.Initialise(source, database, user, account, password, office))
         return failure(QStringLiteral("could not log onto the database %1").arg(target.databaseName));
     host.clearEvents();
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &module.session()->server();
 
     QString why;
     if (!writeScenarioWorld(*server, scenario, &why))

@@ -10,6 +10,7 @@
 #include "engine/accrued_panel.h"
 #include "engine/delete_absence.h"
 #include "facade/osp_module.h"
+#include "host/session.h"
 #include "facade/raise_failure.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
@@ -119,9 +120,9 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::deletePage(QString* failur
             break;
         }
     }
-    const QString failed = DeleteAbsenceRecord(masterId_, ndx);
+    const QString failed = DeleteAbsenceRecord(module_.engineSession(), masterId_, ndx);
     if (!failed.isEmpty()) {
-        RaiseFailureText(QStringLiteral("Delete Absence: - ") + failed);
+        RaiseFailureText(module_, QStringLiteral("Delete Absence: - ") + failed);
         if (failure)
             *failure = failed;
         return Outcome::Failed;
@@ -181,7 +182,7 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::saveAbsence(const SaveInpu
         return Outcome::Declined;
     // 7. The checks of the row itself.
     if (absences_->Status() != RowStatus::Deleted) {
-        if (!ValidateAbsenceEntry(absences_))
+        if (!ValidateAbsenceEntry(module_.engineSession(), absences_))
             return Outcome::Refused;
         if (bothHalvesOfOneDay(start, end, input.halfDayStart, input.halfDayEnd)) {
             prompts.MsgBox(kSingleDayBothHalvesMessage, vbOKOnly, kAbsenceRecordTitle);
@@ -206,9 +207,9 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::saveAbsence(const SaveInpu
     args.Reserved1 = false;
     args.Reserved2 = true;
     args.ProgressBar = progress;
-    const QString failed = ProcessAbsenceRecord(absences_, args);
+    const QString failed = ProcessAbsenceRecord(module_.engineSession(), absences_, args);
     if (!failed.isEmpty()) {
-        RaiseFailureText(QStringLiteral("Save Absence: - ") + failed);
+        RaiseFailureText(module_, QStringLiteral("Save Absence: - ") + failed);
         if (failure)
             *failure = failed;
         return Outcome::Failed;
@@ -224,9 +225,9 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::saveAbsence(const SaveInpu
     // 10, 11. Read again, then the warnings as the saved absence now stands.
     load();
     if (onRow()) {
-        CheckOccurrenceAlert(absences_);
+        CheckOccurrenceAlert(module_.engineSession(), absences_);
         if (!fullPayTicked)
-            CheckRemainingFullPayAlert(absences_);
+            CheckRemainingFullPayAlert(module_.engineSession(), absences_);
     }
     return Outcome::Done;
 }
@@ -238,7 +239,7 @@ bool AbsenceEntryPresenter::planRefusesOrQuestions(OADate start, OADate end, con
     PromptService& prompts = promptService();
     RecordsetPtr plans;
     const SqlSelection query = BuildPersonPlansSQL(masterId_, reason);
-    if (!FetchRecordset(plans, query.sql, query.params) || !plans || plans->RecordCount() == 0) {
+    if (!FetchRecordset(module_.engineSession().server(), plans, query.sql, query.params) || !plans || plans->RecordCount() == 0) {
         prompts.MsgBox(kNoPlanMessage, vbInformation, kNoPlanTitle);
         return false;
     }
@@ -248,7 +249,7 @@ bool AbsenceEntryPresenter::planRefusesOrQuestions(OADate start, OADate end, con
         if (planStart.day() > start.day() || (!planEnd.isZero() && planEnd.day() < start.day()))
             continue;
         auto plan = std::make_shared<clsPlanTemplate>();
-        plan->setServer(DataServer());
+        plan->setServer(&module_.engineSession().server());
         if (!plan->LoadPlanFromDB(plans->value(F("Plan_Id")).toLong()))
             continue;
         if (plan->Fixed_Year_Overlap_Behaviour() == NewYear
@@ -266,7 +267,7 @@ bool AbsenceEntryPresenter::planRefusesOrQuestions(OADate start, OADate end, con
         assignment.Plan_Type = reason;
         assignment.Start_Date = planStart;
         assignment.End_Date = planEnd;
-        const auto panel = ShowRollingYearAccrual(masterId_, plan, assignment, planEnd, employee_);
+        const auto panel = ShowRollingYearAccrual(module_.engineSession(), masterId_, plan, assignment, planEnd, employee_);
         bool read = false;
         const double left = panel ? panel->fullDifference.toDouble(&read) : 0;
         if (read && left <= 0 && prompts.MsgBox(kFullPayQuestion, vbYesNo + vbQuestion, kFullPayTitle) == vbYes)
@@ -279,7 +280,7 @@ bool AbsenceEntryPresenter::planRefusesOrQuestions(OADate start, OADate end, con
 bool AbsenceEntryPresenter::noAbsenceInLookBack(const QString& type, OADate start) const
 {
     RecordsetPtr earlier;
-    FetchRecordset(earlier,
+    FetchRecordset(module_.engineSession().server(), earlier,
                    QStringLiteral("SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Reason = ? "
                                   "AND Start_Date BETWEEN ? AND ?"),
                    {Value(int(masterId_)), Value(type), Value(DateAdd(DateInterval::Month, -6, start)),

@@ -5,6 +5,7 @@
 #include "data/fetch_helpers.h"
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
+#include "host/session.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
 #include "util/time_text.h"
@@ -97,9 +98,9 @@ GridPermissions AbsenceEntryPresenter::permissions() const
     return p;
 }
 
-bool AbsenceEntryPresenter::timeFieldsSettingOn()
+bool AbsenceEntryPresenter::timeFieldsSettingOn() const
 {
-    return GetOSPSetting(QStringLiteral("TimeFieldsVisible")).trimmed().toUpper() == QLatin1String("TRUE");
+    return GetOSPSetting(module_.engineSession().server(), QStringLiteral("TimeFieldsVisible")).trimmed().toUpper() == QLatin1String("TRUE");
 }
 
 void AbsenceEntryPresenter::setFilterKind(AbsenceTypeFilter kind)
@@ -123,7 +124,7 @@ QStringList AbsenceEntryPresenter::loadTypeLists()
         return filter_.tickedOtherTypes;
     RecordsetPtr rs;
     const SqlSelection query = planTypesQuery(filter_.kind);
-    if (FetchRecordset(rs, query.sql, query.params)) {
+    if (FetchRecordset(module_.engineSession().server(), rs, query.sql, query.params)) {
         for (; !rs->EOF_(); rs->MoveNext()) {
             const QString type = rs->value(QStringLiteral("Plan_Type")).toString();
             types << type;
@@ -142,7 +143,7 @@ void AbsenceEntryPresenter::load()
 {
     RecordsetPtr rs;
     const SqlSelection query = absenceListQuery(masterId_, filter_);
-    FetchRecordsetForAdd(rs, query.sql, query.params);
+    FetchRecordsetForAdd(module_.engineSession().server(), rs, query.sql, query.params);
     if (!rs)
         return; // a failed read leaves what was shown
     absences_ = rs;
@@ -333,7 +334,7 @@ void AbsenceEntryPresenter::fillRowCaptions(AbsencePage& page) const
             module_.session() ? GetPersonPlanAtDate(*module_.session(), masterId_, page.reason, page.start) : nullptr;
         if (plan) {
             clsPlanTemplate plan_template;
-            plan_template.setServer(DataServer());
+            plan_template.setServer(&module_.engineSession().server());
             if (plan_template.LoadPlanFromDB(plan->Plan_Id())) {
                 page.scheme = plan_template.Plan_Name();
                 page.reduced1Caption = QStringLiteral("Reduced Pay %1%").arg(plainNumber(plan_template.ReducedPay1_Percentage()));
@@ -355,7 +356,7 @@ void AbsenceEntryPresenter::fillDays(AbsencePage& page) const
         return;
     RecordsetPtr days;
     const SqlSelection query = absenceDaysQuery(masterId_, ndx.toLong());
-    if (!FetchRecordset(days, query.sql, query.params))
+    if (!FetchRecordset(module_.engineSession().server(), days, query.sql, query.params))
         return;
     const bool costs = permissions().canViewCost;
     const QString symbol = employee_ ? employee_->CurrencySymbol() : QString();
@@ -389,7 +390,7 @@ void AbsenceEntryPresenter::fillDays(AbsencePage& page) const
 bool AbsenceEntryPresenter::raiseGrid(const SqlSelection& query, const QString& caption, bool evenEmpty)
 {
     RecordsetPtr rs;
-    const bool rows = FetchRecordset(rs, query.sql, query.params);
+    const bool rows = FetchRecordset(module_.engineSession().server(), rs, query.sql, query.params);
     if (!rs || (!rows && !evenEmpty))
         return false;
     module_.ShowReadOnlyGrid(rs, caption);

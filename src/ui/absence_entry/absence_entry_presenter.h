@@ -83,7 +83,7 @@ public:
 
     GridPermissions permissions() const;
     // The stored "TimeFieldsVisible" setting is "TRUE".
-    static bool timeFieldsSettingOn();
+    bool timeFieldsSettingOn() const;
 
     // ---- type filter -------------------------------------------------------------
     TypeFilter typeFilter() const { return filter_; }

@@ -5,6 +5,8 @@
 #include "ui/absence_entry/absence_calendar_tab.h"
 #include "ui/absence_entry/absence_entry_window.h"
 #include "ui/absence_entry/day_override_flow.h"
+#include "facade/osp_module.h"
+#include "host/session.h"
 #include "ui/absence_entry/plan_assignments_tab.h"
 #include "ui/absence_entry/plan_page_actions.h"
 #include "ui/kit/record_navigator.h"
@@ -93,13 +95,16 @@ void attachAbsenceEntryTabs(AbsenceEntryWindow& window)
 {
     auto* calendar = new AbsenceCalendarTab;
     auto* plans = new PlanAssignmentsTab;
+    // The page reads and saves in the window's own session, not the last one logged on.
+    plans->presenter().setModule(&window.presenter().module());
     window.setCalendarTab(calendar);
     window.setPlanTab(plans);
     window.setCalendarYearSource([calendar] { return calendar->calendar()->year(); });
     calendar->setCostVisible(window.presenter().permissions().canViewCost);
     auto* actions = new PlanPageActions(window, *plans);
     window.setPlanPageActions(actions);
-    auto* dayFlow = new DayOverrideFlow(&window, window.presenter().permissions().canViewCost);
+    auto* dayFlow = new DayOverrideFlow(&window, window.presenter().permissions().canViewCost,
+                                       window.presenter().module().engineSession());
     attachDayListEditing(window, *dayFlow);
 
     QObject::connect(&window, &AbsenceEntryWindow::tabShown, calendar, [&window, calendar, plans](int tab) {

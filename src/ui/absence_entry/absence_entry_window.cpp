@@ -521,7 +521,7 @@ void AbsenceEntryWindow::applyPermissions()
 void AbsenceEntryWindow::applyTimeFieldsSetting()
 {
     legacy_->hide();
-    setTimeFieldsVisible(AbsenceEntryPresenter::timeFieldsSettingOn());
+    setTimeFieldsVisible(presenter_.timeFieldsSettingOn());
 }
 
 void AbsenceEntryWindow::setTimeFieldsVisible(bool visible)

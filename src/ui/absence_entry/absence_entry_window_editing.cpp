@@ -11,6 +11,7 @@
 #include "ui/kit/date_field.h"
 #include "ui/kit/date_text.h"
 #include "facade/osp_module.h"
+#include "host/session.h"
 #include "ui/kit/lookup_combo.h"
 #include "ui/kit/record_navigator.h"
 #include "util/prompt_service.h"
@@ -377,7 +378,7 @@ void AbsenceEntryWindow::toggleTimeFields()
 {
     const bool hide = showTimeFields_->text() == kHideTimeFieldsCaption;
     setTimeFieldsVisible(!hide);
-    SaveOSPSetting(QStringLiteral("TimeFieldsVisible"), hide ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
+    SaveOSPSetting(presenter().module().engineSession().server(), QStringLiteral("TimeFieldsVisible"), hide ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
 }
 
 } // namespace osp::ui

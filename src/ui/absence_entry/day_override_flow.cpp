@@ -1,5 +1,8 @@
 #include "ui/absence_entry/day_override_flow.h"
 
+#include "data/fetch_helpers.h"
+#include "host/session.h"
+
 #include "calendar/hours_text.h"
 #include "data/fetch_helpers.h"
 #include "facade/module_state.h"
@@ -67,8 +70,8 @@ void fill(DailyBreakdownEditor& editor, const Recordset& day, OADate date, bool 
 
 } // namespace
 
-DayOverrideFlow::DayOverrideFlow(QWidget* screen, bool canViewCost)
-    : QObject(screen), screen_(screen), canViewCost_(canViewCost)
+DayOverrideFlow::DayOverrideFlow(QWidget* screen, bool canViewCost, Session& session)
+    : QObject(screen), session_(session), screen_(screen), canViewCost_(canViewCost)
 {
     setObjectName(F("dayOverrideFlow"));
 }
@@ -80,7 +83,7 @@ bool DayOverrideFlow::editDay(qint32 masterId, qint32 absenceId, OADate day, con
     if (absenceId <= 0 || day.isZero())
         return false;
     RecordsetPtr rows;
-    if (!FetchRecordset(rows,
+    if (!FetchRecordset(session_.server(), rows,
                         F("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Absence_Id = ? AND Start_Date = ?"),
                         {Value(int(masterId)), Value(int(absenceId)), Value(day)})
         || rows->RecordCount() != 1)
@@ -91,7 +94,7 @@ bool DayOverrideFlow::editDay(qint32 masterId, qint32 absenceId, OADate day, con
     fill(editor, *rows, day, canViewCost_);
     bool saved = false;
     connect(&editor, &DailyBreakdownEditor::SaveClicked, this, [&] {
-        const QString failure = SaveDayOverride(masterId, absenceId, day, editor.entry());
+        const QString failure = SaveDayOverride(session_, masterId, absenceId, day, editor.entry());
         if (!failure.isEmpty()) {
             promptService().MsgBox(failure, vbInformation, F(" Edit Daily Breakdown"));
             return;

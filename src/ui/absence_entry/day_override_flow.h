@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace osp {
+class Session;
+}
+
 namespace osp::ui {
 
 class DailyBreakdownEditor;
@@ -20,7 +24,8 @@ class DailyBreakdownEditor;
 class DayOverrideFlow : public QObject {
     Q_OBJECT
 public:
-    explicit DayOverrideFlow(QWidget* screen, bool canViewCost);
+    // Reads and saves in the given session (the window's module's).
+    DayOverrideFlow(QWidget* screen, bool canViewCost, Session& session);
 
     // Opens the editor for the absence's day near `position` (screen
     // coordinates; none centres it). True when the day was saved; false when
@@ -38,6 +43,7 @@ Q_SIGNALS:
     void daySaved(qint32 absenceId, osp::OADate day);
 
 private:
+    Session& session_;
     QWidget* screen_;
     bool canViewCost_;
 };

@@ -7,6 +7,7 @@
 #include "engine/yearly_breakdown_sql.h"
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
+#include "host/session.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
 #include "ui/absence_entry/absence_entry_rules.h"
@@ -40,6 +41,10 @@ QString planTypesOf(const QString& filter)
 
 } // namespace
 
+OSPModule* PlanAssignmentsPresenter::module() const { return module_ ? module_ : CurrentModule(); }
+
+Session& PlanAssignmentsPresenter::session() const { return SessionOf(module_); }
+
 bool PlanAssignmentsPresenter::onPlanRow() const
 {
     return plans_ && !plans_->BOF() && !plans_->EOF_() && plans_->Status() != RowStatus::Deleted;
@@ -51,13 +56,14 @@ void PlanAssignmentsPresenter::load()
     shownPlanNdx_ = -1;
     assignmentChanged_ = yearChanged_ = false;
     const qint32 remembered = std::exchange(rememberedNdx_, 0);
-    if (ClsServerExe* server = DataServer()) {
+    {
+        ClsServerExe* server = &session().server();
         const SqlSelection query = BuildPersonPlansSQL(masterId_, planTypesOf(typeFilter_));
         plans_ = server->FetchSQL(query.sql, query.params);
     }
     if (plans_ && plans_->RecordCount() > 0) {
         // The last assignment that started by today; the last of all otherwise.
-        const OADate today = hostToday();
+        const OADate today = hostToday(session().host());
         plans_->MoveLast();
         while (!plans_->BOF() && dateOf(plans_->value(F("Start_Date"))) > today)
             plans_->MovePrevious();
@@ -77,8 +83,8 @@ void PlanAssignmentsPresenter::showCurrentPlan()
     page_ = PlanPageView();
     template_.reset();
     accrued_.reset();
-    if (OSPModule* module = CurrentModule())
-        employee_ = module->GetEmployeeData(hostToday(), masterId_);
+    if (OSPModule* module = this->module())
+        employee_ = module->GetEmployeeData(hostToday(session().host()), masterId_);
     if (!onPlanRow()) {
         years_.reset();
         shownPlanNdx_ = -1;
@@ -108,7 +114,7 @@ void PlanAssignmentsPresenter::showCurrentPlan()
     }
 
     auto loaded = std::make_shared<clsPlanTemplate>();
-    loaded->setServer(DataServer());
+    loaded->setServer(&session().server());
     if (loaded->LoadPlanFromDB(plan.value(F("Plan_Id")).toLong())) {
         template_ = loaded;
         page_.planName = template_->Plan_Name();
@@ -132,7 +138,7 @@ void PlanAssignmentsPresenter::setupYearlyBreakdown()
         rememberedYear = years_->value(F("Ndx")).toLong();
     shownPlanNdx_ = planNdx;
     years_.reset();
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &session().server();
     if (!server)
         return;
     const OADate leave = employee_ ? employee_->LeaveDate().dateOnly() : OADate();
@@ -145,7 +151,7 @@ void PlanAssignmentsPresenter::setupYearlyBreakdown()
             if (years_->value(F("Ndx")).toLong() == rememberedYear)
                 return;
     }
-    const OADate today = hostToday();
+    const OADate today = hostToday(session().host());
     years_->MoveLast();
     while (!years_->BOF() && dateOf(years_->value(F("Start_Date"))) > today)
         years_->MovePrevious();
@@ -235,7 +241,7 @@ void PlanAssignmentsPresenter::showAccrued()
     assignment.Start_Date = dateOf(plans_->value(F("Start_Date")));
     assignment.End_Date = dateOf(plans_->value(F("End_Date")));
     if (template_->Year_Type_Flag() == RollingYear) {
-        accrued_ = ShowRollingYearAccrual(masterId_, template_, assignment, assignment.End_Date, employee_);
+        accrued_ = ShowRollingYearAccrual(session(), masterId_, template_, assignment, assignment.End_Date, employee_);
         return;
     }
     std::vector<AccrualPlanYear> years;
@@ -251,7 +257,7 @@ void PlanAssignmentsPresenter::showAccrued()
                              all->value(F("Full_Adjusted")).toDouble()});
         }
     }
-    accrued_ = ShowFixedYearAccrual(masterId_, template_, assignment, years, current, employee_);
+    accrued_ = ShowFixedYearAccrual(session(), masterId_, template_, assignment, years, current, employee_);
 }
 
 // ---- editing -------------------------------------------------------------------------------------
@@ -275,7 +281,7 @@ QStringList PlanAssignmentsPresenter::planTypes() const
     if (!fixed.isEmpty())
         return {fixed};
     RecordsetPtr rs;
-    if (FetchRecordset(rs, F("SELECT DISTINCT Plan_Type FROM REF_OSP_PLAN_TEMPLATES WHERE NOT Plan_Type IS NULL "
+    if (FetchRecordset(session().server(), rs, F("SELECT DISTINCT Plan_Type FROM REF_OSP_PLAN_TEMPLATES WHERE NOT Plan_Type IS NULL "
                              "ORDER BY Plan_Type")))
         for (; !rs->EOF_(); rs->MoveNext())
             types << rs->value(F("Plan_Type")).toString();
@@ -297,9 +303,9 @@ std::vector<PlanNameEntry> PlanAssignmentsPresenter::planNames(const QString& ty
     std::vector<PlanNameEntry> names;
     RecordsetPtr rs;
     const bool all = type.isEmpty();
-    const bool read = all ? FetchRecordset(rs, F("SELECT DISTINCT Plan_Id, Plan_Name FROM REF_OSP_PLAN_TEMPLATES "
+    const bool read = all ? FetchRecordset(session().server(), rs, F("SELECT DISTINCT Plan_Id, Plan_Name FROM REF_OSP_PLAN_TEMPLATES "
                                                  "ORDER BY Plan_Name"))
-                          : FetchRecordset(rs, F("SELECT DISTINCT Plan_Id, Plan_Name FROM REF_OSP_PLAN_TEMPLATES "
+                          : FetchRecordset(session().server(), rs, F("SELECT DISTINCT Plan_Id, Plan_Name FROM REF_OSP_PLAN_TEMPLATES "
                                                  "WHERE Plan_Type = ? ORDER BY Plan_Name"),
                                            {Value(type)});
     if (read)
@@ -327,7 +333,7 @@ bool PlanAssignmentsPresenter::setOnYear(const char* field, const Value& value)
 void PlanAssignmentsPresenter::addNewPlan()
 {
     if (!plans_) {
-        ClsServerExe* server = DataServer();
+        ClsServerExe* server = &session().server();
         if (!server)
             return;
         const SqlSelection query = BuildPersonPlansSQL(masterId_, planTypesOf(typeFilter_));
@@ -360,7 +366,7 @@ void PlanAssignmentsPresenter::choosePlan(qint32 planId, OADate start)
         setOnPlan("Start_Date", Value(start));
     setOnPlan("Master_Id", Value(int(masterId_)));
     clsPlanTemplate chosen;
-    chosen.setServer(DataServer());
+    chosen.setServer(&session().server());
     if (chosen.LoadPlanFromDB(planId))
         setOnPlan("Plan_Type", Value(chosen.Plan_Type()));
 }

@@ -12,6 +12,8 @@
 
 namespace osp {
 class clsPlanTemplate;
+class OSPModule;
+class Session;
 }
 
 namespace osp::ui {
@@ -53,6 +55,11 @@ struct PlanYearView {
 // on the year in force today), the superseded notice and the accrued panel.
 class PlanAssignmentsPresenter {
 public:
+    // The module whose session the page reads and saves in (none: the last
+    // logged on, as a screen opened without one).
+    void setModule(OSPModule* module) { module_ = module; }
+    OSPModule* module() const;
+    Session& session() const;
     void setMasterId(qint32 masterId) { masterId_ = masterId; }
     qint32 masterId() const { return masterId_; }
     // "All", "'Sick'", "'Holiday'" or the quoted other types joined by ", ".
@@ -118,6 +125,7 @@ public:
     void rememberPlan(qint32 ndx) { rememberedNdx_ = ndx; }
 
 private:
+    OSPModule* module_ = nullptr;
     bool onPlanRow() const;
     bool setOnPlan(const char* field, const Value& value);
     bool setOnYear(const char* field, const Value& value);

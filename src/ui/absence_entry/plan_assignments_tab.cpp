@@ -191,7 +191,7 @@ void PlanAssignmentsTab::fillPlanNames()
 void PlanAssignmentsTab::fillReasons()
 {
     if (reason_->entryCount() == 0)
-        if (OSPModule* module = CurrentModule())
+        if (OSPModule* module = presenter_.module())
             if (const auto values = module->GetLookupValues(F("LKP_SICK_REASON")))
                 for (int i = 1; i <= values->Count(); ++i)
                     reason_->addEntry(values->Item(i)->Description(), values->Item(i)->Code());

@@ -2,6 +2,7 @@
 
 #include "data/fetch_helpers.h"
 #include "facade/module_state.h"
+#include "host/session.h"
 #include "facade/osp_module.h"
 #include "ui/absence_summary/summary_export.h"
 #include "ui/absence_summary/summary_output_service.h"
@@ -73,7 +74,7 @@ void AbsenceSummaryPresenter::open()
 
     otherTypes_.clear();
     RecordsetPtr types;
-    FetchRecordset(types, QStringLiteral("SELECT DISTINCT Plan_Type FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Type <> 'Sick' "
+    FetchRecordset(SessionOf(module_).server(), types, QStringLiteral("SELECT DISTINCT Plan_Type FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Type <> 'Sick' "
                                          "and Plan_Type <> 'Holiday' and Plan_Type <> '' and not Plan_Type IS NULL"));
     if (types)
         for (types->MoveFirst(); !types->EOF_(); types->MoveNext())
@@ -183,7 +184,7 @@ bool AbsenceSummaryPresenter::fetch()
         return false;
     }
     RecordsetPtr rs;
-    const bool any = FetchRecordset(rs, trimmedStatement(sql_));
+    const bool any = FetchRecordset(SessionOf(module_).server(), rs, trimmedStatement(sql_));
     if (!rs) {
         promptService().MsgBox(kNoData, vbInformation, kTitle);
         return false;

@@ -1,5 +1,6 @@
 #include "ui/person_working_pattern/person_work_days_presenter.h"
 #include "facade/module_state.h"
+#include "host/session.h"
 
 #include "calendar/shift_sessions.h"
 #include "calendar/working_pattern_id.h"
@@ -103,7 +104,7 @@ void PersonWorkDaysPresenter::open()
         }
     }
     holidayPlans_ = QStringList{QString()};
-    if (ClsServerExe* server = DataServer()) {
+    if (ClsServerExe* server = &module_.engineSession().server(); server) {
         if (RecordsetPtr plans = server->FetchSQL(
                 QStringLiteral("SELECT Plan_Name, SetToDefault FROM REF_PUBLIC_HOLIDAYS ORDER BY Plan_Name"))) {
             for (plans->MoveFirst(); !plans->EOF_(); plans->MoveNext())
@@ -202,7 +203,7 @@ void PersonWorkDaysPresenter::readHolidays()
     RecordsetPtr rows;
     if (holidayPlan_ == kEmployeesHolidays) {
         rows = module_.GetPersonPubHolRecordset(masterId_, todayText());
-    } else if (ClsServerExe* server = DataServer()) {
+    } else if (ClsServerExe* server = &module_.engineSession().server(); server) {
         rows = server->FetchSQL(QStringLiteral("SELECT Type, Plan_Name, WhichDate FROM SYS_BANK_HOLIDAYS "
                                                "WHERE Plan_Name = ? ORDER BY WhichDate"),
                                 {Value(holidayPlan_)});
@@ -218,7 +219,7 @@ void PersonWorkDaysPresenter::readHolidays()
 
 void PersonWorkDaysPresenter::loadOverrideRows()
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &module_.engineSession().server();
     if (!server)
         return;
     RecordsetPtr rows = server->FetchSQL(QStringLiteral("SELECT Ndx, WhichDate, Type, AM_PM_Split FROM REF_SHIFT_PERSON_DAYS "
@@ -274,7 +275,7 @@ void PersonWorkDaysPresenter::colourCalendar()
     for (qint32 id : patternOfDate_)
         if (!patterns.contains(id))
             patterns << id;
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &module_.engineSession().server();
     if (server && !patterns.isEmpty()) {
         QStringList marks;
         QList<Value> params;

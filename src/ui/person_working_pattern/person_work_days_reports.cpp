@@ -1,5 +1,6 @@
 #include "ui/person_working_pattern/person_work_days_presenter.h"
 #include "facade/module_state.h"
+#include "host/session.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/osp_module.h"
@@ -48,7 +49,7 @@ void PersonWorkDaysPresenter::runReports(bool overrideDays, bool workingDays, bo
         workDays_->setFilter(QString());
     }
     if (customSessions) {
-        ClsServerExe* server = DataServer();
+        ClsServerExe* server = &module_.engineSession().server();
         RecordsetPtr rows = server ? server->FetchSQL(
             QStringLiteral("SELECT s.Session_Date, s.Session_Start_Time, s.Session_End_Time, t.Break_Type, "
                            "b.Break_Start_Time, b.Break_End_Time, b.Reduce_Hours, s.Override_Hours_Checked, "

@@ -1,4 +1,5 @@
 #include "ui/plan_setup/plan_setup_presenter.h"
+#include "host/session.h"
 #include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
@@ -13,6 +14,8 @@
 #include <QLocale>
 
 namespace osp::ui {
+
+Session& PlanSetupPresenter::session() const { return SessionOf(module_); }
 namespace {
 
 using namespace plan_text;
@@ -82,7 +85,7 @@ void PlanSetupPresenter::FillPlanLists()
 {
     planNames_.clear();
     typeList_ = {QStringLiteral("Sick"), QStringLiteral("Holiday")};
-    ClsServerExe* db = DataServer();
+    ClsServerExe* db = &session().server();
     if (!db)
         return;
     if (RecordsetPtr rs = db->FetchSQL(QStringLiteral("SELECT Plan_Name FROM REF_OSP_PLAN_TEMPLATES ORDER BY Plan_Name ASC"))) {
@@ -100,7 +103,7 @@ void PlanSetupPresenter::FillPlanLists()
 bool PlanSetupPresenter::choosePlan(const QString& name)
 {
     auto loaded = std::make_shared<clsPlanTemplate>();
-    loaded->setServer(DataServer());
+    loaded->setServer(&session().server());
     if (!loaded->LoadPlanFromDBName(name))
         return false;
     recalcPanelOpen_ = false;
@@ -165,7 +168,7 @@ QString PlanSetupPresenter::typeName(const QString& text)
 bool PlanSetupPresenter::nameInUse(const QString& name, qint32 ownId, bool* readOk) const
 {
     *readOk = false;
-    ClsServerExe* db = DataServer();
+    ClsServerExe* db = &session().server();
     if (!db)
         return false;
     RecordsetPtr rs = db->FetchSQL(QStringLiteral("SELECT Plan_Id, Plan_Name FROM REF_OSP_PLAN_TEMPLATES"));

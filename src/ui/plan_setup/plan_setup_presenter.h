@@ -15,6 +15,11 @@
 #include <vector>
 
 namespace osp {
+class OSPModule;
+class Session;
+}
+
+namespace osp {
 class ProgressSink;
 }
 
@@ -79,6 +84,10 @@ struct AdminRecalcOptions {
 class PlanSetupPresenter : public QObject {
     Q_OBJECT
 public:
+    // The module whose session the screen reads and runs in (none: the last
+    // logged on, as a screen opened without one).
+    void setModule(OSPModule* module) { module_ = module; }
+    Session& session() const;
     // Asks for a new name (title, prompt, preset); none when cancelled.
     using NameAsker = std::function<std::optional<QString>(const QString&, const QString&, const QString&)>;
 
@@ -178,6 +187,7 @@ public:
     bool ValidatePlan();
 
 private:
+    OSPModule* module_ = nullptr;
     void replacePlan(PlanTemplatePtr plan);
     void showLoadedPlan();
     void applyRules();

@@ -1,4 +1,5 @@
 #include "ui/plan_setup/plan_setup_presenter.h"
+#include "host/session.h"
 #include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
@@ -37,7 +38,7 @@ bool PlanSetupPresenter::runPlanRecalculation(bool setHalfDays, bool resetNonWor
 
 bool PlanSetupPresenter::runAdminRecalculation(const AdminRecalcOptions& o)
 {
-    ClsServerExe* db = DataServer();
+    ClsServerExe* db = &session().server();
     if (!db)
         return false;
     long employees = 0;
@@ -62,7 +63,7 @@ bool PlanSetupPresenter::runAdminRecalculation(const AdminRecalcOptions& o)
         if (promptService().MsgBox(question, vbYesNo + vbExclamation + vbDefaultButton2, kAdminTitle) != vbYes)
             return false;
     }
-    lastRun_ = RecalculateAbsenceData(o.clearBreakdown, o.setHalfDays, o.recalcAll, o.idList, o.useBadIdList, false,
+    lastRun_ = RecalculateAbsenceData(session(), o.clearBreakdown, o.setHalfDays, o.recalcAll, o.idList, o.useBadIdList, false,
                                       progress_);
     adminPanelOpen_ = false;
     reportRun(lastRun_);

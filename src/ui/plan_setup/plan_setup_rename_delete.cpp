@@ -1,4 +1,5 @@
 #include "ui/plan_setup/plan_setup_presenter.h"
+#include "host/session.h"
 #include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
@@ -17,7 +18,7 @@ bool PlanSetupPresenter::deletePlan()
 {
     if (!isSaved())
         return false;
-    ClsServerExe* db = DataServer();
+    ClsServerExe* db = &session().server();
     if (!db) {
         warn(kDeleteFailed);
         return false;
@@ -78,7 +79,7 @@ bool PlanSetupPresenter::RenamePlan()
     const QString newName = FormatPlanName(*answer);
     if (newName.isEmpty())
         return false;
-    ClsServerExe* db = DataServer();
+    ClsServerExe* db = &session().server();
     if (!db) {
         warn(kRenameFailed);
         return false;

@@ -1,5 +1,6 @@
 #include "ui/plan_setup/plan_setup_presenter.h"
 
+#include "host/session.h"
 #include "facade/module_state.h"
 #include "data/cls_server_exe.h"
 #include "engine/recalculate_plan_assignments.h"
@@ -155,7 +156,7 @@ bool PlanSetupPresenter::SavePlan(bool rebuildHalfDays, bool resetNonWorkingDays
         plan_->setCalculation_Type(QStringLiteral("End of fixed period"));
 
     const QString refusal = plan_->SaveRefusal();
-    plan_->setServer(DataServer());
+    plan_->setServer(&session().server());
     if (!plan_->SavePlanToDB()) {
         // Nothing was written, so nothing is recalculated.
         warn(refusal.isEmpty() ? kSaveFailed : refusal + QStringLiteral(". ") + kSaveFailed);
@@ -164,7 +165,7 @@ bool PlanSetupPresenter::SavePlan(bool rebuildHalfDays, bool resetNonWorkingDays
     const QString savedName = plan_->Plan_Name();
     const qint32 savedId = plan_->Plan_Id();
     setEditing(false);
-    lastRun_ = RecalculatePlanAssignments(savedId, rebuildHalfDays, resetNonWorkingDays, progress_);
+    lastRun_ = RecalculatePlanAssignments(session(), savedId, rebuildHalfDays, resetNonWorkingDays, progress_);
     FillPlanLists();
     choosePlan(savedName);
     reportRun(lastRun_);
@@ -214,7 +215,7 @@ void PlanSetupPresenter::newPlan()
         return;
     recalcPanelOpen_ = false;
     replacePlan(std::make_shared<clsPlanTemplate>());
-    plan_->setServer(DataServer());
+    plan_->setServer(&session().server());
     plan_->LoadPlanFromDB(0);
     nameText_.clear();
     unitsLocked_ = false;

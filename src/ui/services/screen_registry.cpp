@@ -117,11 +117,20 @@ void registerBuiltInScreens()
                         return window;
                     },
                     {}});
-    registerScreen(ScreenKind::YearEnd, {[](const ScreenRequest& r) { return new YearEndWindow(r.frame); }, {}});
+    registerScreen(ScreenKind::YearEnd, {[](const ScreenRequest& r) {
+                       auto* window = new YearEndWindow(r.frame);
+                       window->presenter().setModule(r.module);
+                       return window;
+                   },
+                   {}});
     registerScreen(ScreenKind::PublicHolidaySetup,
                    {[](const ScreenRequest& r) { return new PublicHolidaysWindow(r.frame); }, {}});
     registerScreen(ScreenKind::PlanSetup,
-                   {[](const ScreenRequest& r) -> QWidget* { return new PlanSetupWindow(r.frame); },
+                   {[](const ScreenRequest& r) -> QWidget* {
+                        auto* window = new PlanSetupWindow(r.frame);
+                        window->presenter().setModule(r.module);
+                        return window;
+                    },
                     [](QWidget* w, const ScreenRequest&) { static_cast<PlanSetupWindow*>(w)->ShowMe(); }});
     registerAbsenceSummaryScreen();
     registerScreen(ScreenKind::WorkingPatternSetup,

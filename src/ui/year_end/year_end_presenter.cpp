@@ -1,4 +1,5 @@
 #include "ui/year_end/year_end_presenter.h"
+#include "host/session.h"
 #include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 
 namespace osp::ui {
+
+Session& YearEndPresenter::session() const { return SessionOf(module_); }
 
 const QString YearEndPresenter::kCaption = QStringLiteral("Absence Year End");
 // Not one of the window's fixed texts: the cover needs something to say before a plan is chosen.
@@ -47,7 +50,7 @@ bool YearEndPresenter::load()
     chosen_ = -1;
     plan_.reset();
     coverText_ = kNoPlanChosen;
-    ClsServerExe* db = DataServer();
+    ClsServerExe* db = &session().server();
     if (!db)
         return false;
     // Only plans whose year is the same for everybody can move on as one.
@@ -81,7 +84,7 @@ void YearEndPresenter::showPlan()
         return;
     }
     auto loaded = std::make_shared<clsPlanTemplate>();
-    loaded->setServer(DataServer());
+    loaded->setServer(&session().server());
     loaded->LoadPlanFromDB(plans_[size_t(chosen_)].planId);
     plan_ = loaded;
     // A plan nobody is on has no current year.
@@ -121,7 +124,7 @@ bool YearEndPresenter::runCommit(ProgressSink* progress)
 {
     if (!plan_ || coverShown())
         return false;
-    lastResult_ = CommitYearEnd(plan_, progress);
+    lastResult_ = CommitYearEnd(session(), plan_, progress);
     const QString report = commitReport(lastResult_);
     promptService().MsgBox(report, vbOKOnly + (lastResult_.ok() ? vbInformation : vbExclamation), QString());
     // The plan's current year has moved on: the boxes show the new one.
@@ -146,7 +149,7 @@ bool YearEndPresenter::runEndBroughtForward(OADate cutOff, ProgressSink* progres
 {
     if (!plan_ || coverShown() || cutOff.day() == 0)
         return false;
-    lastResult_ = EndBroughtForwardPeriod(plan_, cutOff.dateOnly(), progress);
+    lastResult_ = EndBroughtForwardPeriod(session(), plan_, cutOff.dateOnly(), progress);
     // Silent when all went well; employees left as they were are named.
     if (!lastResult_.failures.isEmpty()) {
         promptService().MsgBox(kEndFailures + QStringLiteral("\r\r") + failureLines(lastResult_.failures),

@@ -8,6 +8,11 @@
 #include <vector>
 
 namespace osp {
+class OSPModule;
+class Session;
+}
+
+namespace osp {
 class clsPlanTemplate;
 class ProgressSink;
 } // namespace osp
@@ -25,6 +30,10 @@ struct YearEndPlanItem {
 // their questions (through the prompt service) and what the user is told after.
 class YearEndPresenter {
 public:
+    // The module whose session the screen reads and runs in (none: the last
+    // logged on, as a screen opened without one).
+    void setModule(OSPModule* module) { module_ = module; }
+    Session& session() const;
     static const QString kCaption;
     static const QString kNoPlanChosen;
     static const QString kNotAssigned;
@@ -76,6 +85,7 @@ public:
     static QString commitReport(const BulkRunResult& result);
 
 private:
+    OSPModule* module_ = nullptr;
     void showPlan();
 
     std::vector<YearEndPlanItem> plans_;

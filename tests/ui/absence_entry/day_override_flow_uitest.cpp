@@ -129,7 +129,7 @@ TEST_P(DayOverrideFlowTest, HoursSetOnTheDayListSurviveARecalculationAndShowAsOv
     check("after the save");
     EXPECT_EQ(dayList()->indexOfTopLevelItem(dayList()->currentItem()), 1) << "the same row is selected again";
 
-    ASSERT_EQ(RecalculateEmployee(kEmployee), QString());
+    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
     window->Refresh();
     check("after a recalculation");
 }

@@ -489,7 +489,7 @@ TEST_P(PersonWorkDaysTest, AnOverrideSessionChangesOnlyThatEmployeesHours)
     EXPECT_EQ(daysOf(kEmployee), QStringList{QStringLiteral("2020-03-02 2")});
 
     for (qint32 id : {kEmployee, kOther})
-        ASSERT_EQ(RecalculateEmployee(id), QString());
+        ASSERT_EQ(RecalculateEmployee(session(), id), QString());
     QStringList expected = before;
     expected[0] = QStringLiteral("101 2020-03-02 4");
     EXPECT_EQ(hours(), expected);
