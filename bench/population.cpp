@@ -241,31 +241,42 @@ bool addEmployees(ClsServerExe& server, const BenchPlans& plans, const Populatio
 
 long handSetDailyRows(ClsServerExe& server, quint32 seed, int permille, QString* why)
 {
-    RecordsetPtr rows = server.FetchSQL(
-        QStringLiteral("SELECT Ndx, Hours FROM DB_OSP_DAILY_BREAKDOWN WHERE Working_Day <> 0 ORDER BY Ndx"));
-    if (!rows) {
-        *why = QStringLiteral("cannot read the daily rows: ") + server.lastError();
-        return -1;
-    }
     Choices choices(seed ^ 0x5eedu);
     if (!server.BeginTrans()) {
         *why = QStringLiteral("cannot begin: ") + server.lastError();
         return -1;
     }
     long changed = 0;
-    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
-        if (choices.below(1000) >= permille)
-            continue;
-        // A clerk records the hours really lost that day: an hour and a half less.
-        const double hours = std::max(0.5, rows->value(QStringLiteral("Hours")).toDouble() - 1.5);
-        if (server.ExecuteSQL(QStringLiteral("UPDATE DB_OSP_DAILY_BREAKDOWN SET Hours = ?, Hours_Overriden = 1 WHERE Ndx = ?"),
-                              {Value(hours), rows->value(QStringLiteral("Ndx"))})
-            != QLatin1String("Success")) {
-            *why = QStringLiteral("cannot hand-set a daily row: ") + server.lastError();
+    // A page of rows at a time, in key order: the rows of a large population held at
+    // once would be the program's largest use of memory, and not the engine's.
+    constexpr int kPage = 20000;
+    for (Value after = Value(0);;) {
+        RecordsetPtr rows = server.FetchSQL(QStringLiteral("SELECT Ndx, Hours FROM DB_OSP_DAILY_BREAKDOWN WHERE Working_Day <> 0 "
+                                                           "AND Ndx > ? ORDER BY Ndx LIMIT %1")
+                                                .arg(kPage),
+                                            {after});
+        if (!rows) {
+            *why = QStringLiteral("cannot read the daily rows: ") + server.lastError();
             server.RollbackTrans();
             return -1;
         }
-        ++changed;
+        if (rows->EOF_())
+            break;
+        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext()) {
+            after = rows->value(QStringLiteral("Ndx"));
+            if (choices.below(1000) >= permille)
+                continue;
+            // A clerk records the hours really lost that day: an hour and a half less.
+            const double hours = std::max(0.5, rows->value(QStringLiteral("Hours")).toDouble() - 1.5);
+            if (server.ExecuteSQL(QStringLiteral("UPDATE DB_OSP_DAILY_BREAKDOWN SET Hours = ?, Hours_Overriden = 1 WHERE Ndx = ?"),
+                                  {Value(hours), after})
+                != QLatin1String("Success")) {
+                *why = QStringLiteral("cannot hand-set a daily row: ") + server.lastError();
+                server.RollbackTrans();
+                return -1;
+            }
+            ++changed;
+        }
     }
     if (!server.CommitTrans()) {
         *why = QStringLiteral("cannot commit: ") + server.lastError();
