@@ -4,6 +4,7 @@
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
 #include "plans/cls_plan_template.h"
+#include "support/backend_pair.h"
 #include "support/db_fixture.h"
 #include "support/test_host.h"
 
@@ -127,22 +128,12 @@ struct Site {
     }
 };
 
-using BackendPair = std::pair<Backend, Backend>;
-
 class TwoSessionsTest : public ::testing::TestWithParam<BackendPair> {
 protected:
     void SetUp() override
     {
         ensureCoreApplication();
-        for (auto [site, backend] : {std::pair{&first, GetParam().first}, std::pair{&second, GetParam().second}}) {
-            const QString whyNot = site->logOn(backend);
-            if (whyNot.isEmpty())
-                continue;
-            if (backend == Backend::PostgreSQL && qEnvironmentVariableIsEmpty("OSP_TEST_PG_HOST")
-                && qEnvironmentVariableIsEmpty("OSP_TEST_REQUIRE_PG"))
-                GTEST_SKIP() << whyNot.toStdString();
-            FAIL() << whyNot.toStdString();
-        }
+        logOnBoth(first, second, GetParam());
     }
 
     void TearDown() override
@@ -207,16 +198,10 @@ TEST_P(TwoSessionsTest, EachSessionKeepsItsOwnProcessingStateAndCaches)
     EXPECT_EQ(second.daysLost(), QStringList{QStringLiteral("2:4")});
 }
 
-std::string pairName(const ::testing::TestParamInfo<BackendPair>& info)
-{
-    auto name = [](Backend b) { return b == Backend::SQLite ? std::string("SQLite") : std::string("PostgreSQL"); };
-    return name(info.param.first) + "And" + name(info.param.second);
-}
-
 INSTANTIATE_TEST_SUITE_P(Backends, TwoSessionsTest,
                          ::testing::Values(BackendPair{Backend::SQLite, Backend::SQLite},
                                            BackendPair{Backend::PostgreSQL, Backend::SQLite}),
-                         pairName);
+                         backendPairName);
 
 } // namespace
 } // namespace osp::test

@@ -5,6 +5,7 @@
 #include "facade/osp_module.h"
 #include "host/session.h"
 #include "plans/cls_plan_template.h"
+#include "support/backend_pair.h"
 #include "support/db_fixture.h"
 #include "support/test_host.h"
 #include "ui/absence_entry/absence_entry_presenter.h"
@@ -102,21 +103,11 @@ struct Site {
     }
 };
 
-using BackendPair = std::pair<Backend, Backend>;
-
 class TwoModulesPresenterTest : public ::testing::TestWithParam<BackendPair> {
 protected:
     void SetUp() override
     {
-        for (auto [site, backend] : {std::pair{&first, GetParam().first}, std::pair{&second, GetParam().second}}) {
-            const QString whyNot = site->logOn(backend);
-            if (whyNot.isEmpty())
-                continue;
-            if (backend == Backend::PostgreSQL && qEnvironmentVariableIsEmpty("OSP_TEST_PG_HOST")
-                && qEnvironmentVariableIsEmpty("OSP_TEST_REQUIRE_PG"))
-                GTEST_SKIP() << whyNot.toStdString();
-            FAIL() << whyNot.toStdString();
-        }
+        logOnBoth(first, second, GetParam());
     }
 
     void TearDown() override
@@ -161,16 +152,10 @@ TEST_P(TwoModulesPresenterTest, TheFirstModulesScreenDeletesInItsOwnDatabaseAfte
     EXPECT_EQ(second.rowsIn(QStringLiteral("LOG_OSP_AUDIT")), 1);
 }
 
-std::string pairName(const ::testing::TestParamInfo<BackendPair>& info)
-{
-    auto name = [](Backend b) { return b == Backend::SQLite ? std::string("SQLite") : std::string("PostgreSQL"); };
-    return name(info.param.first) + "And" + name(info.param.second);
-}
-
 INSTANTIATE_TEST_SUITE_P(Backends, TwoModulesPresenterTest,
                          ::testing::Values(BackendPair{Backend::SQLite, Backend::SQLite},
                                            BackendPair{Backend::SQLite, Backend::PostgreSQL}),
-                         pairName);
+                         backendPairName);
 
 } // namespace
 } // namespace osp::test
