@@ -121,28 +121,26 @@ EntitlementBandsPtr defaultBands()
 
 // The bands of one plan, in service order; none when the statement failed or a
 // value is Null.
-EntitlementBandsPtr fetchBands(ClsServerExe& server, qint32 planId)
+// Ndx last keeps equal bands in the order they were saved on every server.
+const QString kBandsSql = QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ? "
+                                         "ORDER BY Length_Of_Service_Years, Length_Of_Service_Months, Ndx");
+
+// None when a band has an empty value.
+EntitlementBandsPtr bandsOf(Recordset& rs)
 {
-    // Ndx last keeps equal bands in the order they were saved on every server.
-    RecordsetPtr rs = server.FetchSQL(
-        QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ? "
-                       "ORDER BY Length_Of_Service_Years, Length_Of_Service_Months, Ndx"),
-        {Value(int(planId))});
-    if (!rs)
-        return nullptr;
     static const QStringList valueColumns = {
         QStringLiteral("Ndx"), QStringLiteral("Plan_Id"), QStringLiteral("Length_Of_Service_Years"),
         QStringLiteral("Length_Of_Service_Months"), QStringLiteral("Full_Pay_Entitlement"),
         QStringLiteral("ReducedPay1_Entitlement"), QStringLiteral("ReducedPay2_Entitlement")};
     auto bands = std::make_shared<clsEntitlementBands>();
-    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
         for (const QString& name : valueColumns)
-            if (rs->value(name).isNull())
+            if (rs.value(name).isNull())
                 return nullptr;
-        bands->Add(rs->value(valueColumns[0]).toLong(), rs->value(valueColumns[1]).toLong(),
-                   rs->value(valueColumns[2]).toLong(), rs->value(valueColumns[3]).toLong(),
-                   rs->value(valueColumns[4]).toDouble(), rs->value(valueColumns[5]).toDouble(),
-                   rs->value(valueColumns[6]).toDouble());
+        bands->Add(rs.value(valueColumns[0]).toLong(), rs.value(valueColumns[1]).toLong(),
+                   rs.value(valueColumns[2]).toLong(), rs.value(valueColumns[3]).toLong(),
+                   rs.value(valueColumns[4]).toDouble(), rs.value(valueColumns[5]).toDouble(),
+                   rs.value(valueColumns[6]).toDouble());
     }
     return bands;
 }
@@ -218,14 +216,17 @@ bool clsPlanTemplate::LoadPlanFromDB(qint32 lPlanId)
     try {
         if (!server_)
             return false;
-        RecordsetPtr rs;
-        if (!FetchRecordset(*server_, rs, QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"),
-                            {Value(int(lPlanId))}))
+        // The template and its bands together: one round trip on a server.
+        const QList<Value> id = {Value(int(lPlanId))};
+        const std::vector<RecordsetPtr> read =
+            server_->FetchSQLs({{QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"), id}, {kBandsSql, id}});
+        if (read.size() != 2 || read[0]->EOF_())
             return false;
+        read[0]->MoveFirst();
         Values values;
-        if (!readTemplateRow(*rs, &values))
+        if (!readTemplateRow(*read[0], &values))
             return false;
-        EntitlementBandsPtr bands = fetchBands(*server_, values.Plan_Id);
+        EntitlementBandsPtr bands = bandsOf(*read[1]);
         if (!bands)
             return false;
         applyLoaded(values, std::move(bands));

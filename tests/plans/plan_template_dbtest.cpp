@@ -287,6 +287,22 @@ TEST_P(PlanTemplateDbTest, WorkingDaysKeepsTheStoredNumberUntilChanged)
     EXPECT_EQ(templateRow(id)->value(QStringLiteral("Working_Days")).toDouble(), 4.0);
 }
 
+TEST_P(PlanTemplateDbTest, OnPostgreSqlATemplateAndItsBandsAreReadInOneRoundTrip)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite has no round trips to save";
+    clsPlanTemplate plan;
+    plan.setServer(&server());
+    const qint32 id = test::saveSickPlan(QStringLiteral("One trip"), &plan);
+    ASSERT_GT(id, 0);
+    clsPlanTemplate loaded;
+    loaded.setServer(&server());
+    const qint64 before = server().roundTripCount();
+    ASSERT_TRUE(loaded.LoadPlanFromDB(id));
+    EXPECT_EQ(server().roundTripCount() - before, 1);
+    EXPECT_EQ(loaded.Entitlement_Bands()->Count(), plan.Entitlement_Bands()->Count());
+}
+
 TEST_P(PlanTemplateDbTest, NullsReadByTheirRulesOrFailTheLoad)
 {
     clsPlanTemplate plan;
