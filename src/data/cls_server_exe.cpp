@@ -372,8 +372,9 @@ bool ClsServerExe::LockEmployee(qint32 masterId)
     if (d->dialect.isSQLite())
         return true;
     // Held until the transaction ends; taken again by the same session, it is granted at once.
-    return d->exec(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
-                   {QVariant(kEmployeeLockClass), QVariant(int(masterId))});
+    Impl::Rows held;
+    return d->runRows(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
+                      {QVariant(kEmployeeLockClass), QVariant(int(masterId))}, nullptr, &held);
 }
 const SqlDialect& ClsServerExe::dialect() const { return d->dialect; }
 QSqlDatabase ClsServerExe::database() const { return d->db; }
