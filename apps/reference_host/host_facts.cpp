@@ -8,13 +8,13 @@ namespace {
 QString F(const char* name) { return QString::fromLatin1(name); }
 
 // Rows newest first (Start_Date, then Ndx, descending), as the dated answers want them.
-RecordsetPtr historyRows(ClsServerExe& server, const QString& columns, const QString& table, qint32 masterId)
+ClsServerExe::Read historyRead(const QString& columns, const QString& table, qint32 masterId)
 {
     // Table and column names are fixed texts of this file; only values are bound.
-    return server.FetchSQL(QStringLiteral("SELECT Ndx, Start_Date, %1 FROM %2 WHERE Master_Id = ? "
-                                          "ORDER BY Start_Date DESC, Ndx DESC")
-                               .arg(columns, table),
-                           {Value(int(masterId))});
+    return {QStringLiteral("SELECT Ndx, Start_Date, %1 FROM %2 WHERE Master_Id = ? "
+                           "ORDER BY Start_Date DESC, Ndx DESC")
+                .arg(columns, table),
+            {Value(int(masterId))}};
 }
 
 QString isoLiteral(OADate date) { return QLatin1Char('\'') + formatIsoDate(date.dateOnly()) + QLatin1Char('\''); }
@@ -25,9 +25,18 @@ OADate dayOf(const Value& v) { return v.isEmptyOrNull() ? OADate() : v.toDate().
 
 std::shared_ptr<const EmployeeHistory> loadEmployeeHistory(ClsServerExe& server, qint32 masterId)
 {
-    RecordsetPtr e = server.FetchSQL(QStringLiteral("SELECT * FROM HOST_EMPLOYEE WHERE Master_Id = ?"), {Value(int(masterId))});
-    if (!e || e->EOF_())
+    // The employee and the three histories together: one round trip on a server. A
+    // history that cannot be read is no history: the answers would be wrong without it.
+    const std::vector<RecordsetPtr> read = server.FetchSQLs({
+        {QStringLiteral("SELECT * FROM HOST_EMPLOYEE WHERE Master_Id = ?"), {Value(int(masterId))}},
+        historyRead(F("End_Date, Public_Plan, Working_Pattern"), F("DB_CAREER"), masterId),
+        historyRead(F("Hourly_Rate"), F("HOST_HOURLY_RATE"), masterId),
+        historyRead(F("Basic_Hours, Days_Per_Week"), F("HOST_JOB"), masterId),
+    });
+    if (read.size() != 4 || read[0]->EOF_())
         return nullptr;
+    const RecordsetPtr& e = read[0];
+    e->MoveFirst();
     auto history = std::make_shared<EmployeeHistory>();
     history->masterId = masterId;
     history->surname = e->value(F("Surname")).toString();
@@ -42,17 +51,14 @@ std::shared_ptr<const EmployeeHistory> loadEmployeeHistory(ClsServerExe& server,
     history->workingPattern = e->value(F("WorkingPattern")).toString();
     history->publicHolidayPlan = e->value(F("PublicHolidayPlan")).toString();
 
-    if (RecordsetPtr rows = historyRows(server, F("End_Date, Public_Plan, Working_Pattern"), F("DB_CAREER"), masterId))
-        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
-            history->careers.push_back({dayOf(rows->value(F("Start_Date"))), dayOf(rows->value(F("End_Date"))),
-                                        rows->value(F("Public_Plan")), rows->value(F("Working_Pattern"))});
-    if (RecordsetPtr rows = historyRows(server, F("Hourly_Rate"), F("HOST_HOURLY_RATE"), masterId))
-        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
-            history->rates.push_back({dayOf(rows->value(F("Start_Date"))), rows->value(F("Hourly_Rate")).toCurrency()});
-    if (RecordsetPtr rows = historyRows(server, F("Basic_Hours, Days_Per_Week"), F("HOST_JOB"), masterId))
-        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
-            history->jobs.push_back({dayOf(rows->value(F("Start_Date"))), float(rows->value(F("Basic_Hours")).toDouble()),
-                                     float(rows->value(F("Days_Per_Week")).toDouble())});
+    for (Recordset& rows = *read[1]; !rows.EOF_(); rows.MoveNext())
+        history->careers.push_back({dayOf(rows.value(F("Start_Date"))), dayOf(rows.value(F("End_Date"))),
+                                    rows.value(F("Public_Plan")), rows.value(F("Working_Pattern"))});
+    for (Recordset& rows = *read[2]; !rows.EOF_(); rows.MoveNext())
+        history->rates.push_back({dayOf(rows.value(F("Start_Date"))), rows.value(F("Hourly_Rate")).toCurrency()});
+    for (Recordset& rows = *read[3]; !rows.EOF_(); rows.MoveNext())
+        history->jobs.push_back({dayOf(rows.value(F("Start_Date"))), float(rows.value(F("Basic_Hours")).toDouble()),
+                                 float(rows.value(F("Days_Per_Week")).toDouble())});
     return history;
 }
 

@@ -86,6 +86,17 @@ TEST_P(HostFacts, AnEmployeeTheHostDoesNotKnowIsReportedAndSkipped)
     EXPECT_EQ(module_->GetEmployeeWorkingPattern(D(2022, 1, 1), 99), QString());
 }
 
+TEST_P(HostFacts, AHistoryThatCannotBeReadGivesNoFactsRatherThanWrongOnes)
+{
+    addChangingEmployee();
+    // Without its careers the employee would seem to work the pattern of the employee row all along.
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DROP TABLE DB_CAREER")), QStringLiteral("Success"));
+    EXPECT_FALSE(module_->GetEmployeeData(D(2022, 3, 1), kChanging));
+    EXPECT_EQ(module_->GetEmployeeWorkingPattern(D(2022, 3, 1), kChanging), QString());
+    ASSERT_FALSE(host_->events().isEmpty());
+    EXPECT_EQ(host_->events().first().number, CouldNotObtainPERSONALInfo);
+}
+
 TEST_P(HostFacts, JobStatementReturnsTheJobsStartingInThePlanYear)
 {
     addChangingEmployee();
