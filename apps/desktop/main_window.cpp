@@ -5,6 +5,7 @@
 #include "employee_form_dialog.h"
 #include "employee_table.h"
 #include "lookup_list_dialog.h"
+#include "host/session.h"
 #include "ui/break_types/break_types_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
@@ -223,7 +224,7 @@ void MainWindow::chooseEmployee()
 // Connected after the reference host's own handlers, so these answers are the last word.
 void MainWindow::editBreakTypes()
 {
-    ui::BreakTypesWindow window(this);
+    ui::BreakTypesWindow window(this, &session_.module().engineSession().server());
     if (breakTypesAnswer)
         breakTypesAnswer(window);
     else

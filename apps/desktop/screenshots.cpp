@@ -361,7 +361,7 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         // The demo's office-hours pattern, with the date of its own sessions in
         // the day view, and the session settings of that date.
         const QDate sessions(2024, 6, 28);
-        ui::WorkingPatternsWindow patterns(&window);
+        ui::WorkingPatternsWindow patterns(&window, &session.module());
         patterns.choosePattern(QStringLiteral("Office hours"));
         patterns.tabs()->setCurrentIndex(0);
         patterns.calendar()->setSelectedDate(sessions);
