@@ -202,7 +202,7 @@ void MainWindow::showAbsencesOfChosen()
     if (id < 0)
         return;
     // Through the module, as a screen of the component asks for a grid.
-    session_.module().ShowReadOnlyGrid(employeeAbsences(id), QStringLiteral("Absences of %1").arg(employees_->currentName()));
+    session_.module().ShowReadOnlyGrid(employeeAbsences(session_.module(), id), QStringLiteral("Absences of %1").arg(employees_->currentName()));
 }
 
 void MainWindow::showFormOfChosen()
@@ -255,7 +255,7 @@ void MainWindow::connectHostScreens()
     connect(&module, &OSPModule::EditLookupValues, this, [this](std::shared_ptr<clsLookUpValues> values) {
         if (!values)
             return;
-        LookupListDialog dialog(values->LookUpTable(), this);
+        LookupListDialog dialog(session_.module().engineSession().server(), values->LookUpTable(), this);
         if (lookupListAnswer)
             lookupListAnswer(dialog);
         else

@@ -4,6 +4,7 @@
 
 #include "choose_employee_dialog.h"
 #include "desktop_session.h"
+#include "host/session.h"
 #include "employee_directory.h"
 #include "employee_form_dialog.h"
 #include "employee_table.h"
@@ -264,7 +265,7 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         delete window.lastGridWindow();
 
     {
-        LookupListDialog dialog(QStringLiteral("LKP_REASON_FOR_ABSENCE"), &window);
+        LookupListDialog dialog(session.module().engineSession().server(), QStringLiteral("LKP_REASON_FOR_ABSENCE"), &window);
         writer.saveOver(QStringLiteral("lookup_list"), &dialog);
     }
     {
