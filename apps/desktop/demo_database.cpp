@@ -1,5 +1,5 @@
 #include "demo_database.h"
-#include "facade/module_state.h"
+#include "host/session.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/osp_module.h"
@@ -170,7 +170,7 @@ bool writeUnits(const DatabaseTarget& target, QString* why)
         *why = QStringLiteral("could not open the demo database %1").arg(target.databaseName);
         return false;
     }
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &module.engineSession().server();
     const QString ok = QStringLiteral("Success");
     struct Unit {
         int id;

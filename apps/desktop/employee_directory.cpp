@@ -1,8 +1,8 @@
 #include "employee_directory.h"
-#include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/osp_module.h"
+#include "host/session.h"
 
 #include <QMap>
 
@@ -11,7 +11,7 @@ namespace osp::desktop {
 QList<EmployeeRow> loadEmployees(OSPModule& module, OADate at)
 {
     QList<EmployeeRow> rows;
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &module.engineSession().server();
     if (!server)
         return rows;
     RecordsetPtr people = server->FetchSQL(QStringLiteral(
@@ -51,9 +51,9 @@ QList<EmployeeRow> loadEmployees(OSPModule& module, OADate at)
     return rows;
 }
 
-RecordsetPtr employeeAbsences(qint32 masterId)
+RecordsetPtr employeeAbsences(OSPModule& module, qint32 masterId)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &module.engineSession().server();
     if (!server)
         return nullptr;
     RecordsetPtr rows = server->FetchSQL(

@@ -30,6 +30,6 @@ QList<EmployeeRow> loadEmployees(OSPModule& module, OADate at);
 // (working days lost, full pay, reduced pay 1 and 2, no pay), its cost and
 // whether it made the employee long-term sick: what "Absences" shows in a
 // read-only grid. None when they cannot be read.
-RecordsetPtr employeeAbsences(qint32 masterId);
+RecordsetPtr employeeAbsences(OSPModule& module, qint32 masterId);
 
 } // namespace osp::desktop

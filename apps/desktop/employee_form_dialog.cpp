@@ -1,5 +1,5 @@
 #include "employee_form_dialog.h"
-#include "facade/module_state.h"
+#include "host/session.h"
 
 #include "data/cls_server_exe.h"
 #include "facade/osp_module.h"
@@ -17,7 +17,7 @@ EmployeeFormDialog::EmployeeFormDialog(OSPModule& module, qint32 masterId, OADat
 {
     setObjectName(QStringLiteral("dlgEmployeeForm"));
     auto* form = new QFormLayout;
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &module.engineSession().server();
     RecordsetPtr row = server ? server->FetchSQL(
                                     QStringLiteral("SELECT e.Master_Id, e.Surname, e.Forenames, e.ServiceDate, "
                                                    "e.LeaveDate, e.DaysPerWeek, e.BasicHours, e.CurrencySymbol, "

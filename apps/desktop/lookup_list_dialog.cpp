@@ -1,5 +1,4 @@
 #include "lookup_list_dialog.h"
-#include "facade/module_state.h"
 
 #include "data/cls_server_exe.h"
 #include "util/prompt_service.h"
@@ -25,8 +24,8 @@ QString lookupListTitle(const QString& lookupTable)
     return words.join(QLatin1Char(' '));
 }
 
-LookupListDialog::LookupListDialog(const QString& lookupTable, QWidget* parent)
-    : QDialog(parent), table_(lookupTable)
+LookupListDialog::LookupListDialog(ClsServerExe& server, const QString& lookupTable, QWidget* parent)
+    : QDialog(parent), server_(server), table_(lookupTable)
 {
     setWindowTitle(QStringLiteral("Edit Lookup List - %1").arg(lookupListTitle(lookupTable)));
     setObjectName(QStringLiteral("dlgLookupList"));
@@ -77,7 +76,7 @@ LookupListDialog::LookupListDialog(const QString& lookupTable, QWidget* parent)
 
 void LookupListDialog::load()
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &server_;
     RecordsetPtr rows = server ? server->FetchSQL(QStringLiteral("SELECT Code, Description FROM HOST_LOOKUP "
                                                                  "WHERE Lookup_Table = ? ORDER BY Ndx"),
                                                   {Value(table_)})
@@ -96,7 +95,7 @@ void LookupListDialog::load()
 
 bool LookupListDialog::save()
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &server_;
     if (!server || !server->BeginTrans())
         return false;
     const QString ok = QStringLiteral("Success");

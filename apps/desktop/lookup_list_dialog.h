@@ -4,13 +4,18 @@
 
 class QTableWidget;
 
+namespace osp {
+class ClsServerExe;
+}
+
 namespace osp::desktop {
 
 // The host's editor of one lookup list (EditLookupValues): its codes and
 // descriptions, kept in the host's table HOST_LOOKUP.
 class LookupListDialog : public QDialog {
 public:
-    LookupListDialog(const QString& lookupTable, QWidget* parent = nullptr);
+    // Reads and writes the list in the given server's database (the module's).
+    LookupListDialog(ClsServerExe& server, const QString& lookupTable, QWidget* parent = nullptr);
 
     QString lookupTable() const { return table_; }
     QTableWidget* entries() const { return entries_; }
@@ -20,6 +25,7 @@ public:
 private:
     void load();
 
+    ClsServerExe& server_;
     QString table_;
     QTableWidget* entries_;
 };

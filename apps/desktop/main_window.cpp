@@ -5,6 +5,7 @@
 #include "employee_form_dialog.h"
 #include "employee_table.h"
 #include "lookup_list_dialog.h"
+#include "host/session.h"
 #include "ui/break_types/break_types_window.h"
 #include "ui/kit/read_only_grid_window.h"
 #include "ui/kit/screen_printer.h"
@@ -201,7 +202,7 @@ void MainWindow::showAbsencesOfChosen()
     if (id < 0)
         return;
     // Through the module, as a screen of the component asks for a grid.
-    session_.module().ShowReadOnlyGrid(employeeAbsences(id), QStringLiteral("Absences of %1").arg(employees_->currentName()));
+    session_.module().ShowReadOnlyGrid(employeeAbsences(session_.module(), id), QStringLiteral("Absences of %1").arg(employees_->currentName()));
 }
 
 void MainWindow::showFormOfChosen()
@@ -223,7 +224,7 @@ void MainWindow::chooseEmployee()
 // Connected after the reference host's own handlers, so these answers are the last word.
 void MainWindow::editBreakTypes()
 {
-    ui::BreakTypesWindow window(this);
+    ui::BreakTypesWindow window(this, &session_.module().engineSession().server());
     if (breakTypesAnswer)
         breakTypesAnswer(window);
     else
@@ -254,7 +255,7 @@ void MainWindow::connectHostScreens()
     connect(&module, &OSPModule::EditLookupValues, this, [this](std::shared_ptr<clsLookUpValues> values) {
         if (!values)
             return;
-        LookupListDialog dialog(values->LookUpTable(), this);
+        LookupListDialog dialog(session_.module().engineSession().server(), values->LookUpTable(), this);
         if (lookupListAnswer)
             lookupListAnswer(dialog);
         else

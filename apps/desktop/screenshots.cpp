@@ -4,6 +4,7 @@
 
 #include "choose_employee_dialog.h"
 #include "desktop_session.h"
+#include "host/session.h"
 #include "employee_directory.h"
 #include "employee_form_dialog.h"
 #include "employee_table.h"
@@ -264,7 +265,7 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         delete window.lastGridWindow();
 
     {
-        LookupListDialog dialog(QStringLiteral("LKP_REASON_FOR_ABSENCE"), &window);
+        LookupListDialog dialog(session.module().engineSession().server(), QStringLiteral("LKP_REASON_FOR_ABSENCE"), &window);
         writer.saveOver(QStringLiteral("lookup_list"), &dialog);
     }
     {
@@ -361,7 +362,7 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         // The demo's office-hours pattern, with the date of its own sessions in
         // the day view, and the session settings of that date.
         const QDate sessions(2024, 6, 28);
-        ui::WorkingPatternsWindow patterns(&window);
+        ui::WorkingPatternsWindow patterns(&window, &session.module());
         patterns.choosePattern(QStringLiteral("Office hours"));
         patterns.tabs()->setCurrentIndex(0);
         patterns.calendar()->setSelectedDate(sessions);

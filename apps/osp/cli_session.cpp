@@ -1,6 +1,7 @@
 #include "cli_session.h"
 
 #include "database_file_check.h"
+#include "host/session.h"
 #include "reference_host/host_schema.h"
 
 #include <QFileInfo>
@@ -48,6 +49,8 @@ bool openSession(const Args& args, Session* session, QString* why)
         return false;
     return session->open(target, args.has(QStringLiteral("today")) ? std::optional<OADate>(today) : std::nullopt, why);
 }
+
+ClsServerExe& Session::server() { return module_->engineSession().server(); }
 
 bool Session::open(const refhost::scenario::DatabaseTarget& target, std::optional<OADate> today, QString* why)
 {

@@ -30,6 +30,8 @@ public:
     // False with why when the log-on fails; --today moves the host's today.
     bool open(const refhost::scenario::DatabaseTarget& target, std::optional<OADate> today, QString* why);
     OSPModule& module() { return *module_; }
+    // The module's own data server: what a command reads besides the module's operations.
+    ClsServerExe& server();
     refhost::ReferenceHost& host() { return *host_; }
     // The first Error event raised since the last call, as one line (its text,
     // then its cause); "" when none.

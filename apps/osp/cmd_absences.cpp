@@ -1,6 +1,6 @@
 // osp absence add | list | remove, and osp breakdown: one employee's absences.
 #include "cli_args.h"
-#include "facade/module_state.h"
+#include "data/cls_server_exe.h"
 #include "cli_output.h"
 #include "cli_session.h"
 #include "commands.h"
@@ -62,10 +62,10 @@ int absenceList(const QStringList& words)
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
-    RecordsetPtr rs = DataServer()->FetchSQL(
+    RecordsetPtr rs = session.server().FetchSQL(
         QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), {Value(int(employee))});
     if (!rs)
-        return fail(QStringLiteral("could not read the absences: ") + DataServer()->lastError());
+        return fail(QStringLiteral("could not read the absences: ") + session.server().lastError());
     printRows(*rs, {QStringLiteral("Ndx"), QStringLiteral("Reason"), QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
                     QStringLiteral("Plan_Name"), QStringLiteral("Working_Days_Lost"), QStringLiteral("Full_Pay_Days_In_Period"),
                     QStringLiteral("ReducedPay1_Pay_Days_In_Period"), QStringLiteral("ReducedPay2_Pay_Days_In_Period"),
@@ -128,7 +128,7 @@ int cmdBreakdown(const QStringList& words)
     QJsonObject match{{QStringLiteral("Master_Id"), employee},
                       {QStringLiteral("Reason"), type},
                       {QStringLiteral("Start_Date"), formatIsoDate(from)}};
-    const qint32 id = refhost::scenario::matchedAbsenceId(*DataServer(), match, &why);
+    const qint32 id = refhost::scenario::matchedAbsenceId(session.server(), match, &why);
     if (id == 0)
         return fail(why);
     RecordsetPtr rows = session.module().GetDailyBreakdown(id);

@@ -1,6 +1,6 @@
 // osp assign, years, recalc, year-end, accrued: plans and plan years.
 #include "cli_args.h"
-#include "facade/module_state.h"
+#include "data/cls_server_exe.h"
 #include "cli_output.h"
 #include "cli_session.h"
 #include "commands.h"
@@ -102,12 +102,12 @@ int recalcWithWorkers(OSPModule& module, const QStringList& words, int workers, 
 }
 
 // Whether the reference host knows the employee.
-bool hostHasEmployee(qint32 masterId, QString* why)
+bool hostHasEmployee(ClsServerExe& db, qint32 masterId, QString* why)
 {
-    RecordsetPtr rows = DataServer()->FetchSQL(QStringLiteral("SELECT Master_Id FROM HOST_EMPLOYEE WHERE Master_Id = ?"),
+    RecordsetPtr rows = db.FetchSQL(QStringLiteral("SELECT Master_Id FROM HOST_EMPLOYEE WHERE Master_Id = ?"),
                                                {Value(int(masterId))});
     if (!rows) {
-        *why = QStringLiteral("could not read the employees: ") + DataServer()->lastError();
+        *why = QStringLiteral("could not read the employees: ") + db.lastError();
         return false;
     }
     if (rows->EOF_()) {
@@ -118,12 +118,12 @@ bool hostHasEmployee(qint32 masterId, QString* why)
 }
 
 // Whether any plan is of the absence type.
-bool absenceTypeExists(const QString& type, QString* why)
+bool absenceTypeExists(ClsServerExe& db, const QString& type, QString* why)
 {
-    RecordsetPtr rows = DataServer()->FetchSQL(QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Type = ?"),
+    RecordsetPtr rows = db.FetchSQL(QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Type = ?"),
                                                {Value(type)});
     if (!rows) {
-        *why = QStringLiteral("could not read the plans: ") + DataServer()->lastError();
+        *why = QStringLiteral("could not read the plans: ") + db.lastError();
         return false;
     }
     if (rows->EOF_()) {
@@ -149,7 +149,7 @@ int cmdAssign(const QStringList& words)
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
-    std::shared_ptr<clsPlanTemplate> plan = refhost::scenario::loadPlanByName(planName);
+    std::shared_ptr<clsPlanTemplate> plan = refhost::scenario::loadPlanByName(session.server(), planName);
     if (!plan)
         return fail(QStringLiteral("no plan named \"%1\"").arg(planName));
     ProgressBar bar;
@@ -180,14 +180,14 @@ int cmdYears(const QStringList& words)
     if (!openSession(args, &session, &why))
         return fail(why);
     RecordsetPtr rs = type.isEmpty()
-        ? DataServer()->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? "
+        ? session.server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? "
                                                 "ORDER BY Plan_Type, Start_Date, Ndx"),
                                  {Value(int(employee))})
-        : DataServer()->FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
+        : session.server().FetchSQL(QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
                                                 "ORDER BY Start_Date, Ndx"),
                                  {Value(int(employee)), Value(type)});
     if (!rs)
-        return fail(QStringLiteral("could not read the plan years: ") + DataServer()->lastError());
+        return fail(QStringLiteral("could not read the plan years: ") + session.server().lastError());
     printRows(*rs, {QStringLiteral("Plan_Type"), QStringLiteral("Start_Date"), QStringLiteral("End_Date"),
                     QStringLiteral("Full_Entitlement"), QStringLiteral("Reduced1_Entitlement"),
                     QStringLiteral("Reduced2_Entitlement"), QStringLiteral("Brought_Forward_Amount"),
@@ -247,7 +247,7 @@ int cmdRecalc(const QStringList& words)
         return fail(why);
     std::shared_ptr<clsPlanTemplate> plan;
     if (!planName.isEmpty()) {
-        plan = refhost::scenario::loadPlanByName(planName);
+        plan = refhost::scenario::loadPlanByName(session.server(), planName);
         if (!plan)
             return fail(QStringLiteral("no plan named \"%1\"").arg(planName));
     }
@@ -283,7 +283,8 @@ int cmdRecalc(const QStringList& words)
         else
             session.module().UpdatePlanCalcs(plan->Plan_Id(), shard);
     } else {
-        if (!hostHasEmployee(employee, &why) || (!type.isEmpty() && !absenceTypeExists(type, &why)))
+        if (!hostHasEmployee(session.server(), employee, &why)
+            || (!type.isEmpty() && !absenceTypeExists(session.server(), type, &why)))
             return fail(why);
         session.module().UpdateAbsenceRecords(employee, from, false, type);
     }
@@ -314,7 +315,7 @@ int cmdYearEnd(const QStringList& words)
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
-    std::shared_ptr<clsPlanTemplate> plan = refhost::scenario::loadPlanByName(planName);
+    std::shared_ptr<clsPlanTemplate> plan = refhost::scenario::loadPlanByName(session.server(), planName);
     if (!plan)
         return fail(QStringLiteral("no plan named \"%1\"").arg(planName));
     ProgressBar bar;
@@ -342,7 +343,7 @@ int cmdAccrued(const QStringList& words)
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
-    const ReadFailureWatch reads(DataServer());
+    const ReadFailureWatch reads(&session.server());
     RecordsetPtr rows = session.module().GetAccruedRst(date, type, employees);
     if (!rows)
         return fail(QStringLiteral("the accrued report could not be made"));

@@ -57,7 +57,7 @@ StepOutcome runGetAccruedRst(StepContext& context, const QJsonObject& step)
 StepOutcome runGetAccruedDate(StepContext& context, const QJsonObject& step)
 {
     const QString name = textArg(step, QStringLiteral("Plan_Name"));
-    std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(name);
+    std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(context.server, name);
     if (!plan)
         return noPlan(name);
     EmployeeDataPtr employee =
@@ -71,7 +71,7 @@ StepOutcome runGetAccruedDate(StepContext& context, const QJsonObject& step)
 StepOutcome runCommitYearEnd(StepContext& context, const QJsonObject& step)
 {
     const QString name = textArg(step, QStringLiteral("Plan_Name"));
-    std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(name);
+    std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(context.server, name);
     if (!plan)
         return noPlan(name);
     return {bulkJson(context.module.CommitYearEnd(plan)), QString()};
@@ -80,7 +80,7 @@ StepOutcome runCommitYearEnd(StepContext& context, const QJsonObject& step)
 StepOutcome runEndBroughtForwardPeriod(StepContext& context, const QJsonObject& step)
 {
     const QString name = textArg(step, QStringLiteral("Plan_Name"));
-    std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(name);
+    std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(context.server, name);
     if (!plan)
         return noPlan(name);
     return {bulkJson(context.module.EndBroughtForwardPeriod(plan, dateArg(step, QStringLiteral("cutOff")))), QString()};

@@ -18,7 +18,7 @@ StepOutcome runUpdatePlanCalcs(StepContext& context, const QJsonObject& step)
 {
     qint32 planId = intArg(step, QStringLiteral("PlanId"));
     if (step.contains(QStringLiteral("Plan_Name"))) {
-        std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(textArg(step, QStringLiteral("Plan_Name")));
+        std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(context.server, textArg(step, QStringLiteral("Plan_Name")));
         if (!plan)
             return {QJsonValue(), QStringLiteral("no plan named \"%1\"").arg(textArg(step, QStringLiteral("Plan_Name")))};
         planId = plan->Plan_Id();
@@ -30,7 +30,7 @@ StepOutcome runUpdatePlanCalcs(StepContext& context, const QJsonObject& step)
 StepOutcome runAssignPlan(StepContext& context, const QJsonObject& step)
 {
     const QString name = textArg(step, QStringLiteral("Plan_Name"));
-    std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(name);
+    std::shared_ptr<clsPlanTemplate> plan = loadPlanByName(context.server, name);
     if (!plan)
         return {QJsonValue(), QStringLiteral("no plan named \"%1\"").arg(name)};
     const CreateAbsencePlanReturn result = context.module.AssignPlan(intArg(step, QStringLiteral("lMasterId")), plan,

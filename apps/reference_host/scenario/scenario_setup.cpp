@@ -4,7 +4,6 @@
 #include "data/cls_server_exe.h"
 #include "data/schema_catalog.h"
 #include "data/transaction_guard.h"
-#include "facade/module_state.h"
 #include "plans/cls_plan_template.h"
 #include "reference_host/host_records.h"
 #include "reference_host/scenario/scenario_args.h"
@@ -280,10 +279,10 @@ bool writeScenarioWorld(ClsServerExe& server, const QJsonObject& scenario, QStri
     return ok;
 }
 
-std::shared_ptr<clsPlanTemplate> loadPlanByName(const QString& planName)
+std::shared_ptr<clsPlanTemplate> loadPlanByName(ClsServerExe& server, const QString& planName)
 {
     auto plan = std::make_shared<clsPlanTemplate>();
-    plan->setServer(DataServer());
+    plan->setServer(&server);
     return plan->LoadPlanFromDBName(planName) ? plan : nullptr;
 }
 

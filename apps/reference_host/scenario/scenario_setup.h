@@ -18,6 +18,6 @@ namespace osp::refhost::scenario {
 bool writeScenarioWorld(ClsServerExe& server, const QJsonObject& scenario, QString* why);
 
 // The stored plan template of that name with its bands; none when there is none.
-std::shared_ptr<clsPlanTemplate> loadPlanByName(const QString& planName);
+std::shared_ptr<clsPlanTemplate> loadPlanByName(ClsServerExe& server, const QString& planName);
 
 } // namespace osp::refhost::scenario

@@ -62,9 +62,11 @@ void AbsenceCalendarPresenter::setAbsenceIds(const std::vector<qint32>& ids)
             absenceIds_.push_back(id);
 }
 
+ClsServerExe* AbsenceCalendarPresenter::server() const { return &SessionOf(module_).server(); }
+
 RecordsetPtr AbsenceCalendarPresenter::fetchDays(OADate startDate) const
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = this->server();
     if (!server || absenceIds_.empty())
         return nullptr;
     QString sql = F("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ?");
@@ -139,7 +141,7 @@ void AbsenceCalendarPresenter::markDay(const Recordset& day)
 
 void AbsenceCalendarPresenter::markHolidays()
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = this->server();
     if (!server)
         return;
     // Holidays of each career's public holiday plan, inside the career only.
@@ -171,7 +173,7 @@ CalendarYearSetup AbsenceCalendarPresenter::setupCalendarYear(OADate absenceStar
         setup.selectDate = absenceStart.toQDate();
     int yearType = 0;
     int startMonth = 0;
-    if (ClsServerExe* server = DataServer()) {
+    if (ClsServerExe* server = this->server()) {
         RecordsetPtr plan = server->FetchSQL(
             F("SELECT Year_Type_Flag, Fixed_Year_Start_Month FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Name = ?"),
             {Value(planName)});

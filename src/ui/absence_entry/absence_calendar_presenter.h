@@ -10,6 +10,11 @@
 #include <QString>
 #include <vector>
 
+namespace osp {
+class ClsServerExe;
+class OSPModule;
+} // namespace osp
+
 namespace osp::ui {
 
 // How the calendar colours its days: by pay band or by absence type.
@@ -63,6 +68,8 @@ struct CalendarDayDetails {
 // holidays of the employee's careers, the months to show and a day's details.
 class AbsenceCalendarPresenter {
 public:
+    // The module whose database the calendar reads (none: the active session's).
+    void setModule(OSPModule* module) { module_ = module; }
     void setMasterId(qint32 masterId) { masterId_ = masterId; }
     qint32 masterId() const { return masterId_; }
     // The Ndx values of the listed absences in start-date order. Rows not yet
@@ -91,9 +98,11 @@ public:
     RecordsetPtr fetchDays(OADate startDate = OADate()) const;
 
 private:
+    ClsServerExe* server() const;
     void markDay(const Recordset& day);
     void markHolidays();
 
+    OSPModule* module_ = nullptr;
     qint32 masterId_ = 0;
     std::vector<qint32> absenceIds_;
     CalendarLegend legend_ = CalendarLegend::AbsenceType;

@@ -95,7 +95,8 @@ void attachAbsenceEntryTabs(AbsenceEntryWindow& window)
 {
     auto* calendar = new AbsenceCalendarTab;
     auto* plans = new PlanAssignmentsTab;
-    // The page reads and saves in the window's own session, not the last one logged on.
+    // The pages read and save in the window's own session, not the last one logged on.
+    calendar->presenter().setModule(&window.presenter().module());
     plans->presenter().setModule(&window.presenter().module());
     window.setCalendarTab(calendar);
     window.setPlanTab(plans);

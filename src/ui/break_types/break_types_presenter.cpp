@@ -63,7 +63,7 @@ BreakTypesPresenter::BreakTypesPresenter(ClsServerExe* server) : server_(server)
 
 ClsServerExe* BreakTypesPresenter::server() const
 {
-    return server_ ? server_ : DataServer();
+    return server_ ? server_ : &SessionOf(nullptr).server();
 }
 
 bool BreakTypesPresenter::load()

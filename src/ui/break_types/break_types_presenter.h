@@ -50,7 +50,8 @@ public:
     static const QString kSaveFailed;
     static const QString kDeleteFailed;
 
-    // Works on the module-wide data server when none is given.
+    // Works on the given server (the module's the list is shown for); none: the
+    // active session's, for a caller that has no module.
     explicit BreakTypesPresenter(ClsServerExe* server = nullptr);
 
     // Reads the list again, sorted by name; the first row becomes the selected

@@ -1,6 +1,5 @@
 #include "ui/person_working_pattern/day_picture.h"
 
-#include "facade/module_state.h"
 #include "calendar/hours_text.h"
 #include "calendar/shift_day_defaults.h"
 #include "calendar/shift_sessions.h"
@@ -33,14 +32,14 @@ QString hoursText(int minutes)
 
 } // namespace
 
-DayPicture buildDayPicture(qint32 masterId, qint32 patternId, const QDate& date)
+DayPicture buildDayPicture(ClsServerExe& server, qint32 masterId, qint32 patternId, const QDate& date)
 {
     DayPicture p;
     p.enabled = true;
     p.dateCaption = date.toString(QStringLiteral("dd MMM yyyy"));
     const OADate day = OADate::fromQDate(date);
 
-    clsShiftDayDefaults defaults(DataServer());
+    clsShiftDayDefaults defaults(&server);
     const bool hasDefaults = patternId > 0 && defaults.InitialiseDayDefaults(patternId) && defaults.Ndx() > 0;
     if (hasDefaults) {
         if (!defaults.DayStartTime().isEmpty())
@@ -62,14 +61,14 @@ DayPicture buildDayPicture(qint32 masterId, qint32 patternId, const QDate& date)
         }
     };
 
-    ShiftSessionsPtr sessions = override_sessions::load(masterId, patternId, day);
+    ShiftSessionsPtr sessions = override_sessions::load(server, masterId, patternId, day);
     QString label = QStringLiteral("Override Session ");
     TaskType sessionType = TaskType::OverrideTask;
     TaskType breakType = TaskType::OverrideBreak;
     if (!sessions || sessions->Count() == 0) {
-        sessions = std::make_shared<clsShiftSessions>(DataServer());
+        sessions = std::make_shared<clsShiftSessions>(&server);
         if (patternId <= 0 || !sessions->InitialiseSessions(day, patternId, SessionType::Session))
-            sessions = std::make_shared<clsShiftSessions>(DataServer());
+            sessions = std::make_shared<clsShiftSessions>(&server);
         label = QStringLiteral("Work Session ");
         sessionType = TaskType::SessionTask;
         breakType = TaskType::SessionBreak;

@@ -6,6 +6,10 @@
 #include <QString>
 #include <vector>
 
+namespace osp {
+class ClsServerExe;
+}
+
 namespace osp::ui {
 
 // What the day view shows for a date.
@@ -29,7 +33,7 @@ struct DayPicture {
 // The day view of a working date of the employee: his override sessions of the
 // date, else the pattern's sessions, else the pattern's day default (the window
 // and split from the day default; "00:00" to "24:00" without one). Work and
-// break totals use typed hours where they are ticked.
-DayPicture buildDayPicture(qint32 masterId, qint32 patternId, const QDate& date);
+// break totals use typed hours where they are ticked. Read through server.
+DayPicture buildDayPicture(ClsServerExe& server, qint32 masterId, qint32 patternId, const QDate& date);
 
 } // namespace osp::ui

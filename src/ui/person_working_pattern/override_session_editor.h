@@ -7,6 +7,10 @@
 
 class QWidget;
 
+namespace osp {
+class OSPModule;
+}
+
 namespace osp::ui {
 
 // What the employee work days screen asks the session settings window to do:
@@ -19,6 +23,7 @@ struct OverrideSessionRequest {
     OADate date;
     int editMode = 0;          // 0 add, 1 edit
     QString sessionStartTime;  // the clicked session's start ("HH:MM"), "" when none was clicked
+    OSPModule* module = nullptr; // the module the screen is shown for: whose database the editor writes
 };
 
 // The seam to the session settings window. The screen calls it and reloads the

@@ -1,5 +1,4 @@
 #include "ui/person_working_pattern/override_sessions.h"
-#include "facade/module_state.h"
 
 #include "calendar/working_calendar.h"
 #include "data/cls_server_exe.h"
@@ -36,17 +35,17 @@ struct IdSnapshot {
 
 } // namespace
 
-ShiftSessionsPtr load(qint32 masterId, qint32 patternId, OADate date)
+ShiftSessionsPtr load(ClsServerExe& server, qint32 masterId, qint32 patternId, OADate date)
 {
-    auto sessions = std::make_shared<clsShiftSessions>(DataServer());
+    auto sessions = std::make_shared<clsShiftSessions>(&server);
     if (!sessions->InitialiseSessions(date.dateOnly(), patternId, SessionType::OverrideSession, masterId))
         return nullptr;
     return sessions;
 }
 
-bool save(clsShiftSession& session)
+bool save(ClsServerExe& db, clsShiftSession& session)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &db;
     clsShiftSessions* parent = session.MyParent();
     if (!server || !parent || parent->MasterId() <= 0)
         return false;
@@ -87,9 +86,9 @@ bool save(clsShiftSession& session)
     return true;
 }
 
-bool remove(clsShiftSession& session, qint32 masterId)
+bool remove(ClsServerExe& db, clsShiftSession& session, qint32 masterId)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &db;
     if (!server || masterId <= 0 || session.Ndx() <= 0)
         return false;
     const OADate day = session.SessionDate().dateOnly();
@@ -111,9 +110,9 @@ bool remove(clsShiftSession& session, qint32 masterId)
     return committed;
 }
 
-std::optional<QSet<long>> datesWithSessions(qint32 masterId)
+std::optional<QSet<long>> datesWithSessions(ClsServerExe& db, qint32 masterId)
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &db;
     if (!server)
         return std::nullopt;
     RecordsetPtr rs = server->FetchSQL(QStringLiteral("SELECT DISTINCT Session_Date FROM REF_SHIFT_SESSIONS "

@@ -190,7 +190,7 @@ void PersonWorkDaysPresenter::loadEmployee(int listIndex)
     }
     readHolidays();
     loadOverrideRows();
-    if (auto dates = override_sessions::datesWithSessions(masterId_))
+    if (auto dates = override_sessions::datesWithSessions(SessionOf(&module_).server(), masterId_))
         storedSessionDates_ = *dates;
     colourCalendar();
     calendarVisible_ = true;
@@ -437,7 +437,7 @@ DayPicture PersonWorkDaysPresenter::dayPicture(const QDate& date)
         p.disabledCaption = kNonWorkingDay;
         return p;
     }
-    return buildDayPicture(masterId_, patternIdOf(date), date);
+    return buildDayPicture(SessionOf(&module_).server(), masterId_, patternIdOf(date), date);
 }
 
 OverrideSessionRequest PersonWorkDaysPresenter::sessionRequest(const QDate& date, int editMode, const QString& startTime)
@@ -451,6 +451,7 @@ OverrideSessionRequest PersonWorkDaysPresenter::sessionRequest(const QDate& date
     request.date = OADate::fromQDate(date);
     request.editMode = editMode;
     request.sessionStartTime = startTime;
+    request.module = &module_;
     return request;
 }
 

@@ -20,7 +20,7 @@ bool ok(const QString& result) { return result == QLatin1String("Success"); }
 // Save: override days, session deletions and session copies in one transaction.
 bool PersonWorkDaysPresenter::save()
 {
-    ClsServerExe* server = DataServer();
+    ClsServerExe* server = &SessionOf(&module_).server();
     if (!server || masterId_ <= 0)
         return false;
     info_ = kSaving;
@@ -36,7 +36,7 @@ bool PersonWorkDaysPresenter::save()
             if (it.value() < 0)
                 continue;
             const QDate source = OADate(double(it.value())).toQDate();
-            ShiftSessionsPtr from = override_sessions::load(masterId_, patternIdOf(source), OADate::fromQDate(source));
+            ShiftSessionsPtr from = override_sessions::load(*server, masterId_, patternIdOf(source), OADate::fromQDate(source));
             written = from != nullptr;
             copies.emplace_back(it.key(), from);
         }
@@ -84,7 +84,7 @@ bool PersonWorkDaysPresenter::save()
         for (long day : cleared) {
             if (!written || !storedSessionDates_.contains(day))
                 continue;
-            ShiftSessionsPtr held = override_sessions::load(masterId_, 0, OADate(double(day)));
+            ShiftSessionsPtr held = override_sessions::load(*server, masterId_, 0, OADate(double(day)));
             written = held != nullptr;
             if (held)
                 for (const ShiftSessionPtr& session : *held)
@@ -96,7 +96,7 @@ bool PersonWorkDaysPresenter::save()
             if (!written)
                 break;
             const QDate targetDate = OADate(double(target)).toQDate();
-            auto copy = std::make_shared<clsShiftSessions>(DataServer());
+            auto copy = std::make_shared<clsShiftSessions>(server);
             copy->setMasterId(masterId_);
             copy->setShiftSessionType(SessionType::OverrideSession);
             copy->setShiftPlanId(patternIdOf(targetDate));

@@ -82,8 +82,9 @@ private:
     ProgressPanel* panel_;
 };
 
-PlanSetupWindow::PlanSetupWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+PlanSetupWindow::PlanSetupWindow(QWidget* parent, OSPModule* module) : QWidget(parent, Qt::Window)
 {
+    presenter_.setModule(module);
     setObjectName(QStringLiteral("frmOSPPlanSetup"));
     setWindowTitle(kWindowTitle);
     guard_ = new ProcessingGuard(this);

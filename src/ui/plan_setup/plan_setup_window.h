@@ -33,7 +33,8 @@ class PanelProgress;
 class PlanSetupWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PlanSetupWindow(QWidget* parent = nullptr);
+    // Shown for module: the plans are read from its database from the start.
+    explicit PlanSetupWindow(QWidget* parent = nullptr, OSPModule* module = nullptr);
     ~PlanSetupWindow() override;
 
     // A fresh plan list, the first plan shown, the window brought forward.

@@ -53,7 +53,7 @@ struct StoredDay {
 
 PublicHolidaysPresenter::PublicHolidaysPresenter(ClsServerExe* server) : server_(server) {}
 
-ClsServerExe* PublicHolidaysPresenter::server() const { return server_ ? server_ : DataServer(); }
+ClsServerExe* PublicHolidaysPresenter::server() const { return server_ ? server_ : &SessionOf(nullptr).server(); }
 
 QString PublicHolidaysPresenter::styleOfType(const QString& type)
 {

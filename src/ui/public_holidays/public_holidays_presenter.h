@@ -46,7 +46,8 @@ public:
     // Asks for a plan name with a title and a prompt; nothing when cancelled.
     using NameAsker = std::function<std::optional<QString>(const QString& title, const QString& prompt)>;
 
-    // Works on the module-wide data server when none is given.
+    // Works on the given server (the module's the screen is shown for); none:
+    // the active session's, for a caller that has no module.
     explicit PublicHolidaysPresenter(ClsServerExe* server = nullptr);
     void setNameAsker(NameAsker asker) { askName_ = std::move(asker); }
 

@@ -1,6 +1,5 @@
 #include "ui/public_holidays/public_holidays_window.h"
 
-#include "facade/module_state.h"
 #include "facade/osp_module.h"
 #include "ui/kit/busy_cursor.h"
 #include "ui/kit/input_box.h"
@@ -32,9 +31,8 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
     return b;
 }
 
-int thisYear()
+int thisYear(OSPModule* module)
 {
-    OSPModule* module = CurrentModule();
     const PointInTimePtr point = module ? module->GetPointInTime() : nullptr;
     return (point ? point->PointDate() : OADate::today()).year();
 }
@@ -77,7 +75,17 @@ void HolidayLegendEntry::mousePressEvent(QMouseEvent* event)
     QFrame::mousePressEvent(event);
 }
 
+PublicHolidaysWindow::PublicHolidaysWindow(OSPModule& module, QWidget* parent)
+    : PublicHolidaysWindow(parent, &module.engineSession().server(), &module)
+{
+}
+
 PublicHolidaysWindow::PublicHolidaysWindow(QWidget* parent, ClsServerExe* server)
+    : PublicHolidaysWindow(parent, server, nullptr)
+{
+}
+
+PublicHolidaysWindow::PublicHolidaysWindow(QWidget* parent, ClsServerExe* server, OSPModule* module)
     : QWidget(parent, Qt::Window), presenter_(server)
 {
     setObjectName(QStringLiteral("frmBankHolidayDef"));
@@ -97,7 +105,7 @@ PublicHolidaysWindow::PublicHolidaysWindow(QWidget* parent, ClsServerExe* server
     calendar_->setCaption(PublicHolidaysPresenter::kCalendarCaption);
     calendar_->defineStyle(PublicHolidaysPresenter::kCompanyStyle, {kCompanyColour, QColor(Qt::white), false, {}});
     calendar_->defineStyle(PublicHolidaysPresenter::kPublicStyle, {kPublicColour, QColor(Qt::white), false, {}});
-    calendar_->setYear(thisYear());
+    calendar_->setYear(thisYear(module));
 
     auto* legend = new QGroupBox(QStringLiteral("Legend"), this);
     legend->setObjectName(QStringLiteral("fraLegend"));

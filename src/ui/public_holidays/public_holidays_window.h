@@ -10,6 +10,10 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace osp {
+class OSPModule;
+}
+
 namespace osp::ui {
 
 class YearCalendar;
@@ -39,12 +43,17 @@ private:
 class PublicHolidaysWindow : public QWidget {
     Q_OBJECT
 public:
+    // On the module's database, opening on the year of its point in time.
+    explicit PublicHolidaysWindow(OSPModule& module, QWidget* parent = nullptr);
+    // On the given server (none: the active session's), opening on this year.
     explicit PublicHolidaysWindow(QWidget* parent = nullptr, ClsServerExe* server = nullptr);
 
     PublicHolidaysPresenter& presenter() { return presenter_; }
     YearCalendar* calendar() const { return calendar_; }
 
 private:
+    PublicHolidaysWindow(QWidget* parent, ClsServerExe* server, OSPModule* module);
+
     void refresh();
     void showDays();
     void choosePlan(int index);

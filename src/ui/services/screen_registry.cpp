@@ -118,23 +118,19 @@ void registerBuiltInScreens()
                     },
                     {}});
     registerScreen(ScreenKind::YearEnd, {[](const ScreenRequest& r) {
-                       auto* window = new YearEndWindow(r.frame);
-                       window->presenter().setModule(r.module);
-                       return window;
+                       return new YearEndWindow(r.frame, r.module);
                    },
                    {}});
     registerScreen(ScreenKind::PublicHolidaySetup,
-                   {[](const ScreenRequest& r) { return new PublicHolidaysWindow(r.frame); }, {}});
+                   {[](const ScreenRequest& r) { return new PublicHolidaysWindow(*r.module, r.frame); }, {}});
     registerScreen(ScreenKind::PlanSetup,
                    {[](const ScreenRequest& r) -> QWidget* {
-                        auto* window = new PlanSetupWindow(r.frame);
-                        window->presenter().setModule(r.module);
-                        return window;
+                        return new PlanSetupWindow(r.frame, r.module);
                     },
                     [](QWidget* w, const ScreenRequest&) { static_cast<PlanSetupWindow*>(w)->ShowMe(); }});
     registerAbsenceSummaryScreen();
     registerScreen(ScreenKind::WorkingPatternSetup,
-                   {[](const ScreenRequest& r) -> QWidget* { return new WorkingPatternsWindow(r.frame); }, {}});
+                   {[](const ScreenRequest& r) -> QWidget* { return new WorkingPatternsWindow(r.frame, r.module); }, {}});
 }
 
 } // namespace osp::ui

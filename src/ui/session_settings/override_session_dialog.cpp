@@ -11,6 +11,7 @@ void SessionSettingsOverrideEditor::editOverrideSessions(const OverrideSessionRe
     // Editing without a clicked session opens on the date's last one.
     if (request.editMode == 1 && request.sessionStartTime.isEmpty())
         settings.mode = 1;
+    settings.module = request.module;
     SessionSettingsWindow dialog(settings, parent);
     dialog.exec();
 }

@@ -143,10 +143,12 @@ bool SessionSettingsPresenter::reload()
     return read;
 }
 
+ClsServerExe* SessionSettingsPresenter::server() const { return &SessionOf(request_.module).server(); }
+
 bool SessionSettingsPresenter::loadBreakTypes()
 {
     breakTypes_.clear();
-    ClsServerExe* db = DataServer();
+    ClsServerExe* db = server();
     if (!db)
         return false;
     RecordsetPtr rs = db->FetchSQL(QStringLiteral(
@@ -174,7 +176,7 @@ SessionBreakEntry SessionSettingsPresenter::breakOfType(const QString& breakType
 
 bool SessionSettingsPresenter::loadDayDefault()
 {
-    defaults_ = std::make_unique<clsShiftDayDefaults>(DataServer());
+    defaults_ = std::make_unique<clsShiftDayDefaults>(server());
     const bool read = defaults_->InitialiseDayDefaults(request_.planId);
     defaults_->setShiftPlanId(request_.planId);
     SessionPageEntry e;
@@ -203,7 +205,7 @@ bool SessionSettingsPresenter::loadDayDefault()
 
 bool SessionSettingsPresenter::loadSessions()
 {
-    sessions_ = std::make_unique<clsShiftSessions>(DataServer());
+    sessions_ = std::make_unique<clsShiftSessions>(server());
     const bool read = sessions_->InitialiseSessions(request_.dayDate, request_.planId, request_.shiftSessionType,
                                                     isOverride() ? request_.masterId : 0);
     SessionPageEntry e;
@@ -437,7 +439,7 @@ bool SessionSettingsPresenter::saveDayDefault(const SessionPageEntry& entry)
 
 bool SessionSettingsPresenter::storeSplit(const QString& split)
 {
-    ClsServerExe* db = DataServer();
+    ClsServerExe* db = server();
     if (!db)
         return false;
     const Value day(OADate(double(request_.dayDate.day())));
@@ -463,7 +465,7 @@ bool SessionSettingsPresenter::storeSplit(const QString& split)
 
 bool SessionSettingsPresenter::saveSession(const SessionPageEntry& entry)
 {
-    ClsServerExe* db = DataServer();
+    ClsServerExe* db = server();
     if (!sessions_ || !db)
         return false;
     ShiftSessionPtr session;

@@ -9,6 +9,11 @@
 #include <memory>
 #include <vector>
 
+namespace osp {
+class ClsServerExe;
+class OSPModule;
+} // namespace osp
+
 namespace osp::ui {
 
 // Whether the dialog edits the sessions of a date or a pattern's day default.
@@ -28,6 +33,7 @@ struct SessionSettingsRequest {
     SessionType shiftSessionType = SessionType::Session;
     qint16 mode = 0;                                  // 0: add a new session, 1: edit one
     QString sessionTime;                              // "HH:MM": the session to show first when editing
+    OSPModule* module = nullptr;                      // whose database the dialog reads and writes (none: the active session's)
 
     // The pattern's day default.
     static SessionSettingsRequest dayDefault(qint32 planId);
@@ -94,6 +100,8 @@ public:
     explicit SessionSettingsPresenter(const SessionSettingsRequest& request);
 
     const SessionSettingsRequest& request() const { return request_; }
+    // The server of the request's module, where every read and write goes.
+    ClsServerExe* server() const;
     bool isDayDefaultMode() const { return request_.formMode == FormMode::EditExisting; }
     bool isOverride() const { return request_.shiftSessionType == SessionType::OverrideSession; }
 

@@ -464,7 +464,7 @@ void SessionSettingsWindow::deletePage()
 
 void SessionSettingsWindow::editBreakTypes()
 {
-    BreakTypesWindow types(this);
+    BreakTypesWindow types(this, presenter_.server());
     types.exec();
     const SessionPageEntry keep = currentEntry();
     presenter_.loadBreakTypes();

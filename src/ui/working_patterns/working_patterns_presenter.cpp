@@ -66,13 +66,6 @@ QList<Value> dayRange(long day) { return {dayValue(day), dayValue(day + 1)}; }
 OADate firstDate() { return OADate::fromQDate(QDate(1900, 1, 1)); }
 OADate lastDate() { return OADate::fromQDate(QDate(2500, 12, 31)); }
 
-ClsServerExe* db() { return DataServer(); }
-
-bool execute(const QString& sql, const QList<Value>& params)
-{
-    return db() && db()->ExecuteSQL(sql, params) == kOk;
-}
-
 void inform(const QString& text, const QString& title)
 {
     promptService().MsgBox(text, vbOKOnly + vbInformation, title);
@@ -80,7 +73,16 @@ void inform(const QString& text, const QString& title)
 
 } // namespace
 
-WorkingPatternsPresenter::WorkingPatternsPresenter() = default;
+WorkingPatternsPresenter::WorkingPatternsPresenter(OSPModule* module) : module_(module) {}
+
+Session& WorkingPatternsPresenter::session() const { return SessionOf(module_); }
+
+ClsServerExe* WorkingPatternsPresenter::db() const { return &session().server(); }
+
+bool WorkingPatternsPresenter::execute(const QString& sql, const QList<Value>& params) const
+{
+    return db()->ExecuteSQL(sql, params) == kOk;
+}
 
 bool WorkingPatternsPresenter::showHiddenPlans() { return showHidden; }
 
@@ -163,13 +165,12 @@ bool WorkingPatternsPresenter::loadPattern(const QString& name)
     storedSessions_.clear();
     draftSessions_.clear();
     draftDefaults_.reset();
-    defaults_ = std::make_unique<clsShiftDayDefaults>(DataServer());
+    defaults_ = std::make_unique<clsShiftDayDefaults>(db());
     loadHolidays();
-    if (Session* session = ActiveSession())
-        DropWorkingPatternIdCache(*session);
+    DropWorkingPatternIdCache(session());
     if (name.isEmpty())
         return true;
-    id_ = ActiveSession() ? GetWorkingPatternId(*ActiveSession(), name) : 0;
+    id_ = GetWorkingPatternId(session(), name);
     ClsServerExe* server = db();
     if (!server)
         return false;
@@ -393,7 +394,7 @@ void WorkingPatternsPresenter::reloadSessionsAndDefaults()
 
 DayViewContent WorkingPatternsPresenter::dayContent(OADate date) const
 {
-    clsShiftSessions sessions(DataServer());
+    clsShiftSessions sessions(db());
     if (id_ > 0)
         sessions.InitialiseSessions(date, id_, SessionType::Session);
     static const clsShiftDayDefaults none;
@@ -488,7 +489,7 @@ WorkingPatternsPresenter::NameAnswer WorkingPatternsPresenter::acceptName(const 
         draftSessions_ = sessions;
         if (defaultsRow && defaultsRow->Ndx != 0)
             draftDefaults_ = *defaultsRow;
-        defaults_ = std::make_unique<clsShiftDayDefaults>(DataServer());
+        defaults_ = std::make_unique<clsShiftDayDefaults>(db());
     } else {
         loadPattern(QString());
         name_ = name;
@@ -604,7 +605,7 @@ bool WorkingPatternsPresenter::writeDraft(qint32* savedId)
 
     if (draftDefaults_) {
         const ShiftDefaultsRow& row = *draftDefaults_;
-        clsShiftDayDefaults d(DataServer());
+        clsShiftDayDefaults d(db());
         d.setShiftPlanId(id);
         d.setShiftPlanName(name_);
         d.setAMPMSplit(row.amPmSplit);
@@ -638,8 +639,7 @@ bool WorkingPatternsPresenter::save()
     // The engine must see the change at once, and a refused save must not
     // leave a stale calendar behind either.
     invalidateWorkingCalendar();
-    if (Session* session = ActiveSession())
-        DropWorkingPatternIdCache(*session);
+    DropWorkingPatternIdCache(session());
     if (!written) {
         inform(kSaveFailed, QString());
         return false;
@@ -667,9 +667,8 @@ bool WorkingPatternsPresenter::deletePattern()
 {
     if (pending_ || name_.isEmpty())
         return false;
-    OSPModule* module = CurrentModule();
     // A host that does not answer counts as using it.
-    if (!module || module->IsWorkingPatternInUse(name_)) {
+    if (!module_ || module_->IsWorkingPatternInUse(name_)) {
         promptService().MsgBox(kInUse, vbOKOnly + vbExclamation, QString());
         return false;
     }
@@ -699,8 +698,7 @@ bool WorkingPatternsPresenter::deletePattern()
                   transaction.commit();
     }
     invalidateWorkingCalendar();
-    if (Session* session = ActiveSession())
-        DropWorkingPatternIdCache(*session);
+    DropWorkingPatternIdCache(session());
     if (!deleted) {
         inform(kSaveFailed, QString());
         return false;
@@ -760,7 +758,7 @@ WorkingPatternsPresenter::reports(bool patternDays, bool publicHolidays, bool cu
     return out;
 }
 
-bool WorkingPatternsPresenter::hasTimeSystemLink()
+bool WorkingPatternsPresenter::hasTimeSystemLink() const
 {
     ClsServerExe* server = db();
     if (!server)

@@ -16,6 +16,12 @@
 #include <optional>
 #include <vector>
 
+namespace osp {
+class ClsServerExe;
+class OSPModule;
+class Session;
+} // namespace osp
+
 namespace osp::ui {
 
 // The rules of the working pattern definition screen, without widgets.
@@ -73,7 +79,10 @@ public:
     static const QString kSelectPattern;
     static const QString kSaveFailed;
 
-    WorkingPatternsPresenter();
+    // Reads and writes the database of the module the screen is shown for (none:
+    // the active session's; a pattern then counts as in use, no host answering).
+    explicit WorkingPatternsPresenter(OSPModule* module = nullptr);
+    OSPModule* module() const { return module_; }
 
     // Fills the lists and loads the default pattern. False when the patterns could not be read.
     bool open();
@@ -150,9 +159,12 @@ public:
                                     bool defaultSettings) const;
 
     // True when the database is linked to the separate time system (its view exists).
-    static bool hasTimeSystemLink();
+    bool hasTimeSystemLink() const;
 
 private:
+    Session& session() const;
+    ClsServerExe* db() const;
+    bool execute(const QString& sql, const QList<Value>& params) const;
     bool fillLists(const QString& keep);
     bool loadPattern(const QString& name);
     void loadHolidays();
@@ -160,8 +172,9 @@ private:
     void setWorking(long day, bool working);
     std::vector<ShiftSessionRow> sessionsOf(long day) const;
     bool writeDraft(qint32* savedId);
-    static bool writeSessions(qint32 patternId, long day, const std::vector<ShiftSessionRow>& rows);
+    bool writeSessions(qint32 patternId, long day, const std::vector<ShiftSessionRow>& rows);
 
+    OSPModule* module_ = nullptr;
     QStringList patternNames_;
     QStringList holidayPlans_;
     QString holidayPlan_;

@@ -82,9 +82,9 @@ public:
 };
 
 // Today as the host tells it; the kit's today without a host.
-QDate screenToday()
+QDate screenToday(OSPModule* module)
 {
-    if (OSPModule* module = CurrentModule())
+    if (module)
         if (const PointInTimePtr now = module->GetPointInTime(); now && !now->PointDate().isZero())
             return now->PointDate().toQDate();
     return kitToday().toQDate();
@@ -92,7 +92,8 @@ QDate screenToday()
 
 } // namespace
 
-WorkingPatternsWindow::WorkingPatternsWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+WorkingPatternsWindow::WorkingPatternsWindow(QWidget* parent, OSPModule* module)
+    : QWidget(parent, Qt::Window), presenter_(module)
 {
     setObjectName(QStringLiteral("frmWorkingPatternSetup"));
     setWindowTitle(WorkingPatternsPresenter::kCaption);
@@ -303,7 +304,7 @@ void WorkingPatternsWindow::reopen()
     presenter_.open();
     tabs_->setCurrentIndex(presenter_.hasDayDefaults() ? DayViewPane : OptionsPane);
     syncAll();
-    const QDate today = screenToday();
+    const QDate today = screenToday(presenter_.module());
     calendar_->setSelectedDate(today);
     if (tabs_->currentIndex() == DayViewPane)
         showDate(today);
@@ -433,6 +434,7 @@ void WorkingPatternsWindow::openSessions(const QString& sessionTime, bool edit)
     SessionSettingsRequest request =
         SessionSettingsRequest::patternSession(presenter_.patternId(), OADate::fromQDate(date), sessionTime);
     request.mode = edit ? 1 : 0; // editing without a start time shows the last session
+    request.module = presenter_.module();
     SessionSettingsWindow dialog(request, this);
     runSessionSettings(dialog);
     presenter_.reloadSessionsAndDefaults();
@@ -493,7 +495,9 @@ void WorkingPatternsWindow::configureDefaults()
                                QStringLiteral("Working pattern"));
         return;
     }
-    SessionSettingsWindow dialog(SessionSettingsRequest::dayDefault(presenter_.patternId()), this);
+    SessionSettingsRequest request = SessionSettingsRequest::dayDefault(presenter_.patternId());
+    request.module = presenter_.module();
+    SessionSettingsWindow dialog(request, this);
     runSessionSettings(dialog);
     presenter_.reloadSessionsAndDefaults();
     syncAll();
@@ -523,7 +527,7 @@ void WorkingPatternsWindow::deletePattern()
 
 void WorkingPatternsWindow::runReports()
 {
-    OSPModule* module = CurrentModule();
+    OSPModule* module = presenter_.module();
     for (const WorkingPatternsPresenter::GridReport& r :
          presenter_.reports(reportDays_->isChecked(), reportHolidays_->isChecked(), reportSessions_->isChecked(),
                             reportDefaults_->isChecked()))
@@ -540,7 +544,7 @@ void WorkingPatternsWindow::tabChanged(int index)
     }
     QDate date = calendar_->selectedDate();
     if (!date.isValid())
-        date = QDate(calendar_->year(), screenToday().month(), screenToday().day());
+        date = QDate(calendar_->year(), screenToday(presenter_.module()).month(), screenToday(presenter_.module()).day());
     showDate(date);
 }
 

@@ -28,7 +28,8 @@ class YearCalendar;
 class WorkingPatternsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit WorkingPatternsWindow(QWidget* parent = nullptr);
+    // Shown for module: reads and writes its database, its grids go to its host.
+    explicit WorkingPatternsWindow(QWidget* parent = nullptr, OSPModule* module = nullptr);
 
     WorkingPatternsPresenter& presenter() { return presenter_; }
     YearCalendar* calendar() const { return calendar_; }

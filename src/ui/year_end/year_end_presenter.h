@@ -33,6 +33,7 @@ public:
     // The module whose session the screen reads and runs in (none: the last
     // logged on, as a screen opened without one).
     void setModule(OSPModule* module) { module_ = module; }
+    OSPModule* module() const { return module_; }
     Session& session() const;
     static const QString kCaption;
     static const QString kNoPlanChosen;

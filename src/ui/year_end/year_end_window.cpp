@@ -34,17 +34,17 @@ QLabel* explanation(const char* name, const QString& text, QWidget* parent)
     return label;
 }
 
-OADate today()
+OADate today(OSPModule* module)
 {
-    OSPModule* module = CurrentModule();
     const PointInTimePtr point = module ? module->GetPointInTime() : nullptr;
     return point ? point->PointDate().dateOnly() : OADate::today();
 }
 
 } // namespace
 
-YearEndWindow::YearEndWindow(QWidget* parent) : QDialog(parent)
+YearEndWindow::YearEndWindow(QWidget* parent, OSPModule* module) : QDialog(parent)
 {
+    presenter_.setModule(module);
     setObjectName(QStringLiteral("frmYearEnd"));
     setWindowTitle(YearEndPresenter::kCaption);
     setModal(true);
@@ -143,7 +143,7 @@ YearEndWindow::YearEndWindow(QWidget* parent) : QDialog(parent)
     for (const YearEndPlanItem& item : presenter_.plans())
         planName_->addItem(item.text, item.planId);
     planName_->setCurrentIndex(-1);
-    unusedStartDate_->setDate(today());
+    unusedStartDate_->setDate(today(presenter_.module()));
     showPlan();
     resize(sizeHint().expandedTo(QSize(560, 300)));
 }

@@ -23,7 +23,8 @@ class ProgressPanel;
 class YearEndWindow : public QDialog, private ProgressSink {
     Q_OBJECT
 public:
-    explicit YearEndWindow(QWidget* parent = nullptr);
+    // Shown for module: the plans are read from its database from the start.
+    explicit YearEndWindow(QWidget* parent = nullptr, OSPModule* module = nullptr);
 
     YearEndPresenter& presenter() { return presenter_; }
 

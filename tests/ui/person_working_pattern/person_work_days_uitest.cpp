@@ -4,6 +4,7 @@
 #include "calendar/working_pattern_id.h"
 #include "engine/absence_processing.h"
 #include "engine/engine_fixture.h"
+#include "facade/module_state.h"
 #include "ui/kit/day_view.h"
 #include "ui/kit/year_calendar.h"
 #include "ui/person_working_pattern/common_dialog.h"
@@ -39,7 +40,9 @@ public:
         requests.push_back(request);
         if (addStart.isEmpty())
             return;
-        ShiftSessionsPtr sessions = override_sessions::load(request.masterId, request.patternId, request.date);
+        // The screen names its module: the editor writes to that module's database.
+        ClsServerExe& db = SessionOf(request.module).server();
+        ShiftSessionsPtr sessions = override_sessions::load(db, request.masterId, request.patternId, request.date);
         ASSERT_TRUE(sessions);
         auto session = std::make_shared<clsShiftSession>();
         session->setSessionDate(request.date);
@@ -48,7 +51,7 @@ public:
         if (breakTypeId > 0)
             session->AddBreakByID(Value(int(breakTypeId)), QStringLiteral("12:00"), QStringLiteral("12:30"), 0, true);
         ASSERT_TRUE(sessions->Add(session));
-        saved = override_sessions::save(*session);
+        saved = override_sessions::save(db, *session);
     }
     std::vector<OverrideSessionRequest> requests;
     QString addStart, addEnd;
@@ -148,7 +151,7 @@ protected:
         if (breakType > 0)
             session->AddBreakByID(Value(int(breakType)), QStringLiteral("12:00"), QStringLiteral("12:30"), 0, true);
         sessions->Add(session);
-        ASSERT_TRUE(override_sessions::save(*session));
+        ASSERT_TRUE(override_sessions::save(server(), *session));
     }
 
     // Every stored override day and session (with breaks), one text per row.
@@ -668,7 +671,7 @@ TEST_P(PersonWorkDaysTest, OverrideSessionsMarkTheirDateAndTheLastOneTakesTheMar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day.toQDate().toString().toStdString());
-        ShiftSessionsPtr sessions = override_sessions::load(kEmployee, 0, c.day);
+        ShiftSessionsPtr sessions = override_sessions::load(server(), kEmployee, 0, c.day);
         ASSERT_TRUE(sessions);
         sessions->setDayStartTime(QStringLiteral("00:00"));
         sessions->setDayEndTime(QStringLiteral("24:00"));
@@ -678,7 +681,7 @@ TEST_P(PersonWorkDaysTest, OverrideSessionsMarkTheirDateAndTheLastOneTakesTheMar
         session->setSessionEndTime(c.end);
         session->AddBreakByID(Value(int(lunch)), QStringLiteral("12:00"), QStringLiteral("12:30"), 0, true);
         sessions->Add(session);
-        EXPECT_EQ(override_sessions::save(*session), c.saved);
+        EXPECT_EQ(override_sessions::save(server(), *session), c.saved);
         EXPECT_EQ(session->Ndx() > 0, c.saved);
         QStringList day;
         for (const QString& row : daysOf(kEmployee))
@@ -691,18 +694,18 @@ TEST_P(PersonWorkDaysTest, OverrideSessionsMarkTheirDateAndTheLastOneTakesTheMar
 
     // A second session on the 2nd; removing one keeps the mark, removing the last takes it away.
     addSession(kEmployee, D(2020, 3, 2), QStringLiteral("14:00"), QStringLiteral("16:00"));
-    ShiftSessionsPtr second = override_sessions::load(kEmployee, 0, D(2020, 3, 2));
+    ShiftSessionsPtr second = override_sessions::load(server(), kEmployee, 0, D(2020, 3, 2));
     ASSERT_TRUE(second);
     ASSERT_EQ(second->Count(), 2);
     ASSERT_EQ(second->Item(1)->SessionBreaks()->Count(), 1);
-    ASSERT_TRUE(override_sessions::remove(*second->Item(1), kEmployee));
+    ASSERT_TRUE(override_sessions::remove(server(), *second->Item(1), kEmployee));
     EXPECT_TRUE(daysOf(kEmployee).contains(QStringLiteral("2020-03-02 2")));
-    ASSERT_TRUE(override_sessions::remove(*second->Item(2), kEmployee));
+    ASSERT_TRUE(override_sessions::remove(server(), *second->Item(2), kEmployee));
     EXPECT_FALSE(daysOf(kEmployee).contains(QStringLiteral("2020-03-02 2")));
     RecordsetPtr orphans = server().FetchSQL(QStringLiteral("SELECT COUNT(*) AS N FROM REF_SHIFT_SESSION_BREAKS b WHERE NOT "
                                                             "EXISTS (SELECT 1 FROM REF_SHIFT_SESSIONS s WHERE s.Ndx = b.Session_Id)"));
     EXPECT_EQ(orphans->value(QStringLiteral("N")).toLong(), 0);
-    const auto dates = override_sessions::datesWithSessions(kEmployee);
+    const auto dates = override_sessions::datesWithSessions(server(), kEmployee);
     ASSERT_TRUE(dates);
     EXPECT_EQ(*dates, (QSet<long>{D(2020, 3, 7).day(), D(2020, 3, 9).day()}));
 }

@@ -66,7 +66,7 @@ TEST_P(WorkingPatternsPresenterTest, ToggledDaysSavedChangeTheEnginesDayTypeAtOn
     ASSERT_TRUE(engineWorks(QStringLiteral("Office"), monday));
     ASSERT_FALSE(engineWorks(QStringLiteral("Office"), tuesday));
 
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     EXPECT_EQ(p.patternName(), QStringLiteral("Office")) << "the default pattern is chosen";
     ScopedPromptScript prompts;
@@ -91,7 +91,7 @@ TEST_P(WorkingPatternsPresenterTest, HolidaysTakeTheirStylesAndClickingOneStores
     test::addHoliday(QStringLiteral("England"), day(2024, 12, 24), QStringLiteral("C"));
     test::addPattern(QStringLiteral("Office"), 0, 1, -1); // ignores company holidays
     test::addPatternDay(QStringLiteral("Office"), day(2024, 12, 24));
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     EXPECT_EQ(p.holidayPlan(), QStringLiteral("England"));
     EXPECT_EQ(styled(p), (QStringList{QStringLiteral("2024-12-24=Yellow"), QStringLiteral("2024-12-25=Blue")}))
@@ -114,7 +114,7 @@ TEST_P(WorkingPatternsPresenterTest, ClearingADateWithSessionsAsksAndDeletesThem
     test::addPatternDay(QStringLiteral("Shifts"), day(2024, 5, 1));
     const qint32 session = test::addSession(id, day(2024, 5, 1), QStringLiteral("08:00"), QStringLiteral("16:00"));
     test::addSessionBreak(session, lunch_, QStringLiteral("12:00"), QStringLiteral("12:30"));
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     EXPECT_EQ(p.dayStyle(date(2024, 5, 1)), PatternStyle::DrkYellow);
     {
@@ -167,7 +167,7 @@ TEST_P(WorkingPatternsPresenterTest, RepeatingAWeekOverAMonthCopiesDaysAndSessio
     EXPECT_FALSE(repeatEndAfter(date(2024, 1, 8), date(2024, 1, 1), date(2024, 1, 7), QStringLiteral("0"), &refusal));
     EXPECT_EQ(refusal, QStringLiteral("Please enter a valid number greater than zero for occurrence."));
 
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     ScopedPromptScript prompts;
     p.repeat({date(2024, 1, 8), *end, date(2024, 1, 1), date(2024, 1, 7)});
@@ -204,7 +204,7 @@ TEST_P(WorkingPatternsPresenterTest, ACopyLivesInMemoryUntilSavedAndCancellingLe
     test::addDefaultBreak(defaults, lunch_, QStringLiteral("12:00"), QStringLiteral("12:30"));
     const QStringList before = test::patternTableCounts();
 
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     ScopedPromptScript prompts;
     ASSERT_TRUE(p.beginCopy());
@@ -237,7 +237,7 @@ TEST_P(WorkingPatternsPresenterTest, ACopyLivesInMemoryUntilSavedAndCancellingLe
 TEST_P(WorkingPatternsPresenterTest, NamesAreCheckedAndNamesWithApostrophesWorkThroughout)
 {
     test::addPattern(QStringLiteral("Office"), 0, 0, -1);
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     ScopedPromptScript prompts;
     p.beginNew();
@@ -288,7 +288,7 @@ TEST_P(WorkingPatternsPresenterTest, FlagsStoredAsOneOrMinusOneReadAsSetAndHidde
     test::addPattern(QStringLiteral("Plus"), 1, 1, 0);
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE REF_SHIFT_PLANS SET HiddenPlan = 1 WHERE Plan_Name = 'Plus'")),
               QStringLiteral("Success"));
-    P p;
+    P p(&module_);
     p.setShowHiddenPlans(false);
     ASSERT_TRUE(p.open());
     EXPECT_EQ(p.patternNames(), QStringList{QStringLiteral("Minus")});
@@ -315,7 +315,7 @@ TEST_P(WorkingPatternsPresenterTest, FlagsStoredAsOneOrMinusOneReadAsSetAndHidde
 
 TEST_P(WorkingPatternsPresenterTest, ANewPatternSavedWhileNoneIsDefaultBecomesTheDefault)
 {
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     EXPECT_TRUE(p.patternNames().isEmpty());
     ScopedPromptScript prompts;
@@ -334,7 +334,7 @@ TEST_P(WorkingPatternsPresenterTest, APatternInUseIsNotDeleted)
     test::addSession(id, day(2024, 1, 2), QStringLiteral("09:00"), QStringLiteral("12:00"));
     host_.setWorkingPatternUsed(QStringLiteral("Used"), true);
     const QStringList before = test::patternTableCounts();
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     ScopedPromptScript prompts;
     EXPECT_FALSE(p.deletePattern());
@@ -352,7 +352,7 @@ TEST_P(WorkingPatternsPresenterTest, TheDayViewShowsTheDefaultSessionOrTheDatesO
     test::addDefaultBreak(defaults, lunch_, QStringLiteral("12:00"), QStringLiteral("12:30"));
     const qint32 session = test::addSession(id, day(2024, 4, 2), QStringLiteral("08:00"), QStringLiteral("12:00"));
     test::addSessionBreak(session, lunch_, QStringLiteral("10:00"), QStringLiteral("10:15"));
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     EXPECT_TRUE(p.hasDayDefaults());
     EXPECT_EQ(p.defaultsButtonCaption(), QStringLiteral("Edit Default Day Settings"));
@@ -380,7 +380,7 @@ TEST_P(WorkingPatternsPresenterTest, ReportsForTheHostsGridComeOnlyWithRows)
     test::addHoliday(QStringLiteral("England"), day(2024, 12, 25), QStringLiteral("B"));
     const qint32 id = test::addPattern(QStringLiteral("Kate's hours"), 0, 0, -1);
     test::addPatternDay(QStringLiteral("Kate's hours"), day(2024, 12, 2));
-    P p;
+    P p(&module_);
     ASSERT_TRUE(p.open());
     auto captions = [&p] {
         QStringList out;

@@ -67,7 +67,7 @@ protected:
 
 TEST_P(WorkingPatternsWindowTest, OptionsPaneTogglesDaysAndTheButtonsFollowPendingChanges)
 {
-    WorkingPatternsWindow w;
+    WorkingPatternsWindow w(nullptr, &module_);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Working Pattern Definition"));
     EXPECT_EQ(child<QComboBox>(w, "cboPlanName")->currentText(), QStringLiteral("Office"));
     EXPECT_EQ(w.tabs()->currentIndex(), 0) << "a pattern with day defaults opens on the day view";
@@ -93,7 +93,7 @@ TEST_P(WorkingPatternsWindowTest, OptionsPaneTogglesDaysAndTheButtonsFollowPendi
 TEST_P(WorkingPatternsWindowTest, CopyThroughTheNameBoxAndCancelLeavesNothing)
 {
     const QStringList before = test::patternTableCounts();
-    WorkingPatternsWindow w;
+    WorkingPatternsWindow w(nullptr, &module_);
     QStringList asked;
     QStringList answers{QStringLiteral("office"), QStringLiteral("Office 2")};
     w.askName = [&](const QString& title, const QString& prompt) -> std::optional<QString> {
@@ -113,7 +113,7 @@ TEST_P(WorkingPatternsWindowTest, CopyThroughTheNameBoxAndCancelLeavesNothing)
 
 TEST_P(WorkingPatternsWindowTest, TheWizardRepeatsTheFirstWeekThreeTimes)
 {
-    WorkingPatternsWindow w;
+    WorkingPatternsWindow w(nullptr, &module_);
     w.runRepeatWizard = [](FrmRepeatPattern& wizard) {
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Date Range"));
         wizard.findChild<DateField*>(QStringLiteral("dtFrom"))->setDate(date(2024, 1, 1));
@@ -137,7 +137,7 @@ TEST_P(WorkingPatternsWindowTest, TheWizardRepeatsTheFirstWeekThreeTimes)
 
 TEST_P(WorkingPatternsWindowTest, TheDayViewShowsTheDateAndOpensTheClickedSession)
 {
-    WorkingPatternsWindow w;
+    WorkingPatternsWindow w(nullptr, &module_);
     std::vector<SessionSettingsRequest> opened;
     w.runSessionSettings = [&](SessionSettingsWindow& dialog) { opened.push_back(dialog.presenter().request()); };
     w.tabs()->setCurrentIndex(0);

@@ -62,7 +62,7 @@ TEST_P(YearEndWindowTest, ListsOnlyPlansWhoseYearIsTheSameForEveryoneWithTheName
     savePlan(QStringLiteral("By service"), QStringLiteral("Holiday"), {{0, 0, 10, 0, 0}},
              [](clsPlanTemplate& p) { p.setFixed_Year_By_Service_Date(eYes); });
 
-    YearEndWindow window;
+    YearEndWindow window(nullptr, module_.get());
     EXPECT_EQ(window.objectName(), QStringLiteral("frmYearEnd"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Absence Year End"));
     EXPECT_TRUE(window.isModal());
@@ -120,7 +120,7 @@ TEST_P(YearEndWindowTest, CommittingCarriesTheRightAmountsAndNamesTheEmployeesIt
     create(QStringLiteral("Holiday"), D(2020, 3, 2), D(2020, 3, 25)); // 18 of 25 taken: 7 left
     ASSERT_TRUE(test::refuseInserts(isPostgres(), QStringLiteral("DB_OSP_YEARLY_BREAKDOWN"), QStringLiteral("Master_Id"), 102));
 
-    YearEndWindow window;
+    YearEndWindow window(nullptr, module_.get());
     choose(window, QStringLiteral("Annual Leave (Holiday)"));
     QPushButton* commit = child<QPushButton>(window, "cmdBringForward");
 
@@ -171,7 +171,7 @@ TEST_P(YearEndWindowTest, ACleanRunSaysItCompleted)
     auto plan = leavePlan();
     create(QStringLiteral("Holiday"), D(2020, 3, 2), D(2020, 3, 31)); // 22 taken: 3 left
 
-    YearEndWindow window;
+    YearEndWindow window(nullptr, module_.get());
     choose(window, QStringLiteral("Annual Leave (Holiday)"));
     ScopedPromptScript prompts;
     prompts->queueAnswer(vbYes);
@@ -191,7 +191,7 @@ TEST_P(YearEndWindowTest, EndingTheBroughtForwardPeriodAsksWithTheDateAndForfeit
     ASSERT_EQ(module_->AdjustYearlyBreakdown(kEmployee, Value(D(2021, 2, 1)), QStringLiteral("Holiday"), 0, 0, 5), QString());
     create(QStringLiteral("Holiday"), D(2021, 1, 11), D(2021, 1, 12));
 
-    YearEndWindow window;
+    YearEndWindow window(nullptr, module_.get());
     choose(window, QStringLiteral("Annual Leave (Holiday)"));
     DateField* cutOff = child<DateField>(window, "dtUnusedStartDate");
     QPushButton* end = child<QPushButton>(window, "cmdEndBroughtForwardPeriod");
