@@ -21,28 +21,8 @@ OADate D(int y, int m, int d) { return OADate::fromQDate(QDate(y, m, d)); }
 
 // One logged-on module with its host, its database holding one employee on an
 // "Office" pattern of the given weekdays (1 = Sunday ... 7 = Saturday).
-struct Site {
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<OSPModule> module;
-    std::unique_ptr<TestHost> host;
+struct Site : ModuleSite {
     qint32 employee = 0;
-
-    ClsServerExe& server() const { return module->session()->server(); }
-
-    QString logOn(Backend backend)
-    {
-        QString whyNot;
-        database = TestDatabase::create(backend, &whyNot);
-        if (!database)
-            return whyNot;
-        module = std::make_unique<OSPModule>();
-        host = std::make_unique<TestHost>(*module);
-        QString source = database->dataSource(), name = database->databaseName(), login = QStringLiteral("tester"),
-                user = database->user(), password = database->password(), office;
-        if (!module->Initialise(source, name, login, user, password, office))
-            return QStringLiteral("cannot log on");
-        return QString();
-    }
 
     void addEmployeeOnPattern(qint32 masterId, const QList<int>& weekdays, int rate)
     {

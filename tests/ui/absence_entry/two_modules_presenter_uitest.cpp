@@ -26,28 +26,7 @@ OADate D(int y, int m, int d) { return OADate::fromQDate(QDate(y, m, d)); }
 
 // One logged-on module with its host and one employee on a sick pay plan
 // with one sick week (2 to 6 March 2020) saved through the module.
-struct Site {
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<OSPModule> module;
-    std::unique_ptr<TestHost> host;
-
-    ClsServerExe& server() const { return module->session()->server(); }
-
-    QString logOn(Backend backend)
-    {
-        QString whyNot;
-        database = TestDatabase::create(backend, &whyNot);
-        if (!database)
-            return whyNot;
-        module = std::make_unique<OSPModule>();
-        host = std::make_unique<TestHost>(*module);
-        QString source = database->dataSource(), name = database->databaseName(), login = QStringLiteral("tester"),
-                user = database->user(), password = database->password(), office;
-        if (!module->Initialise(source, name, login, user, password, office))
-            return QStringLiteral("cannot log on");
-        return QString();
-    }
-
+struct Site : ModuleSite {
     void addSickEmployee()
     {
         EmployeeFacts facts;

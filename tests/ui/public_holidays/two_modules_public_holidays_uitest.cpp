@@ -18,28 +18,7 @@
 namespace osp::test {
 namespace {
 
-struct Site {
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<OSPModule> module;
-    std::unique_ptr<TestHost> host;
-
-    ClsServerExe& server() const { return module->session()->server(); }
-
-    QString logOn(Backend backend)
-    {
-        QString whyNot;
-        database = TestDatabase::create(backend, &whyNot);
-        if (!database)
-            return whyNot;
-        module = std::make_unique<OSPModule>();
-        host = std::make_unique<TestHost>(*module);
-        QString source = database->dataSource(), name = database->databaseName(), login = QStringLiteral("tester"),
-                user = database->user(), password = database->password(), office;
-        if (!module->Initialise(source, name, login, user, password, office))
-            return QStringLiteral("cannot log on");
-        return QString();
-    }
-
+struct Site : ModuleSite {
     void addPlan(const QString& name)
     {
         ASSERT_EQ(server().ExecuteSQL(QStringLiteral("INSERT INTO REF_PUBLIC_HOLIDAYS (Plan_Name, SetToDefault) VALUES (?, -1)"),
