@@ -159,30 +159,25 @@ RecordsetPtr ClsServerExe::Impl::recordsetOf(ClsServerExe& owner, Rows& read)
     return rs;
 }
 
-RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& params)
-{
-    d->errMsg.clear();
-    if (!isOpen()) {
-        d->lastError = QStringLiteral("not logged on");
-        return d->failedRead();
-    }
-    Impl::Rows read;
-    if (!d->runRows(sql, d->bindAll(params), nullptr, &read))
-        return d->failedRead();
-    return d->recordsetOf(*this, read);
-}
+RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& params) { return d->fetch(*this, sql, params, false); }
 
 RecordsetPtr ClsServerExe::FetchSQLBehindSavepoint(const QString& sql, const QList<Value>& params)
 {
-    d->errMsg.clear();
-    if (!isOpen()) {
-        d->lastError = QStringLiteral("not logged on");
-        return d->failedRead();
+    return d->fetch(*this, sql, params, true);
+}
+
+RecordsetPtr ClsServerExe::Impl::fetch(ClsServerExe& owner, const QString& sql, const QList<Value>& params, bool behindSavepoint)
+{
+    errMsg.clear();
+    if (!owner.isOpen()) {
+        lastError = QStringLiteral("not logged on");
+        return failedRead();
     }
-    Impl::Rows read;
-    if (!d->runRowsBehindSavepoint(sql, d->bindAll(params), &read))
-        return d->failedRead();
-    return d->recordsetOf(*this, read);
+    Rows read;
+    const QList<QVariant> bound = bindAll(params);
+    if (!(behindSavepoint ? runRowsBehindSavepoint(sql, bound, &read) : runRows(sql, bound, nullptr, &read)))
+        return failedRead();
+    return recordsetOf(owner, read);
 }
 
 RecordsetPtr ClsServerExe::NewRowsOf(const QString& table)

@@ -412,6 +412,8 @@ struct ClsServerExe::Impl {
 
     // The record set of a read's rows, able to read its rows again by key.
     RecordsetPtr recordsetOf(ClsServerExe& owner, Rows& read);
+    // A read in full as a record set (FetchSQL; behind a savepoint, FetchSQLBehindSavepoint).
+    RecordsetPtr fetch(ClsServerExe& owner, const QString& sql, const QList<Value>& params, bool behindSavepoint);
 
     // One read of several run together.
     struct Read {

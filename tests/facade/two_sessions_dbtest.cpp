@@ -118,11 +118,8 @@ protected:
 
     void TearDown() override
     {
-        for (Site* site : {&first, &second}) {
-            site->host.reset();
-            site->module.reset();
-            site->database.reset();
-        }
+        first.takeDown();
+        second.takeDown();
     }
 
     Site first, second;

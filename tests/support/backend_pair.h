@@ -45,6 +45,14 @@ struct ModuleSite {
             return QStringLiteral("cannot log on");
         return QString();
     }
+
+    // The host before its module, the module before its database.
+    void takeDown()
+    {
+        host.reset();
+        module.reset();
+        database.reset();
+    }
 };
 
 // Logs each site on to a database of its backend (site.logOn(backend) gives why

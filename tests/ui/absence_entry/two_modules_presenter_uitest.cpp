@@ -91,11 +91,8 @@ protected:
 
     void TearDown() override
     {
-        for (Site* site : {&second, &first}) {
-            site->host.reset();
-            site->module.reset();
-            site->database.reset();
-        }
+        second.takeDown();
+        first.takeDown();
     }
 
     Site first, second;
