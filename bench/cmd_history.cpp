@@ -32,7 +32,7 @@ bool writeAbsences(ClsServerExe& server, int firstYear, int count, quint32 seed,
         return false;
     }
     RecordsetPtr rs;
-    if (!FetchRecordsetForAdd(rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0"))) {
+    if (!FetchRecordsetForAdd(server, rs, QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Ndx = 0"))) {
         *why = server.lastError();
         return false;
     }

@@ -15,7 +15,6 @@
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
 #include "host/session.h"
-#include "facade/raise_failure.h"
 
 namespace osp {
 namespace {
@@ -111,7 +110,7 @@ qint32 AddAbsence(Session& session, qint32 Master_Id, OADate Start_Date, const Q
     }
     if (!isWithinWorkingYears(Start_Date) || !isWithinWorkingYears(End_Date)) {
         failure = outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
-        RaiseFailureText(session.host(), failure);
+        session.host().RaiseFailureText(failure);
         return 0;
     }
     EmployeeTransaction transaction(&session.server(), Master_Id);
@@ -144,7 +143,7 @@ qint32 AddAbsence(Session& session, qint32 Master_Id, OADate Start_Date, const Q
     args.bSilent = true;
     failure = ProcessAbsenceRecord(session, rs, args);
     if (!failure.isEmpty()) {
-        RaiseFailureText(session.host(), QStringLiteral("Add Absence: - ") + failure);
+        session.host().RaiseFailureText(QStringLiteral("Add Absence: - ") + failure);
         return 0;
     }
     if (!transaction.commit()) {

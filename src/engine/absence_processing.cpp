@@ -12,7 +12,7 @@
 #include "engine/plan_cache.h"
 #include "engine/progress_sink.h"
 #include "host/session.h"
-#include "facade/osp_errors.h"
+#include "host/cls_osp_error.h"
 #include "plans/cls_osp_plan.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/absence_row.h"
-#include "engine/absence_row_views.h"
+#include "plans/absence_row_views.h"
 
 #include <array>
 #include <unordered_map>

@@ -5,7 +5,7 @@
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
 #include "engine/recalculate_absence_data.h"
-#include "engine/taken_in_period.h"
+#include "plans/taken_in_period.h"
 #include "host/session.h"
 #include "plans/cls_osp_fixed_year.h"
 #include "plans/cls_plan_template.h"

@@ -5,7 +5,7 @@
 #include "engine/accrued_functions.h"
 #include "engine/bradford_factor.h"
 #include "engine/count_occurrences.h"
-#include "engine/taken_in_period.h"
+#include "plans/taken_in_period.h"
 #include "plans/cls_entitlement_bands.h"
 #include "plans/cls_plan_template.h"
 #include "plans/entitlement_rules.h"

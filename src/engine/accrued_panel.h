@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/taken_during_period.h"
+#include "plans/taken_during_period.h"
 #include "host/cls_employee_external_data.h"
 #include "util/oadate.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/absence_row_views.h"
+#include "plans/absence_row_views.h"
 #include "util/oadate.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "engine/employee_workspace.h"
 #include "engine/host_answers.h"
 #include "engine/plan_cache.h"
-#include "engine/taken_during_period.h"
+#include "plans/taken_during_period.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/entitlement_rules.h"
 

@@ -1,6 +1,7 @@
 #include "engine/employee_workspace.h"
 
 #include "data/cls_server_exe.h"
+#include "engine/day_row_view.h"
 
 namespace osp {
 namespace {

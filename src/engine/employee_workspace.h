@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/recordset.h"
-#include "engine/absence_row_views.h"
+#include "plans/absence_row_views.h"
 #include "engine/absence_rows.h"
 #include "engine/day_row.h"
 

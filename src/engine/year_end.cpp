@@ -6,7 +6,7 @@
 #include "engine/employee_workspace.h"
 #include "engine/plan_cache.h"
 #include "engine/progress_sink.h"
-#include "engine/taken_in_period.h"
+#include "plans/taken_in_period.h"
 #include "plans/cls_plan_template.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/active_session.h"
+#include "facade/active_session.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -104,6 +104,8 @@ public:
 
     // ---- wrappers the rest of the component raises its events through ---------
     void RaiseOSPError(qint32 code, const QString& text1, const QString& text2, const QString& text3) override;
+    // An unspecified, non-fatal error whose description is the text given.
+    void RaiseFailureText(const QString& description) override;
     // The same with the error's Cause set: why, in the database's or the system's words.
     void RaiseOSPErrorBecause(qint32 code, const QString& cause, const QString& text1 = QString(),
                               const QString& text2 = QString(), const QString& text3 = QString());

@@ -26,6 +26,15 @@ void OSPModule::RaiseOSPErrorBecause(qint32 code, const QString& cause, const QS
     raiseToHost([&] { Q_EMIT Error(error); });
 }
 
+void OSPModule::RaiseFailureText(const QString& description)
+{
+    auto error = std::make_shared<clsOSPError>();
+    error->setNumber(UnspecifiedError);
+    error->setLevel(ErrNonFatal);
+    error->setDescription(description);
+    raiseToHost([&] { Q_EMIT Error(error); });
+}
+
 EmployeeDataPtr OSPModule::GetEmployeeData(const PointInTimePtr& pointInTime, qint32 Master_Id)
 {
     if (!pointInTime)

@@ -2,9 +2,8 @@
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
 #include "data/recordset.h"
-#include "host/active_session.h"
+#include "facade/active_session.h"
 #include "facade/osp_module.h"
-#include "facade/raise_failure.h"
 #include "engine/absence_processing.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
@@ -68,7 +67,7 @@ CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::share
         return CreateAbsencePlanFailureUnknown;
     const OADate from = dtAssignmentDate.dateOnly();
     if (!isWithinWorkingYears(from)) {
-        RaiseFailureText(*this, outsideWorkingYearsMessage(QStringLiteral("The assignment date")));
+        RaiseFailureText(outsideWorkingYearsMessage(QStringLiteral("The assignment date")));
         return CreateAbsencePlanFailureUnknown;
     }
     const QString planType = Plan->Plan_Type();

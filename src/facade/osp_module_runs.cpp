@@ -3,7 +3,7 @@
 #include "engine/absence_operations.h"
 #include "engine/recalculate_absence_data.h"
 #include "engine/year_end.h"
-#include "host/active_session.h"
+#include "facade/active_session.h"
 
 namespace osp {
 

@@ -1,7 +1,7 @@
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
 
-#include "engine/taken_in_period.h"
+#include "plans/taken_in_period.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
 

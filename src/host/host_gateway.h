@@ -10,8 +10,8 @@
 
 namespace osp {
 
-// The questions the calculation asks the host, and the two things it tells
-// it (an error, progress). OSPModule answers them through its events; the
+// The questions the calculation asks the host, and the things it tells it (an
+// error, a failure in its own words, progress). OSPModule answers them through its events; the
 // layers below the module see only this.
 class HostGateway {
 public:
@@ -22,6 +22,9 @@ public:
     // None when the host has no data about the employee at the date.
     virtual EmployeeDataPtr GetEmployeeData(OADate pointDate, qint32 Master_Id) = 0;
     virtual void RaiseOSPError(qint32 code, const QString& text1, const QString& text2, const QString& text3) = 0;
+    // Why an operation that answers only a number or a code did nothing, in its
+    // own words rather than a numbered error's fixed text.
+    virtual void RaiseFailureText(const QString& description) = 0;
     // The user the audit rows name.
     virtual QString UserName() const = 0;
     // Plan_Name of the employee's working pattern at the date; "" when none.
@@ -39,6 +42,7 @@ public:
     PointInTimePtr GetPointInTime() override { return PointAt(OADate::today()); }
     EmployeeDataPtr GetEmployeeData(OADate, qint32) override { return nullptr; }
     void RaiseOSPError(qint32, const QString&, const QString&, const QString&) override {}
+    void RaiseFailureText(const QString&) override {}
     QString UserName() const override { return QString(); }
     QString GetEmployeeWorkingPattern(OADate, qint32) override { return QString(); }
     void RaiseProgress(qint32, const QString&) override {}

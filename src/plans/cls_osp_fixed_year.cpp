@@ -4,7 +4,7 @@
 #include "data/cls_server_exe.h"
 #include "data/fetch_helpers.h"
 #include "data/recordset.h"
-#include "engine/taken_during_period.h"
+#include "plans/taken_during_period.h"
 #include "plans/cls_plan_template.h"
 #include "plans/job_change_dates.h"
 

@@ -1,7 +1,7 @@
 #include "plans/entitlement_sources.h"
 
 #include "calendar/day_type.h"
-#include "engine/taken_in_period.h"
+#include "plans/taken_in_period.h"
 #include "host/session.h"
 #include "plans/job_change_dates.h"
 

@@ -4,9 +4,9 @@
 // the totals expected over several periods. Shared by the in-memory and the
 // database tests so that both must give the same answers.
 
-#include "engine/absence_row_views.h"
-#include "engine/taken_during_period.h"
-#include "engine/taken_in_period.h"
+#include "plans/absence_row_views.h"
+#include "plans/taken_during_period.h"
+#include "plans/taken_in_period.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "engine/taken_during_period.h"
+#include "plans/taken_during_period.h"
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
 #include "plan_db_helpers.h"

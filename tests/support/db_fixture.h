@@ -3,6 +3,7 @@
 #include "data/cls_server_exe.h"
 #include "facade/module_state.h"
 #include "host/session.h"
+#include "support/active_fetch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Runners of the absence operations.
 #include "data/cls_server_exe.h"
-#include "engine/taken_during_period.h"
+#include "plans/taken_during_period.h"
 #include "facade/osp_module.h"
 #include "reference_host/scenario/scenario_args.h"
 #include "reference_host/scenario/scenario_op_runners.h"

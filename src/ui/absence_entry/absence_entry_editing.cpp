@@ -11,7 +11,6 @@
 #include "engine/delete_absence.h"
 #include "facade/osp_module.h"
 #include "host/session.h"
-#include "facade/raise_failure.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
 #include "ui/absence_entry/absence_editing_rules.h"
@@ -122,7 +121,7 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::deletePage(QString* failur
     }
     const QString failed = DeleteAbsenceRecord(module_.engineSession(), masterId_, ndx);
     if (!failed.isEmpty()) {
-        RaiseFailureText(module_, QStringLiteral("Delete Absence: - ") + failed);
+        module_.RaiseFailureText(QStringLiteral("Delete Absence: - ") + failed);
         if (failure)
             *failure = failed;
         return Outcome::Failed;
@@ -209,7 +208,7 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::saveAbsence(const SaveInpu
     args.ProgressBar = progress;
     const QString failed = ProcessAbsenceRecord(module_.engineSession(), absences_, args);
     if (!failed.isEmpty()) {
-        RaiseFailureText(module_, QStringLiteral("Save Absence: - ") + failed);
+        module_.RaiseFailureText(QStringLiteral("Save Absence: - ") + failed);
         if (failure)
             *failure = failed;
         return Outcome::Failed;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/absence_row_views.h"
-#include "engine/taken_during_period.h"
+#include "plans/absence_row_views.h"
+#include "plans/taken_during_period.h"
 #include "util/oadate.h"
 
 #include <QString>

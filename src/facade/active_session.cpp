@@ -1,4 +1,4 @@
-#include "host/active_session.h"
+#include "facade/active_session.h"
 
 #include "data/cls_server_exe.h"
 
@@ -20,12 +20,6 @@ void setActiveSession(Session* session) { g_active = session; }
 
 ClsServerExe* ActiveServer() { return g_active ? &g_active->server() : nullptr; }
 
-HostGateway& ActiveHost()
-{
-    static NoHost nobody;
-    return g_active ? g_active->host() : nobody;
-}
-
 ActiveSessionScope::ActiveSessionScope(Session* session) : previous_(g_active), changed_(session != nullptr)
 {
     if (changed_)
@@ -42,31 +36,5 @@ ProcessingState& ActiveProcessing() { return g_active ? g_active->processing() :
 
 ProcessingScope::ProcessingScope() : state_(&ActiveProcessing()) { state_->acquire(); }
 ProcessingScope::~ProcessingScope() { state_->release(); }
-
-bool FetchRecordset(RecordsetPtr& rs, const QString& sql, const QList<Value>& params)
-{
-    rs.reset();
-    ClsServerExe* server = ActiveServer();
-    return server && FetchRecordset(*server, rs, sql, params);
-}
-
-bool FetchRecordsetForAdd(RecordsetPtr& rs, const QString& sql, const QList<Value>& params)
-{
-    rs.reset();
-    ClsServerExe* server = ActiveServer();
-    return server && FetchRecordsetForAdd(*server, rs, sql, params);
-}
-
-QString GetOSPSetting(const QString& Param)
-{
-    ClsServerExe* server = ActiveServer();
-    return server ? GetOSPSetting(*server, Param) : QString();
-}
-
-bool SaveOSPSetting(const QString& Param, const QString& Value)
-{
-    ClsServerExe* server = ActiveServer();
-    return server && SaveOSPSetting(*server, Param, Value);
-}
 
 } // namespace osp

@@ -10,7 +10,6 @@
 namespace osp {
 
 class Recordset;
-struct DayRow;
 
 // The fields of a DB_OSP_ABSENCE row that period totals read. Flags follow the
 // table rule: any non-zero value is set, Null is not.
@@ -47,7 +46,5 @@ std::vector<AbsenceRowView> absenceRowViews(const Recordset& absences);
 // The view of one visible row.
 AbsenceRowView absenceRowViewAt(const Recordset& absences, int visibleRow);
 std::vector<DailyRowView> dailyRowViews(const Recordset& dailyRows);
-// The view of one of the workspace's typed daily rows of the absence.
-DailyRowView dailyRowViewOf(const DayRow& row, qint32 absenceId);
 
 } // namespace osp

@@ -1,4 +1,4 @@
-#include "engine/taken_in_period.h"
+#include "plans/taken_in_period.h"
 
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
