@@ -9,14 +9,12 @@
 namespace osp {
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
-
-void forceOrAdd(Recordset& years, const QString& field, double force, double add)
+void forceOrAdd(PlanYearRows::Edit& edit, PlanYearColumn column, double stored, double force, double add)
 {
     if (force != 0)
-        years.setValue(field, Value::single(float(force)));
+        edit.set(column, Value::single(float(force)));
     else if (add != 0)
-        years.setValue(field, Value::single(float(years.value(field).toDouble() + add)));
+        edit.set(column, Value::single(float(stored + add)));
 }
 
 } // namespace
@@ -38,16 +36,20 @@ QString AdjustYearlyBreakdown(Session& session, qint32 Master_Id, const Value& E
         const OSPPlanPtr assignment = calc.assignmentAt(Plan_Type, date);
         if (!assignment)
             return QString();
-        Recordset& years = ws.years();
-        const Recordset::Bookmark year = calc.findYear(assignment->Ndx(), date);
+        PlanYearRows& years = ws.yearRows();
+        const int year = calc.findYear(assignment->Ndx(), date);
         if (year < 0)
             return QString();
         found = true;
-        years.setBookmark(year);
-        forceOrAdd(years, F("Full_Adjusted"), ForceThisManualAdjust, AddThisToManualAdjust);
-        forceOrAdd(years, F("Brought_Forward_Amount"), ForceThisBroughtForward, AddThisToBroughtForward);
-        years.Update();
-        const OADate yearStart = years.value(F("Start_Date")).toDate().dateOnly();
+        {
+            const PlanYearRow stored = years[year];
+            PlanYearRows::Edit edit = years.edit(year);
+            forceOrAdd(edit, PlanYearColumn::Full_Adjusted, stored.Full_Adjusted, ForceThisManualAdjust,
+                       AddThisToManualAdjust);
+            forceOrAdd(edit, PlanYearColumn::Brought_Forward_Amount, stored.Brought_Forward_Amount,
+                       ForceThisBroughtForward, AddThisToBroughtForward);
+        }
+        const OADate yearStart = years[year].Start_Date;
         calc.rebuildYearlyBreakdown(assignment, 0, yearStart);
         calc.recalculateFrom(OADate(), {});
         calc.rebuildEveryAssignmentsYears();

@@ -78,6 +78,27 @@ BandAmounts bandEntitlement(const BandAmounts& band, bool proRata, double worked
             GenericFunctions().AsymUp(band.reduced1 * ratio, 2), GenericFunctions().AsymUp(band.reduced2 * ratio, 2)};
 }
 
+int planYearOf(OADate date, int month, int day)
+{
+    const int year = date.year();
+    if (date.month() < month || (date.month() == month && date.dayOfMonth() < day))
+        return year - 1;
+    return year;
+}
+
+PlanYearDates planYearDates(int year, int month, int day)
+{
+    const OADate start = DateSerial(year, month, day);
+    return {start, DateAdd(DateInterval::Year, 1, start).addDays(-1)};
+}
+
+PlanYearAmounts planYearAmounts(double fullEntitlement, double reduced1, double reduced2, double adjusted,
+                                double broughtForward)
+{
+    const float full = float(fullEntitlement + adjusted + broughtForward);
+    return {double(full), reduced1, reduced2, adjusted, broughtForward};
+}
+
 int waitingDaysTaken(const QString& reason, OADate sickStart, OADate absenceStart,
                      const std::vector<WaitingDaysSource>& candidates)
 {

@@ -63,6 +63,29 @@ struct BandAmounts {
 BandAmounts bandEntitlement(const BandAmounts& band, bool proRata, double workedPerWeek, double planWeek,
                            double adjusted, double broughtForward);
 
+// Fixed plan years starting each year on month/day.
+// The calendar year in which the plan year holding `date` starts.
+int planYearOf(OADate date, int month, int day);
+// The dates of the plan year starting in `year`: a year less a day. A start
+// month/day the year lacks (29 February) rolls on as DateSerial rolls it.
+struct PlanYearDates {
+    OADate start, end;
+};
+PlanYearDates planYearDates(int year, int month, int day);
+
+// What a plan year gives an absence in it: full pay is the year's figure with
+// its adjustment and the amount brought forward, summed and then held in
+// single precision as the year's total column holds it.
+struct PlanYearAmounts {
+    double entitlementFull = 0.0; // Full_Entitlement + Full_Adjusted + Brought_Forward_Amount
+    double reduced1 = 0.0;
+    double reduced2 = 0.0;
+    double adjusted = 0.0;
+    double broughtForward = 0.0;
+};
+PlanYearAmounts planYearAmounts(double fullEntitlement, double reduced1, double reduced2, double adjusted,
+                                double broughtForward);
+
 // Waiting days taken in one sickness before an absence.
 struct WaitingDaysSource {
     QString reason;

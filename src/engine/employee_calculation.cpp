@@ -22,21 +22,8 @@ namespace {
 const QString kSick = QStringLiteral("Sick");
 const QString kHoliday = QStringLiteral("Holiday");
 
-QString F(const char* name) { return QString::fromLatin1(name); }
-
-OADate dateOf(const Value& v) { return v.toDate().dateOnly(); }
-
 // A value rounded to a whole number the way the calculations do (half to even).
 double wholeNumber(double v) { return std::nearbyint(v); }
-
-// Plan-year arithmetic: the calendar year in which the plan year of `x` starts.
-int planYearOf(OADate x, int month, int day)
-{
-    const int year = x.year();
-    if (x.month() < month || (x.month() == month && x.dayOfMonth() < day))
-        return year - 1;
-    return year;
-}
 
 } // namespace
 
@@ -55,6 +42,7 @@ EmployeeCalculation::EmployeeCalculation(Session& session, EmployeeWorkspace& wo
                                          PlanCache& plans)
     : session_(session), ws_(workspace), host_(host), plans_(plans)
 {
+    ws_.assignmentRows().setSession(&session_);
 }
 
 EmployeeCalculation::~EmployeeCalculation() = default;
@@ -65,29 +53,9 @@ void EmployeeCalculation::setSavedAbsence(Recordset::Bookmark bookmark, const Ha
     savedSettings_ = settings;
 }
 
-EmployeeCalculation::Audited EmployeeCalculation::auditedValuesOf(const Recordset& rs)
+const std::vector<OSPPlanPtr>& EmployeeCalculation::assignments() const
 {
-    return {rs.value(F("Start_Date")),
-            rs.value(F("End_Date")),
-            rs.value(F("Reason_For_Absence")),
-            rs.value(F("Certification")),
-            rs.value(F("Full_Pay_Days_In_Period")),
-            rs.value(F("ReducedPay1_Pay_Days_In_Period")),
-            rs.value(F("ReducedPay2_Pay_Days_In_Period")),
-            rs.value(F("No_Pay_Days_In_Period"))};
-}
-
-std::vector<OSPPlanPtr> EmployeeCalculation::assignments() const
-{
-    std::vector<OSPPlanPtr> result;
-    Recordset& rs = ws_.plans();
-    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-        auto plan = std::make_shared<clsOSPPlan>();
-        plan->setSession(&session_);
-        plan->readRow(rs);
-        result.push_back(plan);
-    }
-    return result;
+    return ws_.assignmentRows().all();
 }
 
 OSPPlanPtr EmployeeCalculation::assignmentAt(const QString& type, OADate date) const
@@ -176,28 +144,18 @@ bool EmployeeCalculation::linkBroken(int current, int previous, const EmployeeDa
     return broken;
 }
 
-Recordset::Bookmark EmployeeCalculation::findYear(qint32 assignmentNdx, OADate date)
+int EmployeeCalculation::findYear(qint32 assignmentNdx, OADate date) const
 {
-    Recordset& years = ws_.years();
-    const int parent = years.fieldIndex(F("Parent_Id"));
-    const int start = years.fieldIndex(F("Start_Date"));
-    const int end = years.fieldIndex(F("End_Date"));
-    for (int r = 0; r < years.visibleRowCount(); ++r) {
-        if (years.valueAt(r, parent).toLong() != assignmentNdx)
-            continue;
-        if (years.valueAt(r, start).toDate().day() <= date.day() && date.day() <= years.valueAt(r, end).toDate().day())
-            return years.bookmarkAt(r);
-    }
-    return -1;
+    return ws_.yearRows().find(assignmentNdx, date);
 }
 
-void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx,
-                                      bool withTaken)
+void EmployeeCalculation::computeYear(int position, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken)
 {
-    Recordset& years = ws_.years();
-    years.setBookmark(year);
-    const OADate start = dateOf(years.value(F("Start_Date")));
-    const OADate end = dateOf(years.value(F("End_Date")));
+    using C = PlanYearColumn;
+    PlanYearRows& years = ws_.yearRows();
+    const Recordset::Bookmark year = years[position].bookmark;
+    const OADate start = years[position].Start_Date;
+    const OADate end = years[position].End_Date;
     auto key = std::make_pair(start.day(), end.day());
     auto jobs = jobDates_.find(key);
     if (jobs == jobDates_.end())
@@ -206,25 +164,23 @@ void EmployeeCalculation::computeYear(Recordset::Bookmark year, const PlanTempla
     const std::optional<EntitlementFigures> figures = CalculateEntitlements(
         *plan, start, end, changeDates, [this](OADate at) { return host_.employee(at); },
         dayTypeFunction());
-    years.setBookmark(year);
     if (figures) {
-        years.setValue(F("Full_Entitlement"), Value::single(figures->Full_Entitlement));
-        years.setValue(F("Reduced1_Entitlement"), Value::single(figures->Reduced1_Entitlement));
-        years.setValue(F("Reduced2_Entitlement"), Value::single(figures->Reduced2_Entitlement));
+        years.edit(position)
+            .set(C::Full_Entitlement, Value::single(figures->Full_Entitlement))
+            .set(C::Reduced1_Entitlement, Value::single(figures->Reduced1_Entitlement))
+            .set(C::Reduced2_Entitlement, Value::single(figures->Reduced2_Entitlement));
     }
     if (!withTaken) {
-        years.Update();
         pendingTaken_.emplace(year, plan);
         return;
     }
     pendingTaken_.erase(year);
     const clsTakenDuringPeriod taken = takenBetween(plan, start, end);
-    years.setBookmark(year);
-    years.setValue(F("Full_Taken"), Value::single(float(taken.lCountDaysFullPay())));
-    years.setValue(F("Reduced1_Taken"), Value::single(float(taken.lCountDaysReducedPay1())));
-    years.setValue(F("Reduced2_Taken"), Value::single(float(taken.lCountDaysReducedPay2())));
-    years.setValue(F("NoPay_Taken"), Value::single(float(taken.lCountDaysNoPay())));
-    years.Update();
+    years.edit(position)
+        .set(C::Full_Taken, Value::single(float(taken.lCountDaysFullPay())))
+        .set(C::Reduced1_Taken, Value::single(float(taken.lCountDaysReducedPay1())))
+        .set(C::Reduced2_Taken, Value::single(float(taken.lCountDaysReducedPay2())))
+        .set(C::NoPay_Taken, Value::single(float(taken.lCountDaysNoPay())));
     Q_UNUSED(assignmentNdx);
 }
 
@@ -250,25 +206,17 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         month = serviceDate.month();
         day = serviceDate.dayOfMonth();
     }
-    Recordset& years = ws_.years();
-    // The plan years are read by position and column; the cursor moves only to
-    // change a row. A change still pending on the cursor's row is committed first.
-    years.Update();
-    const int parentField = years.fieldIndex(F("Parent_Id"));
-    const int startField = years.fieldIndex(F("Start_Date"));
-    auto parentAt = [&](int r) { return years.valueAt(r, parentField).toLong(); };
-    auto startAt = [&](int r) { return dateOf(years.valueAt(r, startField)); };
+    using C = PlanYearColumn;
+    PlanYearRows& years = ws_.yearRows();
     const qint32 parent = assignment->Ndx();
     const bool ended = assignment->End_Date().day() > 0;
+    // Removing from the last position down leaves the positions still to look at as they were.
     auto dropAfterEnd = [&]() {
         if (!ended)
             return;
-        for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
-            if (parentAt(r) == parent && startAt(r).day() > assignment->End_Date().day()) {
-                years.setBookmark(years.bookmarkAt(r));
-                years.Delete();
-            }
-        }
+        for (int r = years.size() - 1; r >= 0; --r)
+            if (years[r].Parent_Id == parent && years[r].Start_Date.day() > assignment->End_Date().day())
+                years.remove(r);
     };
 
     int last = session_.host().GetPointInTime()->PointDate().year();
@@ -291,12 +239,12 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         break;
     }
     // Later rows already stored.
-    for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
-        if (parentAt(r) == parent && startAt(r).year() > last) {
+    for (int r = years.size() - 1; r >= 0; --r) {
+        if (years[r].Parent_Id == parent && years[r].Start_Date.year() > last) {
             int latest = 0;
-            for (int q = 0; q < years.visibleRowCount(); ++q)
-                if (parentAt(q) == parent)
-                    latest = std::max(latest, startAt(q).year());
+            for (int q = 0; q < years.size(); ++q)
+                if (years[q].Parent_Id == parent)
+                    latest = std::max(latest, years[q].Start_Date.year());
             last = latest;
             break;
         }
@@ -312,44 +260,33 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         first = planYearOf(fromDate, month, day);
         last = first + 1;
     } else {
-        for (int r = years.visibleRowCount() - 1; r >= 0; --r) {
-            if (parentAt(r) == parent && startAt(r).year() < first) {
-                years.setBookmark(years.bookmarkAt(r));
-                years.Delete();
-            }
-        }
+        for (int r = years.size() - 1; r >= 0; --r)
+            if (years[r].Parent_Id == parent && years[r].Start_Date.year() < first)
+                years.remove(r);
     }
 
     OADate lastStart, lastEnd;
     bool computedAny = false;
     for (int y = first; y <= std::max(last, first); ++y) {
-        const OADate start = DateSerial(y, month, day);
-        const OADate end = DateAdd(DateInterval::Year, 1, start).addDays(-1);
+        const auto [start, end] = planYearDates(y, month, day);
         lastStart = start;
         lastEnd = end;
         computedAny = true;
         if (ended && start.day() > assignment->End_Date().day())
             break;
-        Recordset::Bookmark row = findYear(parent, start);
+        int row = findYear(parent, start);
         if (row < 0) {
-            years.AddNew();
-            years.setValue(F("Master_Id"), Value(int(ws_.masterId())));
-            years.setValue(F("Parent_Id"), Value(int(parent)));
-            years.setValue(F("Start_Date"), Value(start));
-            years.setValue(F("End_Date"), Value(end));
-            years.setValue(F("Reason"), Value(assignment->Reason()));
-            years.Update();
-            row = years.bookmark();
+            row = years.add([&](PlanYearRows::Edit& added) {
+                added.set(C::Master_Id, Value(int(ws_.masterId())))
+                    .set(C::Parent_Id, Value(int(parent)))
+                    .set(C::Start_Date, Value(start))
+                    .set(C::End_Date, Value(end))
+                    .set(C::Reason, Value(assignment->Reason()));
+            });
         } else {
-            years.setBookmark(row);
-            years.setValue(F("Start_Date"), Value(start));
-            years.setValue(F("End_Date"), Value(end));
-            years.Update();
+            years.edit(row).set(C::Start_Date, Value(start)).set(C::End_Date, Value(end));
         }
-        years.setBookmark(row);
-        years.setValue(F("Master_Id"), Value(int(ws_.masterId())));
-        years.setValue(F("Plan_Type"), Value(plan->Plan_Type()));
-        years.Update();
+        years.edit(row).set(C::Master_Id, Value(int(ws_.masterId()))).set(C::Plan_Type, Value(plan->Plan_Type()));
         computeYear(row, plan, parent);
     }
     if (plan->Current_Valid_Start().day() == 0 && computedAny) {
@@ -419,7 +356,7 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(int current, const Empl
         writeEntitlements(edit, Value(0.0), Value(0.0), Value(0.0));
         bandNeeded = true;
     } else {
-        Recordset::Bookmark year = findYear(assignment->Ndx(), sick);
+        int year = findYear(assignment->Ndx(), sick);
         if (year < 0) {
             rebuildYearlyBreakdown(assignment, sick.year(), OADate());
             year = findYear(assignment->Ndx(), sick);
@@ -434,15 +371,14 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(int current, const Empl
             writeEntitlements(edit, Value(0.0), Value(0.0), Value(0.0));
         } else {
             computeYear(year, plan, assignment->Ndx(), false);
-            Recordset& years = ws_.years();
-            years.setBookmark(year);
-            const OADate yearStart = dateOf(years.value(F("Start_Date")));
-            const OADate yearEnd = dateOf(years.value(F("End_Date")));
-            adjusted = years.value(F("Full_Adjusted")).toDouble();
-            broughtForward = years.value(F("Brought_Forward_Amount")).toDouble();
-            const float full = float(years.value(F("Full_Entitlement")).toDouble() + adjusted + broughtForward);
-            const double reduced1 = years.value(F("Reduced1_Entitlement")).toDouble();
-            const double reduced2 = years.value(F("Reduced2_Entitlement")).toDouble();
+            const PlanYearRow& row = ws_.yearRows()[year];
+            const OADate yearStart = row.Start_Date;
+            const OADate yearEnd = row.End_Date;
+            const PlanYearAmounts amounts = planYearAmounts(row.Full_Entitlement, row.Reduced1_Entitlement,
+                                                            row.Reduced2_Entitlement, row.Full_Adjusted,
+                                                            row.Brought_Forward_Amount);
+            adjusted = amounts.adjusted;
+            broughtForward = amounts.broughtForward;
             // Nothing was taken before an absence that starts on the year's first day;
             // from the second day on, the days before it count.
             const TakenWindow window = fixedYearTakenWindow(yearStart, S);
@@ -451,7 +387,7 @@ PlanTemplatePtr EmployeeCalculation::calculateAbsencePay(int current, const Empl
             takenEmpty = window.empty;
             AbsenceRows::Edit edit = rows.edit(current);
             edit.set(C::Is_Projected, projected);
-            writeEntitlements(edit, Value(double(full)), Value(reduced1), Value(reduced2));
+            writeEntitlements(edit, Value(amounts.entitlementFull), Value(amounts.reduced1), Value(amounts.reduced2));
             if (plan->Service_Calc_Type() == EndofFixedOSPyear)
                 serviceTo = yearEnd;
         }
@@ -791,8 +727,8 @@ void EmployeeCalculation::computePendingTaken()
     while (!pendingTaken_.empty()) {
         const auto [year, plan] = *pendingTaken_.begin();
         pendingTaken_.erase(pendingTaken_.begin());
-        if (ws_.years().setBookmark(year))
-            computeYear(year, plan, 0);
+        if (const int position = ws_.yearRows().positionOf(year); position >= 0)
+            computeYear(position, plan, 0);
     }
 }
 
@@ -832,17 +768,19 @@ void EmployeeCalculation::rebuildEveryAssignmentsYears()
 
 void EmployeeCalculation::rebuildTouchedYears()
 {
-    const std::vector<OSPPlanPtr> all = assignments();
+    const std::vector<OSPPlanPtr>& all = assignments();
+    const PlanYearRows& years = ws_.yearRows();
     // Dates of one plan year rebuild the same years: the first does it for all.
+    // Rows are kept by bookmark: a rebuild may remove rows and move positions.
     std::set<std::pair<qint32, Recordset::Bookmark>> rebuilt;
     auto rebuild = [&](const OSPPlanPtr& assignment, OADate day) {
-        const Recordset::Bookmark year = findYear(assignment->Ndx(), day);
-        if (year >= 0 && rebuilt.count({assignment->Ndx(), year}))
+        const int year = findYear(assignment->Ndx(), day);
+        if (year >= 0 && rebuilt.count({assignment->Ndx(), years[year].bookmark}))
             return;
         rebuildYearlyBreakdown(assignment, 0, day);
-        const Recordset::Bookmark built = findYear(assignment->Ndx(), day);
+        const int built = findYear(assignment->Ndx(), day);
         if (built >= 0)
-            rebuilt.insert({assignment->Ndx(), built});
+            rebuilt.insert({assignment->Ndx(), years[built].bookmark});
     };
     for (const auto& [assignmentNdx, day] : touchedYears_) {
         const OADate date{double(day)};

@@ -33,11 +33,6 @@ public:
     // The absence saved by the caller and its explicit half-day settings.
     void setSavedAbsence(Recordset::Bookmark bookmark, const HalfDaySettings& settings);
     void setRebuildHalfDays(bool rebuild) { rebuildHalfDays_ = rebuild; }
-    // Absences whose audited values are compared before and after (their stored values).
-    struct Audited {
-        Value startDate, endDate, reasonForAbsence, certification, full, reduced1, reduced2, noPay;
-    };
-    static Audited auditedValuesOf(const Recordset& absences);
 
     // Recalculates every absence from the sickness chain that contains `fromDate`
     // on (all absences when fromDate is 0). `progress` is told each absence.
@@ -62,12 +57,14 @@ public:
     void rebuildYearlyBreakdown(const OSPPlanPtr& assignment, qint32 year, OADate fromDate);
     // The employee's assignment of the absence type at the date; none when none.
     OSPPlanPtr assignmentAt(const QString& type, OADate date) const;
-    // The row of the assignment's plan year containing the date; -1 when none.
-    Recordset::Bookmark findYear(qint32 assignmentNdx, OADate date);
+    // The position (in the workspace's plan-year rows) of the assignment's plan
+    // year containing the date; -1 when none. Positions hold until a year is
+    // added or removed.
+    int findYear(qint32 assignmentNdx, OADate date) const;
     // Sets a plan year row's entitlement and taken figures under the plan. Without
     // `withTaken` the taken figures are left for the end of the run (they are
     // worked out once, from the final rows, by rebuildTouchedYears or save).
-    void computeYear(Recordset::Bookmark year, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken = true);
+    void computeYear(int position, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken = true);
 
 private:
     // The steps of one absence, by its position in the workspace's absence rows.
@@ -84,7 +81,8 @@ private:
     void clearAbsenceCalculation(int absence);
     void dropDaysOutside(int absence);
 
-    std::vector<OSPPlanPtr> assignments() const;
+    // The workspace's assignments, read once at load.
+    const std::vector<OSPPlanPtr>& assignments() const;
     // Reads the absence rows, once a run: dates do not change while absences
     // are worked out, so neighbours and date windows are found by position.
     void indexAbsences();

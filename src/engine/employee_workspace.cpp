@@ -75,6 +75,8 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error)
     }
     absences_->MoveFirst();
     readAbsenceRows();
+    assignmentRows_.read(*plans_, nullptr);
+    yearRows_.read(*years_);
     return true;
 }
 

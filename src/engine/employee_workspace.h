@@ -4,6 +4,8 @@
 #include "plans/absence_row_views.h"
 #include "engine/absence_rows.h"
 #include "engine/day_row.h"
+#include "engine/plan_assignment_rows.h"
+#include "engine/plan_year_rows.h"
 
 #include <QHash>
 #include <array>
@@ -36,8 +38,10 @@ public:
     // (callers may add or change absences in between); changed through their Edit.
     AbsenceRows& absenceRows() { return absenceRows_; }
     void readAbsenceRows() { absenceRows_.read(*absences_); }
-    Recordset& plans() { return *plans_; }
-    Recordset& years() { return *years_; }
+    // The plan assignments and plan years, typed, read at load; nothing else
+    // changes their record sets, so they are not read again. Changed through their Edits.
+    PlanAssignmentRows& assignmentRows() { return assignmentRows_; }
+    PlanYearRows& yearRows() { return yearRows_; }
 
     // The working day rows of an absence (by its bookmark in absences()), in date order.
     std::vector<DayRow>& daysOf(Recordset::Bookmark absence) { return days_[absence]; }
@@ -75,7 +79,9 @@ private:
     AbsenceRows absenceRows_;
     RecordsetPtr dailyRows_;
     RecordsetPtr plans_;
+    PlanAssignmentRows assignmentRows_;
     RecordsetPtr years_;
+    PlanYearRows yearRows_;
     // Working rows per absence bookmark; each remembers its bookmark in dailyRows_ (or -1 when new).
     std::map<Recordset::Bookmark, std::vector<DayRow>> days_;
     std::vector<Recordset::Bookmark> removedDayRows_;

@@ -101,43 +101,35 @@ BulkRunResult CommitYearEnd(Session& session, const std::shared_ptr<clsPlanTempl
         cached->setCurrent_Valid_Start(newStart);
         cached->setCurrent_Valid_End(newEnd);
         return RunOnEmployee(session, assignment.masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
-            Recordset& assignments = ws.plans();
-            const Recordset::Bookmark assignmentRow = assignments.findKey(F("Ndx"), assignment.ndx);
-            if (!assignments.setBookmark(assignmentRow))
+            using Y = PlanYearColumn;
+            using A = PlanAssignmentColumn;
+            PlanAssignmentRows& assignments = ws.assignmentRows();
+            const int assignmentRow = assignments.positionOfNdx(assignment.ndx);
+            if (assignmentRow < 0)
                 return QStringLiteral("the plan assignment no longer exists");
-            const Value planType = assignments.value(F("Plan_Type"));
-            const Value reason = assignments.value(F("Reason"));
+            // As stored: a Null type or reason is copied as Null.
+            const Value planType = assignments.stored(assignmentRow, A::Plan_Type);
+            const Value reason = assignments.stored(assignmentRow, A::Reason);
 
-            Recordset& years = ws.years();
+            PlanYearRows& years = ws.yearRows();
             float broughtForward = 0.0f;
-            const Recordset::Bookmark current = calc.findYear(assignment.ndx, oldStart);
-            if (current >= 0) {
-                years.setBookmark(current);
-                broughtForward = std::min(float(years.value(F("Full_Remaining")).toDouble()), cached->Max_Brought_Forward());
-            }
-            Recordset::Bookmark next = calc.findYear(assignment.ndx, newStart);
-            if (next < 0) {
-                years.AddNew();
-                years.setValue(F("Reason"), reason);
-                years.Update();
-                next = years.bookmark();
-            }
-            years.setBookmark(next);
-            years.setValue(F("Master_Id"), Value(int(assignment.masterId)));
-            years.setValue(F("Parent_Id"), Value(int(assignment.ndx)));
-            years.setValue(F("Plan_Type"), planType);
-            years.setValue(F("Start_Date"), Value(newStart));
-            years.setValue(F("End_Date"), Value(newEnd));
-            years.Update();
+            if (const int current = calc.findYear(assignment.ndx, oldStart); current >= 0)
+                broughtForward = std::min(float(years[current].Full_Remaining), cached->Max_Brought_Forward());
+            int next = calc.findYear(assignment.ndx, newStart);
+            if (next < 0)
+                next = years.add([&](PlanYearRows::Edit& added) { added.set(Y::Reason, reason); });
+            years.edit(next)
+                .set(Y::Master_Id, Value(int(assignment.masterId)))
+                .set(Y::Parent_Id, Value(int(assignment.ndx)))
+                .set(Y::Plan_Type, planType)
+                .set(Y::Start_Date, Value(newStart))
+                .set(Y::End_Date, Value(newEnd));
             calc.computeYear(next, cached, assignment.ndx);
-            years.setBookmark(next);
-            years.setValue(F("Brought_Forward_Amount"), Value::single(broughtForward));
-            years.Update();
+            years.edit(next).set(Y::Brought_Forward_Amount, Value::single(broughtForward));
 
-            assignments.setBookmark(assignmentRow);
-            assignments.setValue(F("Current_Valid_Start"), Value(newStart));
-            assignments.setValue(F("Current_Valid_End"), Value(newEnd));
-            assignments.Update();
+            assignments.edit(assignmentRow)
+                .set(A::Current_Valid_Start, Value(newStart))
+                .set(A::Current_Valid_End, Value(newEnd));
 
             reportProgress(session.host(), progress, percent, QStringLiteral("Updating Absence Records...%1").arg(assignment.masterId));
             calc.recalculateFrom(OADate(), {});
@@ -166,19 +158,17 @@ BulkRunResult EndBroughtForwardPeriod(Session& session, const std::shared_ptr<cl
     }
     auto perEmployee = [&](PlanCache& plans, const PlanTemplatePtr& cached, const Assignment& assignment, int) {
         return RunOnEmployee(session, assignment.masterId, plans, [&](EmployeeWorkspace& ws, EmployeeCalculation& calc) {
-            const Recordset::Bookmark year = calc.findYear(assignment.ndx, cached->Current_Valid_Start());
+            const int year = calc.findYear(assignment.ndx, cached->Current_Valid_Start());
             if (year < 0)
                 return QString();
             const clsTakenDuringPeriod taken =
                 computeTakenInPeriod(ws.absenceViews(), ws.dailyViews(), TakenPlanFacts::of(*cached),
                                      cached->Current_Valid_Start(), cutOff, false, false);
-            Recordset& years = ws.years();
-            years.setBookmark(year);
-            const double broughtForward = years.value(F("Brought_Forward_Amount")).toDouble();
+            PlanYearRows& years = ws.yearRows();
+            const double broughtForward = years[year].Brought_Forward_Amount;
             const double fullTaken = taken.lCountDaysFullPay();
             if (broughtForward > 0 && broughtForward > fullTaken) {
-                years.setValue(F("Brought_Forward_Amount"), Value::single(float(fullTaken)));
-                years.Update();
+                years.edit(year).set(PlanYearColumn::Brought_Forward_Amount, Value::single(float(fullTaken)));
                 // Absences after the cut-off no longer have the forfeited days.
                 calc.recalculateFrom(OADate(), {});
                 calc.rebuildTouchedYears();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace osp {
 namespace {
@@ -123,6 +124,55 @@ TEST(BandEntitlement, ProRataOfTheWeekWithAdjustmentsOnFullPay)
 
     const BandAmounts noWeek = bandEntitlement(band, true, 3.0, 0.0, 0.0, 0.0);
     EXPECT_DOUBLE_EQ(noWeek.full, 20.0) << "a plan week of nothing is not pro-rated";
+}
+
+TEST(PlanYears, EachDateFallsInOneYearAndTheYearsFollowOnWithoutGaps)
+{
+    struct Case {
+        int month, day;
+        OADate date;
+        int year;
+    };
+    const Case cases[] = {
+        {4, 1, on(2024, 3, 31), 2023}, // the day before the start
+        {4, 1, on(2024, 4, 1), 2024},  // the start itself
+        {4, 15, on(2024, 4, 14), 2023}, // same month, earlier day
+        {4, 15, on(2024, 4, 16), 2024},
+        {1, 1, on(2024, 1, 1), 2024},
+        {1, 1, on(2024, 12, 31), 2024},
+        {3, 1, on(2024, 2, 29), 2023}, // the leap day ends the year started in March
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(planYearOf(c.date, c.month, c.day), c.year) << c.date.toQDate().toString(Qt::ISODate).toStdString();
+
+    // Starts the calendar has every year, across a leap year: each year ends the
+    // day before the next starts, and both ends belong to the year.
+    for (const auto& [month, day] : {std::pair{4, 1}, std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 31}, std::pair{8, 31}}) {
+        for (int year = 2022; year <= 2025; ++year) {
+            const PlanYearDates dates = planYearDates(year, month, day);
+            const PlanYearDates next = planYearDates(year + 1, month, day);
+            EXPECT_EQ(dates.start, on(year, month, day));
+            EXPECT_EQ(dates.end.addDays(1), next.start) << year << "-" << month << "-" << day;
+            EXPECT_EQ(planYearOf(dates.start, month, day), year);
+            EXPECT_EQ(planYearOf(dates.end, month, day), year);
+        }
+    }
+    EXPECT_EQ(planYearDates(2023, 3, 1).end, on(2024, 2, 29));
+}
+
+TEST(PlanYears, FullPayIsTheYearsFigureWithItsAdjustmentsHeldAsASingle)
+{
+    const PlanYearAmounts amounts = planYearAmounts(20.0, 10.0, 5.0, -1.5, 2.0);
+    EXPECT_DOUBLE_EQ(amounts.entitlementFull, 20.5);
+    EXPECT_DOUBLE_EQ(amounts.reduced1, 10.0) << "the reduced bands take no adjustment";
+    EXPECT_DOUBLE_EQ(amounts.reduced2, 5.0);
+    EXPECT_DOUBLE_EQ(amounts.adjusted, -1.5);
+    EXPECT_DOUBLE_EQ(amounts.broughtForward, 2.0);
+
+    // The sum is held in single precision, as the year's total column holds it.
+    const PlanYearAmounts fraction = planYearAmounts(10.0, 0.0, 0.0, 0.1, 0.0);
+    EXPECT_EQ(fraction.entitlementFull, double(float(10.1)));
+    EXPECT_NE(fraction.entitlementFull, 10.1);
 }
 
 DayRow waitingDay(OADate day, bool waiting)
