@@ -785,12 +785,10 @@ bool Recordset::Resync()
     if (!shared_->resyncer)
         return false;
     commitBeforeMove(*this);
-    try {
-        const Resyncer resyncer = shared_->resyncer; // the call may replace it
-        return resyncer(*this);
-    } catch (...) {
-        return false;
-    }
+    // The only resyncer is the data server's own read, which reports a failed read
+    // by skipping the row, never by throwing: nothing here needs catching.
+    const Resyncer resyncer = shared_->resyncer; // the call may replace it
+    return resyncer(*this);
 }
 
 // ---- fast row access -------------------------------------------------------------
