@@ -785,10 +785,15 @@ bool Recordset::Resync()
     if (!shared_->resyncer)
         return false;
     commitBeforeMove(*this);
-    // The only resyncer is the data server's own read, which reports a failed read
-    // by skipping the row, never by throwing: nothing here needs catching.
-    const Resyncer resyncer = shared_->resyncer; // the call may replace it
-    return resyncer(*this);
+    // The resyncer is whatever the record set's owner set (setResyncer is open to
+    // any caller, a host's code included), so a throw is caught here and reads as
+    // a resync that did not happen.
+    try {
+        const Resyncer resyncer = shared_->resyncer; // the call may replace it
+        return resyncer(*this);
+    } catch (...) {
+        return false;
+    }
 }
 
 // ---- fast row access -------------------------------------------------------------
