@@ -179,7 +179,7 @@ bool writeUnits(const DatabaseTarget& target, QString* why)
     };
     const Unit units[] = {{1, "Head Office", 0}, {2, "Finance", 1}, {3, "Operations", 1}};
     const QPair<int, int> members[] = {{1001, 2}, {1002, 2}, {1003, 2}, {2002, 3}, {1004, 3}, {1005, 3}, {1006, 1}};
-    bool written = server->BeginTrans();
+    bool written = server->BeginTrans().ok();
     for (const Unit& u : units)
         written = written
             && server->ExecuteSQL(QStringLiteral("INSERT INTO HOST_UNIT (Location_Id, Location_Name, Parent_Location_Id) "

@@ -10,22 +10,18 @@ DayHoursSource::DayHoursSource(ClsServerExe& server, qint32 patternId, qint32 ma
     : server_(&server), patternId_(patternId), masterId_(masterId), from_(std::min(from.day(), to.day())),
       to_(std::max(from.day(), to.day())), generation_(workingCalendarGeneration())
 {
-    try {
-        std::optional<PatternRangeRows> rows = loadPatternRange(server, patternId, masterId, OADate{double(from_)}, OADate{double(to_)});
-        if (!rows) {
-            loaded_ = false;
-            return;
-        }
-        if (!rows->patternName.isEmpty())
-            planName_ = rows->patternName;
-        patternSplits_ = std::move(rows->patternSplits);
-        personSplits_ = std::move(rows->personSplits);
-        patternSessions_ = std::move(rows->patternSessions);
-        overrideSessions_ = std::move(rows->overrideSessions);
-        defaults_ = std::move(rows->defaults);
-    } catch (...) {
+    std::optional<PatternRangeRows> rows = loadPatternRange(server, patternId, masterId, OADate{double(from_)}, OADate{double(to_)});
+    if (!rows) {
         loaded_ = false;
+        return;
     }
+    if (!rows->patternName.isEmpty())
+        planName_ = rows->patternName;
+    patternSplits_ = std::move(rows->patternSplits);
+    personSplits_ = std::move(rows->personSplits);
+    patternSessions_ = std::move(rows->patternSessions);
+    overrideSessions_ = std::move(rows->overrideSessions);
+    defaults_ = std::move(rows->defaults);
 }
 
 bool DayHoursSource::isCurrent() const
@@ -78,29 +74,25 @@ std::unique_ptr<clsShiftDayDefaults> DayHoursSource::dayDefaults() const
 
 QString DayHoursSource::GetDayHours(OADate day, const QString& startTime, const QString& endTime, AMorPM half) const
 {
-    try {
-        const std::unique_ptr<clsShiftSessions> overrides = sessionsOf(day, SessionType::OverrideSession);
-        if (overrides->Count() > 0)
-            return overrides->GetHours(startTime, endTime, half);
-        const std::unique_ptr<clsShiftSessions> sessions = sessionsOf(day, SessionType::Session);
-        if (sessions->Count() > 0)
-            return sessions->GetHours(startTime, endTime, half);
-        if (patternId_ > 0) {
-            std::unique_ptr<clsShiftDayDefaults> defaults;
-            if (covers(day)) {
-                defaults = dayDefaults();
-            } else {
-                defaults = std::make_unique<clsShiftDayDefaults>();
-                defaults->setServer(server_);
-                defaults->InitialiseDayDefaults(patternId_);
-            }
-            if (defaults->Ndx() > 0)
-                return defaults->GetHours(startTime, endTime, half);
+    const std::unique_ptr<clsShiftSessions> overrides = sessionsOf(day, SessionType::OverrideSession);
+    if (overrides->Count() > 0)
+        return overrides->GetHours(startTime, endTime, half);
+    const std::unique_ptr<clsShiftSessions> sessions = sessionsOf(day, SessionType::Session);
+    if (sessions->Count() > 0)
+        return sessions->GetHours(startTime, endTime, half);
+    if (patternId_ > 0) {
+        std::unique_ptr<clsShiftDayDefaults> defaults;
+        if (covers(day)) {
+            defaults = dayDefaults();
+        } else {
+            defaults = std::make_unique<clsShiftDayDefaults>();
+            defaults->setServer(server_);
+            defaults->InitialiseDayDefaults(patternId_);
         }
-        return QString();
-    } catch (...) {
-        return QString();
+        if (defaults->Ndx() > 0)
+            return defaults->GetHours(startTime, endTime, half);
     }
+    return QString();
 }
 
 } // namespace osp

@@ -40,19 +40,15 @@ QString clsShiftDayDefaults::DefaultEndTime() const
 
 bool clsShiftDayDefaults::InitialiseDayDefaults(qint32 Shift_Plan_Id)
 {
-    try {
-        std::optional<QString> planName;
-        std::optional<ShiftDefaultsRow> row;
-        if (server_) {
-            planName = loadPatternName(*server_, Shift_Plan_Id);
-            row = loadDayDefaultsRow(*server_, Shift_Plan_Id, true);
-        }
-        initialiseFromRow(Shift_Plan_Id, planName && !planName->isEmpty() ? planName : std::nullopt,
-                          row ? *row : ShiftDefaultsRow());
-        return planName.has_value() && row.has_value();
-    } catch (...) {
-        return false;
+    std::optional<QString> planName;
+    std::optional<ShiftDefaultsRow> row;
+    if (server_) {
+        planName = loadPatternName(*server_, Shift_Plan_Id);
+        row = loadDayDefaultsRow(*server_, Shift_Plan_Id, true);
     }
+    initialiseFromRow(Shift_Plan_Id, planName && !planName->isEmpty() ? planName : std::nullopt,
+                      row ? *row : ShiftDefaultsRow());
+    return planName.has_value() && row.has_value();
 }
 
 void clsShiftDayDefaults::initialiseFromRow(qint32 Shift_Plan_Id, const std::optional<QString>& planName,
@@ -131,46 +127,38 @@ QString clsShiftDayDefaults::ValidateDayDefaults() const
 
 bool clsShiftDayDefaults::SaveDayDefaults()
 {
-    try {
-        const QString problems = ValidateDayDefaults();
-        if (!problems.isEmpty()) {
-            promptService().MsgBox(problems, vbInformation, QStringLiteral("Validate Defaults"));
-            return false;
-        }
-        ShiftRowSave save;
-        save.table = QStringLiteral("REF_SHIFT_DAY_DEFAULTS");
-        save.breakTable = QStringLiteral("REF_SHIFT_DEFAULT_BREAKS");
-        save.breakOwnerColumn = QStringLiteral("Default_Id");
-        save.ndx = ndx_;
-        save.breaks = breaks_.get();
-        save.writeRow = [&](Recordset& rs) {
-            rs.setValue(QStringLiteral("Plan_Id"), Value(int(planId_)));
-            rs.setValue(QStringLiteral("AM_PM_Split"), Value(amPmSplit_));
-            rs.setValue(QStringLiteral("Default_Start_Time"), Value(DefaultStartTime()));
-            rs.setValue(QStringLiteral("Default_End_Time"), Value(DefaultEndTime()));
-            rs.setValue(QStringLiteral("Day_Start_Time"), Value(dayStartTime_));
-            rs.setValue(QStringLiteral("Day_End_Time"), Value(dayEndTime_));
-            writeOverrideColumns(rs, overrideHours_, overrideHoursChecked_, overrideAMBreakHours_,
-                                 overridePMBreakHours_, overrideBreakHoursChecked_);
-        };
-        const qint32 saved = server_ ? saveShiftRowWithBreaks(*server_, save) : 0;
-        if (saved == 0)
-            return false;
-        ndx_ = saved;
-        return true;
-    } catch (...) {
+    const QString problems = ValidateDayDefaults();
+    if (!problems.isEmpty()) {
+        promptService().MsgBox(problems, vbInformation, QStringLiteral("Validate Defaults"));
         return false;
     }
+    ShiftRowSave save;
+    save.table = QStringLiteral("REF_SHIFT_DAY_DEFAULTS");
+    save.breakTable = QStringLiteral("REF_SHIFT_DEFAULT_BREAKS");
+    save.breakOwnerColumn = QStringLiteral("Default_Id");
+    save.ndx = ndx_;
+    save.breaks = breaks_.get();
+    save.writeRow = [&](Recordset& rs) {
+        rs.setValue(QStringLiteral("Plan_Id"), Value(int(planId_)));
+        rs.setValue(QStringLiteral("AM_PM_Split"), Value(amPmSplit_));
+        rs.setValue(QStringLiteral("Default_Start_Time"), Value(DefaultStartTime()));
+        rs.setValue(QStringLiteral("Default_End_Time"), Value(DefaultEndTime()));
+        rs.setValue(QStringLiteral("Day_Start_Time"), Value(dayStartTime_));
+        rs.setValue(QStringLiteral("Day_End_Time"), Value(dayEndTime_));
+        writeOverrideColumns(rs, overrideHours_, overrideHoursChecked_, overrideAMBreakHours_,
+                             overridePMBreakHours_, overrideBreakHoursChecked_);
+    };
+    const qint32 saved = server_ ? saveShiftRowWithBreaks(*server_, save) : 0;
+    if (saved == 0)
+        return false;
+    ndx_ = saved;
+    return true;
 }
 
 bool clsShiftDayDefaults::DeleteDayDefaults()
 {
-    try {
-        return server_ && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_DAY_DEFAULTS"),
-                                        QStringLiteral("REF_SHIFT_DEFAULT_BREAKS"), QStringLiteral("Default_Id"), ndx_);
-    } catch (...) {
-        return false;
-    }
+    return server_ && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_DAY_DEFAULTS"),
+                                    QStringLiteral("REF_SHIFT_DEFAULT_BREAKS"), QStringLiteral("Default_Id"), ndx_);
 }
 
 HoursBlock clsShiftDayDefaults::hoursBlock() const
@@ -195,13 +183,9 @@ QString clsShiftDayDefaults::GetHours(const QString& StartTime, const QString& E
 
 bool HasDayDefaults(ClsServerExe& server, qint32 patternId)
 {
-    try {
-        RecordsetPtr rs = server.FetchSQL(QStringLiteral("SELECT Ndx FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ?"),
-                                           {Value(int(patternId))});
-        return rs && !rs->EOF_();
-    } catch (...) {
-        return false;
-    }
+    RecordsetPtr rs = server.FetchSQL(QStringLiteral("SELECT Ndx FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ?"),
+                                       {Value(int(patternId))});
+    return rs && !rs->EOF_();
 }
 
 } // namespace osp

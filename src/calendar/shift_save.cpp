@@ -56,7 +56,7 @@ qint32 saveShiftRowWithBreaks(ClsServerExe& db, const ShiftRowSave& save)
     QString deleteSql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(save.breakTable, save.breakOwnerColumn);
     if (!marks.isEmpty())
         deleteSql += QStringLiteral(" AND Ndx NOT IN (%1)").arg(marks.join(QLatin1Char(',')));
-    if (server->ExecuteSQL(deleteSql, keep) != QLatin1String("Success"))
+    if (!server->execute(deleteSql, keep))
         return 0;
 
     // The held breaks: changed in place when their row is there, added otherwise.
@@ -121,12 +121,9 @@ bool deleteShiftRowWithBreaks(ClsServerExe& db, const QString& table, const QStr
     TransactionGuard transaction(*server);
     if (!transaction.isOpen())
         return false;
-    if (server->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(breakTable, breakOwnerColumn),
-                           {Value(int(ndx))})
-        != QLatin1String("Success"))
+    if (!server->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(breakTable, breakOwnerColumn), {Value(int(ndx))}))
         return false;
-    if (server->ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE Ndx = ?").arg(table), {Value(int(ndx))})
-        != QLatin1String("Success"))
+    if (!server->execute(QStringLiteral("DELETE FROM %1 WHERE Ndx = ?").arg(table), {Value(int(ndx))}))
         return false;
     if (!transaction.commit())
         return false;

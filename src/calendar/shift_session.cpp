@@ -135,50 +135,42 @@ QString clsShiftSession::ValidateSession() const
 
 bool clsShiftSession::SaveSession()
 {
-    try {
-        const QString problems = ValidateSession();
-        if (!problems.isEmpty()) {
-            promptService().MsgBox(problems, vbInformation, QStringLiteral("Validate Session"));
-            return false;
-        }
-        const qint32 planId = parent_ ? parent_->ShiftPlanId() : planId_;
-        const qint32 masterId = parent_ ? parent_->MasterId() : 0;
-        ShiftRowSave save;
-        save.table = QStringLiteral("REF_SHIFT_SESSIONS");
-        save.breakTable = QStringLiteral("REF_SHIFT_SESSION_BREAKS");
-        save.breakOwnerColumn = QStringLiteral("Session_Id");
-        save.ndx = ndx_;
-        save.breaks = breaks_.get();
-        save.writeRow = [&](Recordset& rs) {
-            rs.setValue(QStringLiteral("Plan_Id"), Value(int(planId)));
-            rs.setValue(QStringLiteral("Master_Id"), Value(int(masterId)));
-            rs.setValue(QStringLiteral("Session_Start_Time"), Value(startTime_));
-            rs.setValue(QStringLiteral("Session_End_Time"), Value(endTime_));
-            writeOverrideColumns(rs, overrideHours_, overrideHoursChecked_, overrideAMBreakHours_,
-                                 overridePMBreakHours_, overrideBreakHoursChecked_);
-            rs.setValue(QStringLiteral("Session_Date"), Value(sessionDate_.dateOnly()));
-            rs.setValue(QStringLiteral("Session_Type"), type_ == SessionType::OverrideSession
-                                                            ? QStringLiteral("Override")
-                                                            : QStringLiteral("Session"));
-        };
-        const qint32 saved = server_ ? saveShiftRowWithBreaks(*server_, save) : 0;
-        if (saved == 0)
-            return false;
-        ndx_ = saved;
-        return true;
-    } catch (...) {
+    const QString problems = ValidateSession();
+    if (!problems.isEmpty()) {
+        promptService().MsgBox(problems, vbInformation, QStringLiteral("Validate Session"));
         return false;
     }
+    const qint32 planId = parent_ ? parent_->ShiftPlanId() : planId_;
+    const qint32 masterId = parent_ ? parent_->MasterId() : 0;
+    ShiftRowSave save;
+    save.table = QStringLiteral("REF_SHIFT_SESSIONS");
+    save.breakTable = QStringLiteral("REF_SHIFT_SESSION_BREAKS");
+    save.breakOwnerColumn = QStringLiteral("Session_Id");
+    save.ndx = ndx_;
+    save.breaks = breaks_.get();
+    save.writeRow = [&](Recordset& rs) {
+        rs.setValue(QStringLiteral("Plan_Id"), Value(int(planId)));
+        rs.setValue(QStringLiteral("Master_Id"), Value(int(masterId)));
+        rs.setValue(QStringLiteral("Session_Start_Time"), Value(startTime_));
+        rs.setValue(QStringLiteral("Session_End_Time"), Value(endTime_));
+        writeOverrideColumns(rs, overrideHours_, overrideHoursChecked_, overrideAMBreakHours_,
+                             overridePMBreakHours_, overrideBreakHoursChecked_);
+        rs.setValue(QStringLiteral("Session_Date"), Value(sessionDate_.dateOnly()));
+        rs.setValue(QStringLiteral("Session_Type"), type_ == SessionType::OverrideSession
+                                                        ? QStringLiteral("Override")
+                                                        : QStringLiteral("Session"));
+    };
+    const qint32 saved = server_ ? saveShiftRowWithBreaks(*server_, save) : 0;
+    if (saved == 0)
+        return false;
+    ndx_ = saved;
+    return true;
 }
 
 bool clsShiftSession::DeleteSession()
 {
-    try {
-        return server_ && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_SESSIONS"), QStringLiteral("REF_SHIFT_SESSION_BREAKS"),
-                                        QStringLiteral("Session_Id"), ndx_);
-    } catch (...) {
-        return false;
-    }
+    return server_ && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_SESSIONS"), QStringLiteral("REF_SHIFT_SESSION_BREAKS"),
+                                    QStringLiteral("Session_Id"), ndx_);
 }
 
 HoursBlock clsShiftSession::hoursBlock() const

@@ -58,40 +58,36 @@ bool clsShiftSessions::Remove(const QString& key)
 bool clsShiftSessions::InitialiseSessions(OADate SelDate, qint32 Shift_Plan_Id, SessionType ShiftSessionType,
                                           qint32 Master_Id)
 {
-    try {
-        if (!server_)
-            return false;
-        ClsServerExe& server = *server_;
-        bool complete = true;
-        const std::optional<QString> planName = loadPatternName(server, Shift_Plan_Id);
-        complete = complete && planName.has_value();
-        const QString name = planName.value_or(QString());
-
-        std::optional<QString> daySplit;
-        std::optional<std::vector<ShiftSessionRow>> rows;
-        if (ShiftSessionType == SessionType::Session || ShiftSessionType == SessionType::OverrideSession) {
-            const auto splits = loadDaySplits(server, ShiftSessionType, name, Master_Id, SelDate, SelDate);
-            complete = complete && splits.has_value();
-            if (splits && splits->contains(SelDate.day()))
-                daySplit = splits->value(SelDate.day());
-            rows = loadSessionRows(server, ShiftSessionType, Shift_Plan_Id, Master_Id, SelDate, SelDate);
-            complete = complete && rows.has_value();
-        }
-        const std::optional<ShiftDefaultsRow> defaults = loadDayDefaultsRow(server, Shift_Plan_Id, false);
-        complete = complete && defaults.has_value();
-
-        std::vector<const ShiftSessionRow*> sessionRows;
-        if (rows)
-            for (const ShiftSessionRow& r : *rows)
-                sessionRows.push_back(&r);
-        const ShiftDefaultsRow* defaultsRow = defaults && defaults->Ndx != 0 ? &*defaults : nullptr;
-        initialiseFromRows(SelDate, Shift_Plan_Id, ShiftSessionType, Master_Id,
-                           planName && !planName->isEmpty() ? planName : std::nullopt, daySplit, defaultsRow,
-                           sessionRows);
-        return complete;
-    } catch (...) {
+    if (!server_)
         return false;
+    ClsServerExe& server = *server_;
+    bool complete = true;
+    const std::optional<QString> planName = loadPatternName(server, Shift_Plan_Id);
+    complete = complete && planName.has_value();
+    const QString name = planName.value_or(QString());
+
+    std::optional<QString> daySplit;
+    std::optional<std::vector<ShiftSessionRow>> rows;
+    if (ShiftSessionType == SessionType::Session || ShiftSessionType == SessionType::OverrideSession) {
+        const auto splits = loadDaySplits(server, ShiftSessionType, name, Master_Id, SelDate, SelDate);
+        complete = complete && splits.has_value();
+        if (splits && splits->contains(SelDate.day()))
+            daySplit = splits->value(SelDate.day());
+        rows = loadSessionRows(server, ShiftSessionType, Shift_Plan_Id, Master_Id, SelDate, SelDate);
+        complete = complete && rows.has_value();
     }
+    const std::optional<ShiftDefaultsRow> defaults = loadDayDefaultsRow(server, Shift_Plan_Id, false);
+    complete = complete && defaults.has_value();
+
+    std::vector<const ShiftSessionRow*> sessionRows;
+    if (rows)
+        for (const ShiftSessionRow& r : *rows)
+            sessionRows.push_back(&r);
+    const ShiftDefaultsRow* defaultsRow = defaults && defaults->Ndx != 0 ? &*defaults : nullptr;
+    initialiseFromRows(SelDate, Shift_Plan_Id, ShiftSessionType, Master_Id,
+                       planName && !planName->isEmpty() ? planName : std::nullopt, daySplit, defaultsRow,
+                       sessionRows);
+    return complete;
 }
 
 void clsShiftSessions::initialiseFromRows(OADate SelDate, qint32 Shift_Plan_Id, SessionType ShiftSessionType,

@@ -16,25 +16,21 @@ struct PatternIdCache {
 
 qint32 GetWorkingPatternId(Session& session, const QString& patternName)
 {
-    try {
-        PatternIdCache& c = session.cache<PatternIdCache>();
-        if (!c.patterns) {
-            RecordsetPtr rs;
-            if (!FetchRecordset(session.server(), rs, QStringLiteral("SELECT DISTINCT Ndx, Plan_Name FROM REF_SHIFT_PLANS ORDER BY Ndx")))
-                return 0;
-            c.patterns = rs;
-        }
-        if (patternName.isEmpty())
+    PatternIdCache& c = session.cache<PatternIdCache>();
+    if (!c.patterns) {
+        RecordsetPtr rs;
+        if (!FetchRecordset(session.server(), rs, QStringLiteral("SELECT DISTINCT Ndx, Plan_Name FROM REF_SHIFT_PLANS ORDER BY Ndx")))
             return 0;
-        // Names are matched exactly (case included), as the calendar matches them.
-        for (int row = 0; row < c.patterns->visibleRowCount(); ++row) {
-            if (c.patterns->valueAt(row, c.patterns->fieldIndex(QStringLiteral("Plan_Name"))).toString() == patternName)
-                return c.patterns->valueAt(row, c.patterns->fieldIndex(QStringLiteral("Ndx"))).toLong();
-        }
-        return 0;
-    } catch (...) {
-        return 0;
+        c.patterns = rs;
     }
+    if (patternName.isEmpty())
+        return 0;
+    // Names are matched exactly (case included), as the calendar matches them.
+    for (int row = 0; row < c.patterns->visibleRowCount(); ++row) {
+        if (c.patterns->valueAt(row, c.patterns->fieldIndex(QStringLiteral("Plan_Name"))).toString() == patternName)
+            return c.patterns->valueAt(row, c.patterns->fieldIndex(QStringLiteral("Ndx"))).toLong();
+    }
+    return 0;
 }
 
 void DropWorkingPatternIdCache(Session& session)

@@ -35,6 +35,16 @@ ClsServerExe::~ClsServerExe()
 
 QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, const QString& UName, const QString& Pwd)
 {
+    return login(DSName, DBName, UName, Pwd) ? QStringLiteral("Success") : QStringLiteral("Failure");
+}
+
+Status ClsServerExe::failedWithLastError() const
+{
+    return Error(d->lastError.isEmpty() ? QStringLiteral("the database refused the statement") : d->lastError);
+}
+
+Status ClsServerExe::login(const QString& DSName, const QString& DBName, const QString& UName, const QString& Pwd)
+{
     const bool embedded = DSName.trimmed().isEmpty() || DSName.trimmed().compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
     const QString name = QStringLiteral("osp_connection_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     bool opened = false;
@@ -93,7 +103,7 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
     if (!opened) {
         QSqlDatabase::removeDatabase(name);
         d->lastError = failure;
-        return QStringLiteral("Failure");
+        return Error(failure);
     }
     // The new connection works: only now let the old one go.
     if (!d->connectionName.isEmpty()) {
@@ -110,19 +120,23 @@ QString ClsServerExe::LoginDB(const QString& DSName, const QString& DBName, cons
     d->levels.reset();
     d->statements = 0;
     d->lastError.clear();
-    return QStringLiteral("Success");
+    return {};
 }
 
 bool ClsServerExe::isOpen() const { return !d->connectionName.isEmpty() && d->db.isOpen(); }
 
-bool ClsServerExe::EnsureSchema()
+Status ClsServerExe::EnsureSchema()
 {
-    if (!isOpen())
-        return false;
+    if (!isOpen()) {
+        d->lastError = QStringLiteral("not logged on");
+        return failedWithLastError();
+    }
     d->forgetPrepared();
     const bool ok = runMigrations(*this);
     d->forgetPrepared();
-    return ok;
+    if (!ok)
+        return failedWithLastError();
+    return {};
 }
 
 RecordsetPtr ClsServerExe::Impl::recordsetOf(ClsServerExe& owner, Rows& read)
@@ -157,6 +171,13 @@ RecordsetPtr ClsServerExe::Impl::recordsetOf(ClsServerExe& owner, Rows& read)
     rs->MoveFirst();
     errMsg = rs->RecordCount() == 0 ? QStringLiteral("Failure") : QStringLiteral("Success");
     return rs;
+}
+
+Result<RecordsetPtr> ClsServerExe::fetch(const QString& sql, const QList<Value>& params)
+{
+    if (RecordsetPtr rs = d->fetch(*this, sql, params, false))
+        return rs;
+    return failedWithLastError().error();
 }
 
 RecordsetPtr ClsServerExe::FetchSQL(const QString& sql, const QList<Value>& params) { return d->fetch(*this, sql, params, false); }
@@ -228,27 +249,37 @@ std::vector<RecordsetPtr> ClsServerExe::FetchSQLs(const std::vector<Read>& reads
     return out;
 }
 
-QString ClsServerExe::ExecuteSQL(const QString& sql, const QList<Value>& params)
+Result<int> ClsServerExe::execute(const QString& sql, const QList<Value>& params)
 {
+    d->rowsAffected = 0;
     if (!isOpen()) {
         d->lastError = QStringLiteral("not logged on");
-        return QStringLiteral("Failure");
+        return failedWithLastError().error();
     }
     Impl::Rows ran;
-    if (!d->runRows(sql, d->bindAll(params), nullptr, &ran)) {
-        d->rowsAffected = 0;
-        return QStringLiteral("Failure");
-    }
+    if (!d->runRows(sql, d->bindAll(params), nullptr, &ran))
+        return failedWithLastError().error();
     d->rowsAffected = ran.rowsAffected;
-    return QStringLiteral("Success");
+    return ran.rowsAffected;
+}
+
+QString ClsServerExe::ExecuteSQL(const QString& sql, const QList<Value>& params)
+{
+    return execute(sql, params) ? QStringLiteral("Success") : QStringLiteral("Failure");
 }
 
 int ClsServerExe::rowsAffected() const { return d->rowsAffected; }
 
-RecordsetPtr ClsServerExe::BatchUpdate2(const RecordsetPtr& rs)
+RecordsetPtr ClsServerExe::BatchUpdate2(const RecordsetPtr& rs) { return batchUpdate(rs).valueOr(nullptr); }
+
+Result<RecordsetPtr> ClsServerExe::batchUpdate(const RecordsetPtr& rs)
 {
-    if (!rs || !isOpen())
-        return nullptr;
+    if (!rs)
+        return Error(QStringLiteral("no record set to write"));
+    if (!isOpen()) {
+        d->lastError = QStringLiteral("not logged on");
+        return failedWithLastError().error();
+    }
     // An edit still open is part of the batch, as it would be sent by the record set itself.
     if (rs->EditMode() != EditModeEnum::adEditNone)
         rs->Update();
@@ -259,17 +290,17 @@ RecordsetPtr ClsServerExe::BatchUpdate2(const RecordsetPtr& rs)
     const QString keyName = rs->keyField();
     if (!table || keyName.isEmpty() || rs->isReadOnly()) {
         d->lastError = QStringLiteral("record set is not updatable");
-        return nullptr;
+        return failedWithLastError().error();
     }
     BatchWriter writer(*d, *rs, *table, keyName);
-    if (!BeginTrans())
-        return nullptr;
+    if (Status begun = BeginTrans(); !begun)
+        return begun.error();
     const bool ok = writer.write(pending);
     if (!ok || !CommitTrans()) {
         const QString reason = d->lastError;
         RollbackTrans();
         d->lastError = reason;
-        return nullptr;
+        return failedWithLastError().error();
     }
     writer.applyReadBacks();
     rs->acceptChanges();
@@ -279,14 +310,16 @@ RecordsetPtr ClsServerExe::BatchUpdate2(const RecordsetPtr& rs)
 QString ClsServerExe::RetErrMsg() const { return d->errMsg; }
 QString ClsServerExe::lastError() const { return d->lastError; }
 
-bool ClsServerExe::BeginTrans() { return beginLevel(TransactionLevels::Kind::Ordinary); }
-bool ClsServerExe::BeginAllOrNothingTrans() { return beginLevel(TransactionLevels::Kind::AllOrNothing); }
-bool ClsServerExe::BeginSavepoint() { return beginLevel(TransactionLevels::Kind::Savepoint); }
+Status ClsServerExe::BeginTrans() { return beginLevel(TransactionLevels::Kind::Ordinary); }
+Status ClsServerExe::BeginAllOrNothingTrans() { return beginLevel(TransactionLevels::Kind::AllOrNothing); }
+Status ClsServerExe::BeginSavepoint() { return beginLevel(TransactionLevels::Kind::Savepoint); }
 
-bool ClsServerExe::beginLevel(TransactionLevels::Kind kind)
+Status ClsServerExe::beginLevel(TransactionLevels::Kind kind)
 {
-    if (!isOpen())
-        return false;
+    if (!isOpen()) {
+        d->lastError = QStringLiteral("not logged on");
+        return failedWithLastError();
+    }
     bool ok = true;
     switch (d->levels.begin(kind)) {
     case TransactionLevels::Statement::Begin:
@@ -305,19 +338,22 @@ bool ClsServerExe::beginLevel(TransactionLevels::Kind kind)
     default:
         break;
     }
-    if (ok)
-        d->levels.opened(kind);
-    return ok;
+    if (!ok)
+        return failedWithLastError();
+    d->levels.opened(kind);
+    return {};
 }
 
-bool ClsServerExe::CommitTrans()
+Status ClsServerExe::CommitTrans()
 {
     bool ok = true;
     switch (d->levels.commit()) {
     case TransactionLevels::Statement::Refused:
         if (d->levels.depth() > 0)
             d->lastError = QStringLiteral("a step inside the transaction failed, so it cannot be committed");
-        return false;
+        else
+            d->lastError = QStringLiteral("no transaction is open");
+        return failedWithLastError();
     case TransactionLevels::Statement::Commit:
         ok = d->driverStep(&QSqlDatabase::commit);
         break;
@@ -327,9 +363,10 @@ bool ClsServerExe::CommitTrans()
     default:
         break;
     }
-    if (ok)
-        d->levels.closed();
-    return ok;
+    if (!ok)
+        return failedWithLastError();
+    d->levels.closed();
+    return {};
 }
 
 bool ClsServerExe::RollbackTrans()
@@ -357,19 +394,21 @@ bool ClsServerExe::RollbackTrans()
 
 int ClsServerExe::transactionDepth() const { return d->levels.depth(); }
 
-bool ClsServerExe::LockEmployee(qint32 masterId)
+Status ClsServerExe::LockEmployee(qint32 masterId)
 {
     if (d->levels.depth() <= 0) {
         d->lastError = QStringLiteral("an employee is locked inside a transaction only");
-        return false;
+        return failedWithLastError();
     }
     // SQLite: the transaction holds the database's write lock already.
     if (d->dialect.isSQLite())
-        return true;
+        return {};
     // Held until the transaction ends; taken again by the same session, it is granted at once.
     Impl::Rows held;
-    return d->runRows(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
-                      {QVariant(kEmployeeLockClass), QVariant(int(masterId))}, nullptr, &held);
+    if (!d->runRows(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
+                    {QVariant(kEmployeeLockClass), QVariant(int(masterId))}, nullptr, &held))
+        return failedWithLastError();
+    return {};
 }
 const SqlDialect& ClsServerExe::dialect() const { return d->dialect; }
 QSqlDatabase ClsServerExe::database() const { return d->db; }

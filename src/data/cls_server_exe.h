@@ -4,6 +4,7 @@
 #include "data/sql_dialect.h"
 #include "data/sql_error_text.h"
 #include "data/transaction_levels.h"
+#include "util/result.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -18,7 +19,9 @@ class StatementLease;
 
 // The one data-access object: owns the connection (an embedded SQLite file or a
 // PostgreSQL server) and runs every statement with bound values. Nothing escapes:
-// failures come back as "Failure", none or false.
+// each operation hands back a Result whose error is the one line lastError also
+// keeps. The older names (LoginDB, FetchSQL, ExecuteSQL, BatchUpdate2) are thin
+// wrappers that answer "Success"/"Failure" or none, kept for their many callers.
 class ClsServerExe {
 public:
     ClsServerExe();
@@ -31,13 +34,17 @@ public:
     // DBName the database, UName/Pwd the account. The password goes to the
     // driver as its own argument, never into a connection string or a message.
     // Any previous connection is replaced only when the new one opens.
+    [[nodiscard]] Status login(const QString& DSName, const QString& DBName, const QString& UName, const QString& Pwd);
+    // login as a text: "Success" or "Failure" (lastError says why).
     QString LoginDB(const QString& DSName, const QString& DBName, const QString& UName, const QString& Pwd);
     bool isOpen() const;
     // Creates or upgrades the tables of every registered schema component.
-    bool EnsureSchema();
+    [[nodiscard]] Status EnsureSchema();
 
-    // A record set of the rows (none when the statement failed). errMsg becomes
+    // A record set of the rows, or why the statement failed. RetErrMsg becomes
     // "Success", or "Failure" for a failure or an empty result.
+    [[nodiscard]] Result<RecordsetPtr> fetch(const QString& sql, const QList<Value>& params = {});
+    // fetch, with none for a failure.
     RecordsetPtr FetchSQL(const QString& sql, const QList<Value>& params = {});
     // One read of several (FetchSQLs).
     struct Read {
@@ -56,15 +63,19 @@ public:
     // add rows to. Its columns are read once per connection; after that no
     // statement is sent. None for a table the schema does not know.
     RecordsetPtr NewRowsOf(const QString& table);
-    // "Success" or "Failure".
+    // Runs a statement that returns no rows: the number of rows it changed, or why it failed.
+    [[nodiscard]] Result<int> execute(const QString& sql, const QList<Value>& params = {});
+    // execute as a text: "Success" or "Failure".
     QString ExecuteSQL(const QString& sql, const QList<Value>& params = {});
-    // Rows the last successful ExecuteSQL changed.
+    // Rows the last successful execute changed.
     int rowsAffected() const;
     // Writes every pending insert, update and delete of the record set in one
     // transaction, reading identities and database-kept columns back. Returns the
     // same record set, or none when anything failed (then nothing was written and
     // the record set keeps its pending changes). A row changed or removed by
     // someone else since it was read makes the batch fail.
+    [[nodiscard]] Result<RecordsetPtr> batchUpdate(const RecordsetPtr& rstBatch);
+    // batchUpdate, with none for a failure.
     RecordsetPtr BatchUpdate2(const RecordsetPtr& rstBatch);
     QString RetErrMsg() const;
     // Why the last operation failed, as one line (describeSqlError; never holds secrets).
@@ -73,23 +84,26 @@ public:
     // Transactions nest: the outermost is a real transaction, inner ones savepoints.
     // On SQLite the outermost takes the database's write lock at once, waiting up
     // to kLockWaitSeconds for another program to finish: only writes use them.
-    bool BeginTrans();
+    // Each fails with the reason lastError also keeps ("not logged on" without a connection).
+    [[nodiscard]] Status BeginTrans();
     // A transaction whose work is kept whole or not at all (one employee's): the
     // transactions opened inside it send no statement, and when one of them rolls
     // back the whole can no longer be committed, only rolled back. Nested in an
     // ordinary transaction it is a savepoint of its own.
-    bool BeginAllOrNothingTrans();
+    [[nodiscard]] Status BeginAllOrNothingTrans();
     // A savepoint even inside an all-or-nothing transaction, for a step that may
     // fail without failing the work around it. Closed by CommitTrans or RollbackTrans.
-    bool BeginSavepoint();
-    bool CommitTrans();
+    [[nodiscard]] Status BeginSavepoint();
+    [[nodiscard]] Status CommitTrans();
+    // False when the rollback itself failed. A plain bool, not a Result: it runs on
+    // the way out of a failure, where the first error is the one to report.
     bool RollbackTrans();
     int transactionDepth() const;
     // Inside a transaction: holds the employee until the transaction ends, so
     // that two programs working on the same employee take turns (PostgreSQL: an
     // advisory lock on the employee, waited for up to kLockWaitSeconds; SQLite:
-    // the transaction's write lock does it already). False with lastError.
-    bool LockEmployee(qint32 masterId);
+    // the transaction's write lock does it already).
+    [[nodiscard]] Status LockEmployee(qint32 masterId);
 
     const SqlDialect& dialect() const;
     QSqlDatabase database() const;
@@ -102,7 +116,9 @@ public:
     QString lastFailedRead() const;
 
 private:
-    bool beginLevel(TransactionLevels::Kind kind);
+    Status beginLevel(TransactionLevels::Kind kind);
+    // The error lastError now holds, as a failed Status.
+    Status failedWithLastError() const;
 
     friend class BatchWriter;
     friend class StatementLease;

@@ -27,18 +27,21 @@ QString GetOSPSetting(ClsServerExe& server, const QString& Param)
     return rs->value(QStringLiteral("Val")).toString();
 }
 
-bool SaveOSPSetting(ClsServerExe& server, const QString& Param, const QString& Value)
+Status SaveOSPSetting(ClsServerExe& server, const QString& Param, const QString& Value)
 {
-    RecordsetPtr rs;
-    if (!FetchRecordsetForAdd(server, rs, QStringLiteral("SELECT * FROM REF_OSP_SETTINGS WHERE Param = ?"), {osp::Value(Param)}))
-        return false;
+    Result<RecordsetPtr> read = server.fetch(QStringLiteral("SELECT * FROM REF_OSP_SETTINGS WHERE Param = ?"), {osp::Value(Param)});
+    if (!read)
+        return read.error();
+    const RecordsetPtr& rs = read.value();
     if (rs->EOF_()) {
         rs->AddNew();
         rs->setValue(QStringLiteral("Param"), osp::Value(Param));
     }
     rs->setValue(QStringLiteral("Val"), osp::Value(Value));
     rs->Update();
-    return server.BatchUpdate2(rs) != nullptr;
+    if (Result<RecordsetPtr> written = server.batchUpdate(rs); !written)
+        return written.error();
+    return {};
 }
 
 } // namespace osp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/recordset.h"
+#include "util/result.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@ bool FetchRecordsetForAdd(ClsServerExe& server, RecordsetPtr& rs, const QString&
 
 // Named settings in REF_OSP_SETTINGS. "" when there is no row.
 QString GetOSPSetting(ClsServerExe& server, const QString& Param);
-// Adds the row when missing, otherwise changes its value. False when it could not be written.
-bool SaveOSPSetting(ClsServerExe& server, const QString& Param, const QString& Value);
+// Adds the row when missing, otherwise changes its value, or says why it could not.
+[[nodiscard]] Status SaveOSPSetting(ClsServerExe& server, const QString& Param, const QString& Value);
 
 } // namespace osp

@@ -785,6 +785,9 @@ bool Recordset::Resync()
     if (!shared_->resyncer)
         return false;
     commitBeforeMove(*this);
+    // The resyncer is whatever the record set's owner set (setResyncer is open to
+    // any caller, a host's code included), so a throw is caught here and reads as
+    // a resync that did not happen.
     try {
         const Resyncer resyncer = shared_->resyncer; // the call may replace it
         return resyncer(*this);

@@ -11,7 +11,7 @@ namespace osp {
 // all-or-nothing one) and rolls it back when the scope ends without commit().
 class TransactionGuard {
 public:
-    explicit TransactionGuard(ClsServerExe& server) : server_(server), open_(server.BeginTrans()) {}
+    explicit TransactionGuard(ClsServerExe& server) : server_(server), open_(server.BeginTrans().ok()) {}
     enum class Kind { Ordinary, AllOrNothing, Savepoint };
     TransactionGuard(ClsServerExe& server, Kind kind) : server_(server), open_(begin(server, kind)) {}
     ~TransactionGuard()
@@ -39,13 +39,13 @@ private:
     {
         switch (kind) {
         case Kind::AllOrNothing:
-            return server.BeginAllOrNothingTrans();
+            return server.BeginAllOrNothingTrans().ok();
         case Kind::Savepoint:
-            return server.BeginSavepoint();
+            return server.BeginSavepoint().ok();
         case Kind::Ordinary:
             break;
         }
-        return server.BeginTrans();
+        return server.BeginTrans().ok();
     }
 
     ClsServerExe& server_;
@@ -66,7 +66,7 @@ public:
         }
         // All or nothing: the batches written inside need no savepoints of their own.
         guard_.emplace(*server, TransactionGuard::Kind::AllOrNothing);
-        locked_ = guard_->isOpen() && server->LockEmployee(masterId);
+        locked_ = guard_->isOpen() && server->LockEmployee(masterId).ok();
         if (!locked_)
             error_ = server->lastError();
     }

@@ -21,15 +21,6 @@ namespace {
 
 QString F(const char* name) { return QString::fromLatin1(name); }
 
-const QString kNotFound = QStringLiteral("Fail - A matching absence could not be found.");
-const QString kFailed = QStringLiteral("Fail - Remove absence record failed.");
-
-// The failure text with the cause after it, so that the caller learns why.
-QString failedBecause(const QString& cause)
-{
-    return cause.isEmpty() ? kFailed : kFailed + QStringLiteral(" (") + cause + QLatin1Char(')');
-}
-
 RecordsetPtr readOnly(RecordsetPtr rs)
 {
     if (rs)
@@ -37,32 +28,19 @@ RecordsetPtr readOnly(RecordsetPtr rs)
     return rs;
 }
 
-QString removeAbsenceRecord(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
-
 } // namespace
 
-QString RemoveAbsenceRecord(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
-{
-    try {
-        return removeAbsenceRecord(session, StartDate, EndDate, MasterId, AbsenceType);
-    } catch (...) {
-        return kFailed; // a calculation that failed (money out of range, say) writes nothing
-    }
-}
-
-namespace {
-
-QString removeAbsenceRecord(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
+Result<bool> RemoveAbsence(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
     const ProcessingHold busy(session.processing());
     EmployeeTransaction transaction(&session.server(), MasterId);
     if (!transaction.isOpen())
-        return failedBecause(transaction.error());
+        return Error(transaction.error());
     const ReadFailureWatch reads(&session.server());
     QString error;
     EmployeeWorkspace ws(session.server());
     if (!ws.load(MasterId, &error))
-        return failedBecause(error);
+        return Error(error);
     Recordset& absences = ws.absences();
     Recordset::Bookmark target = -1;
     for (absences.MoveFirst(); !absences.EOF_(); absences.MoveNext()) {
@@ -74,29 +52,27 @@ QString removeAbsenceRecord(Session& session, OADate StartDate, OADate EndDate, 
         }
     }
     if (target < 0)
-        return kNotFound;
+        return false;
 
     // The audit table is optional here: without it the removal goes ahead unrecorded.
     AuditTrail audit(session, MasterId);
     audit.open();
     const AbsenceRemoval removal = removeLoadedAbsence(session, MasterId, ws, target, audit, reads);
     if (removal.outcome == AbsenceRemoval::Outcome::OutsideWorkingYears)
-        return kFailed;
+        return Error(QString());
     if (!removal.ok())
-        return failedBecause(removal.why);
+        return Error(removal.why);
     if (!transaction.commit())
-        return failedBecause(transaction.error());
+        return Error(transaction.error());
 
     RecordsetPtr check;
     if (FetchRecordset(session.server(), check,
                        QStringLiteral("SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date = ? AND End_Date = ? "
                                       "AND Reason = ?"),
                        {Value(int(MasterId)), Value(StartDate.dateOnly()), Value(EndDate.dateOnly()), Value(AbsenceType)}))
-        return kFailed;
-    return QStringLiteral("Success - Remove absence record successful.");
+        return Error(QString());
+    return true;
 }
-
-} // namespace
 
 qint32 AddAbsence(Session& session, qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
                   const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,

@@ -2,6 +2,7 @@
 
 #include "data/recordset.h"
 #include "util/oadate.h"
+#include "util/result.h"
 
 #include <QString>
 
@@ -11,10 +12,13 @@ class Session;
 
 // Removes the employee's absence of the type with exactly these dates, with
 // its daily rows, writes its audit row and brings the employee's later
-// absences and plan years up to date, all in one transaction. Returns
-// "Success - Remove absence record successful.", "Fail - A matching absence
-// could not be found." or "Fail - Remove absence record failed.".
-QString RemoveAbsenceRecord(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType);
+// absences and plan years up to date, all in one transaction. True when it was
+// removed, false when there is no such absence, or why it could not be removed
+// (the error's text may be empty when there is nothing more to say). May throw
+// when the calculation does (money out of range, a negative rate from the host):
+// the transaction is then rolled back and nothing is written.
+[[nodiscard]] Result<bool> RemoveAbsence(Session& session, OADate StartDate, OADate EndDate, qint32 MasterId,
+                                         const QString& AbsenceType);
 
 // Adds an absence after the interactive checks (which may ask the user through
 // the prompt service) and works it out; its Ndx, or 0 when nothing was added

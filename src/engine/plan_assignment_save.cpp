@@ -67,10 +67,10 @@ bool closePlanInForce(ClsServerExe& server, const PlanAssignmentEntry& entry)
     if (!previous->setValue(QStringLiteral("End_Date"), Value(dayBefore)) || !previous->Update()
         || !server.BatchUpdate2(previous))
         return false;
-    return server.ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Start_Date > ? "
-                                            "AND Master_Id = ?"),
-                             {Value(int(previousNdx)), Value(dayBefore), Value(int(entry.Master_Id))})
-        == QLatin1String("Success");
+    return server
+        .execute(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Start_Date > ? AND Master_Id = ?"),
+                 {Value(int(previousNdx)), Value(dayBefore), Value(int(entry.Master_Id))})
+        .ok();
 }
 
 Value textOrNull(const QString& text) { return text.isEmpty() ? Value::null() : Value(text); }
@@ -188,11 +188,11 @@ PlanAssignmentOutcome DeletePlanAssignment(Session& session, qint32 masterId, qi
                                                   QStringLiteral("Absence"));
         // Its plan years go with it: none may be left to feed the accrued report.
         const QList<Value> keys{Value(int(ndx)), Value(int(masterId))};
-        if (server.ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Master_Id = ?"), keys)
-                != QLatin1String("Success")
-            || server.ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"), keys)
-                != QLatin1String("Success"))
-            return failed(server.lastError());
+        if (Result<int> years = server.execute(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Master_Id = ?"), keys);
+            !years)
+            return failed(years.error().text);
+        if (Result<int> plan = server.execute(QStringLiteral("DELETE FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"), keys); !plan)
+            return failed(plan.error().text);
         if (const QString failure = RecalculateEmployee(session, masterId, nullptr, false, 0, true); !failure.isEmpty())
             return failed(failure);
         if (!transaction.commit())

@@ -24,12 +24,13 @@ bool writeAmounts(ClsServerExe& server, qint32 masterId, qint32 assignment, cons
                                        {Value(int(year.Ndx)), Value(int(masterId)), Value(int(assignment))});
     if (!row || row->EOF_())
         return false;
-    return server.ExecuteSQL(QStringLiteral("UPDATE DB_OSP_YEARLY_BREAKDOWN SET Brought_Forward_Amount = ?, Full_Adjusted = ?, "
-                                            "Notes = ? WHERE Ndx = ? AND Master_Id = ?"),
-                             {Value::single(float(year.Brought_Forward_Amount)), Value::single(float(year.Full_Adjusted)),
-                              year.Notes.isEmpty() ? Value::null() : Value(year.Notes.left(2000)), Value(int(year.Ndx)),
-                              Value(int(masterId))})
-        == QLatin1String("Success");
+    return server
+        .execute(QStringLiteral("UPDATE DB_OSP_YEARLY_BREAKDOWN SET Brought_Forward_Amount = ?, Full_Adjusted = ?, "
+                                "Notes = ? WHERE Ndx = ? AND Master_Id = ?"),
+                 {Value::single(float(year.Brought_Forward_Amount)), Value::single(float(year.Full_Adjusted)),
+                  year.Notes.isEmpty() ? Value::null() : Value(year.Notes.left(2000)), Value(int(year.Ndx)),
+                  Value(int(masterId))})
+        .ok();
 }
 
 } // namespace

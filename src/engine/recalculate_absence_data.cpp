@@ -57,12 +57,9 @@ std::optional<QList<qint32>> ParseEmployeeIdList(const QString& employeeIds)
 
 QString RemoveDailyRowsWithoutAbsences(Session& session)
 {
-    ClsServerExe* server = &session.server();
-    if (server->ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id NOT IN "
-                                          "(SELECT Master_Id FROM DB_OSP_ABSENCE)"))
-        != QLatin1String("Success"))
-        return server->lastError();
-    return QString();
+    const Result<int> removed = session.server().execute(QStringLiteral("DELETE FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id NOT IN "
+                                                                        "(SELECT Master_Id FROM DB_OSP_ABSENCE)"));
+    return removed ? QString() : removed.error().text;
 }
 
 BulkRunResult RecalculateAbsenceData(Session& session, bool deleteBreakdown, bool RebuildHalfDays, bool allEmployees,

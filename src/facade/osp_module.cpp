@@ -107,11 +107,11 @@ bool OSPModule::Initialise(QString& strDataSource, QString& strDatabaseName, QSt
         std::unique_ptr<ClsServerExe> server = CreateDataServer();
         if (!server) {
             cause = QStringLiteral("the data server could not be created");
-        } else if (server->LoginDB(settings.DataSource(), settings.DatabaseName(), settings.LoginAcc(), strSQLPassword)
-                   == QLatin1String("Failure")) {
-            cause = server->lastError();
-        } else if (!server->EnsureSchema()) {
-            cause = QStringLiteral("the tables could not be created or upgraded: ") + server->lastError();
+        } else if (Status login = server->login(settings.DataSource(), settings.DatabaseName(), settings.LoginAcc(), strSQLPassword);
+                   !login) {
+            cause = login.error().text;
+        } else if (Status schema = server->EnsureSchema(); !schema) {
+            cause = QStringLiteral("the tables could not be created or upgraded: ") + schema.error().text;
         } else {
             attachSession(std::make_shared<Session>(std::move(server)));
             loggedOn = true;

@@ -81,8 +81,20 @@ void OSPModule::UpdatePlanCalcs(qint32 PlanId, const EmployeeShard& Shard)
 
 QString OSPModule::RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 MasterId, const QString& AbsenceType)
 {
+    const QString failed = QStringLiteral("Fail - Remove absence record failed.");
     const ActiveSessionScope active(session_.get());
-    return osp::RemoveAbsenceRecord(engineSession(), StartDate, EndDate, MasterId, AbsenceType);
+    try {
+        const Result<bool> removed = osp::RemoveAbsence(engineSession(), StartDate, EndDate, MasterId, AbsenceType);
+        if (!removed) {
+            // The cause after the fixed text, so that the caller learns why.
+            const QString cause = removed.error().text;
+            return cause.isEmpty() ? failed : failed + QStringLiteral(" (") + cause + QLatin1Char(')');
+        }
+        return removed.value() ? QStringLiteral("Success - Remove absence record successful.")
+                               : QStringLiteral("Fail - A matching absence could not be found.");
+    } catch (...) {
+        return failed; // a calculation that failed (money out of range, say) wrote nothing
+    }
 }
 
 RecordsetPtr OSPModule::GetDailyBreakdown(qint32 lAbsenceId)

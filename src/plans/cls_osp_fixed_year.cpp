@@ -46,65 +46,57 @@ void clsOSPFixedYear::readRow(const Recordset& rs)
 
 bool clsOSPFixedYear::LoadData(qint32 lNdx)
 {
-    try {
-        RecordsetPtr rs;
-        if (!session_)
-            return false;
-        if (!FetchRecordset(session_->server(), rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
-                            {Value(int(lNdx))}))
-            return false;
-        // The no-pro-rata figures are not stored; they keep what they were.
-        const EntitlementFigures kept = figures_;
-        readRow(*rs);
-        figures_.Full_Entitlement_No_Pro_Rata = kept.Full_Entitlement_No_Pro_Rata;
-        figures_.Reduced1_Entitlement_No_Pro_Rata = kept.Reduced1_Entitlement_No_Pro_Rata;
-        figures_.Reduced2_Entitlement_No_Pro_Rata = kept.Reduced2_Entitlement_No_Pro_Rata;
-        ndx_ = lNdx;
-        return true;
-    } catch (...) {
+    RecordsetPtr rs;
+    if (!session_)
         return false;
-    }
+    if (!FetchRecordset(session_->server(), rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
+                        {Value(int(lNdx))}))
+        return false;
+    // The no-pro-rata figures are not stored; they keep what they were.
+    const EntitlementFigures kept = figures_;
+    readRow(*rs);
+    figures_.Full_Entitlement_No_Pro_Rata = kept.Full_Entitlement_No_Pro_Rata;
+    figures_.Reduced1_Entitlement_No_Pro_Rata = kept.Reduced1_Entitlement_No_Pro_Rata;
+    figures_.Reduced2_Entitlement_No_Pro_Rata = kept.Reduced2_Entitlement_No_Pro_Rata;
+    ndx_ = lNdx;
+    return true;
 }
 
 bool clsOSPFixedYear::BatchUpdate()
 {
-    try {
-        if (!session_)
-            return false;
-        ClsServerExe* server = &session_->server();
-        RecordsetPtr rs;
-        if (!FetchRecordsetForAdd(*server, rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
-                                  {Value(int(ndx_))}))
-            return false;
-        if (rs->RecordCount() == 0) {
-            if (!rs->AddNew())
-                return false;
-        } else {
-            rs->MoveFirst();
-        }
-        const auto set = [&](const char* name, const Value& value) {
-            return rs->setValue(QString::fromLatin1(name), value);
-        };
-        const bool written = set("Master_Id", Value(int(masterId_))) && set("Parent_Id", Value(int(parentId_)))
-            && set("Plan_Type", Value(planType_)) && set("Start_Date", Value(startDate_))
-            && set("End_Date", Value(endDate_)) && set("Reason", Value(reason_))
-            && set("End_Reason", Value(endReason_))
-            && set("Full_Entitlement", Value::single(figures_.Full_Entitlement))
-            && set("Reduced1_Entitlement", Value::single(figures_.Reduced1_Entitlement))
-            && set("Reduced2_Entitlement", Value::single(figures_.Reduced2_Entitlement))
-            && set("Full_Taken", Value::single(fullTaken_)) && set("Reduced1_Taken", Value::single(reduced1Taken_))
-            && set("Reduced2_Taken", Value::single(reduced2Taken_)) && set("NoPay_Taken", Value::single(noPayTaken_))
-            && set("Brought_Forward_Amount", Value::single(broughtForward_)) && rs->Update();
-        if (!written || !server->BatchUpdate2(rs))
-            return false;
-        // Reading the new key back lets a second write update the row instead of adding another.
-        const EntitlementFigures kept = figures_;
-        readRow(*rs);
-        figures_ = kept;
-        return true;
-    } catch (...) {
+    if (!session_)
         return false;
+    ClsServerExe* server = &session_->server();
+    RecordsetPtr rs;
+    if (!FetchRecordsetForAdd(*server, rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
+                              {Value(int(ndx_))}))
+        return false;
+    if (rs->RecordCount() == 0) {
+        if (!rs->AddNew())
+            return false;
+    } else {
+        rs->MoveFirst();
     }
+    const auto set = [&](const char* name, const Value& value) {
+        return rs->setValue(QString::fromLatin1(name), value);
+    };
+    const bool written = set("Master_Id", Value(int(masterId_))) && set("Parent_Id", Value(int(parentId_)))
+        && set("Plan_Type", Value(planType_)) && set("Start_Date", Value(startDate_))
+        && set("End_Date", Value(endDate_)) && set("Reason", Value(reason_))
+        && set("End_Reason", Value(endReason_))
+        && set("Full_Entitlement", Value::single(figures_.Full_Entitlement))
+        && set("Reduced1_Entitlement", Value::single(figures_.Reduced1_Entitlement))
+        && set("Reduced2_Entitlement", Value::single(figures_.Reduced2_Entitlement))
+        && set("Full_Taken", Value::single(fullTaken_)) && set("Reduced1_Taken", Value::single(reduced1Taken_))
+        && set("Reduced2_Taken", Value::single(reduced2Taken_)) && set("NoPay_Taken", Value::single(noPayTaken_))
+        && set("Brought_Forward_Amount", Value::single(broughtForward_)) && rs->Update();
+    if (!written || !server->BatchUpdate2(rs))
+        return false;
+    // Reading the new key back lets a second write update the row instead of adding another.
+    const EntitlementFigures kept = figures_;
+    readRow(*rs);
+    figures_ = kept;
+    return true;
 }
 
 void clsOSPFixedYear::GetJobsInPeriod(OADate Start_Date, OADate End_Date, qint32 MasterId)
@@ -114,6 +106,9 @@ void clsOSPFixedYear::GetJobsInPeriod(OADate Start_Date, OADate End_Date, qint32
 
 bool clsOSPFixedYear::GetEntitlements(const clsPlanTemplate& PlanTemplate, const EntitlementSources& sources)
 {
+    // The sources (the host's employee data, its job-history SQL, the caller's own
+    // functions) are code this layer does not own and may throw: this is where
+    // the plans meet it, so a throw here reads as entitlements not worked out.
     try {
         if (!session_)
             return false;

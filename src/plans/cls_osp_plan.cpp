@@ -26,40 +26,32 @@ void clsOSPPlan::readRow(const Recordset& rs)
 
 bool clsOSPPlan::LoadData(qint32 lNdx)
 {
-    try {
-        RecordsetPtr rs;
-        if (!session_
-            || !FetchRecordset(session_->server(), rs, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = ?"),
-                               {Value(int(lNdx))}))
-            return false;
-        readRow(*rs);
-        ndx_ = lNdx;
-        return true;
-    } catch (...) {
+    RecordsetPtr rs;
+    if (!session_
+        || !FetchRecordset(session_->server(), rs, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = ?"),
+                           {Value(int(lNdx))}))
         return false;
-    }
+    readRow(*rs);
+    ndx_ = lNdx;
+    return true;
 }
 
 std::shared_ptr<clsOSPFixedYear> clsOSPPlan::GetFixedYear(OADate StartDate) const
 {
-    try {
-        RecordsetPtr rs;
-        if (!session_)
-            return nullptr;
-        if (!FetchRecordset(session_->server(), rs,
-                            QStringLiteral("SELECT Ndx FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? AND Parent_Id = ? "
-                                           "AND Start_Date <= ? AND End_Date >= ? ORDER BY Start_Date, Ndx"),
-                            {Value(int(masterId_)), Value(int(ndx_)), Value(StartDate.dateOnly()),
-                             Value(StartDate.dateOnly())}))
-            return nullptr;
-        auto year = std::make_shared<clsOSPFixedYear>();
-        year->setSession(session_);
-        if (!year->LoadData(rs->value(QStringLiteral("Ndx")).toLong()))
-            return nullptr;
-        return year;
-    } catch (...) {
+    RecordsetPtr rs;
+    if (!session_)
         return nullptr;
-    }
+    if (!FetchRecordset(session_->server(), rs,
+                        QStringLiteral("SELECT Ndx FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? AND Parent_Id = ? "
+                                       "AND Start_Date <= ? AND End_Date >= ? ORDER BY Start_Date, Ndx"),
+                        {Value(int(masterId_)), Value(int(ndx_)), Value(StartDate.dateOnly()),
+                         Value(StartDate.dateOnly())}))
+        return nullptr;
+    auto year = std::make_shared<clsOSPFixedYear>();
+    year->setSession(session_);
+    if (!year->LoadData(rs->value(QStringLiteral("Ndx")).toLong()))
+        return nullptr;
+    return year;
 }
 
 bool clsOSPPlan::isInForceAt(OADate date) const
@@ -70,25 +62,21 @@ bool clsOSPPlan::isInForceAt(OADate date) const
 
 OSPPlanPtr GetPersonPlanAtDate(Session& session, qint32 Master_Id, const QString& planType, OADate date)
 {
-    try {
-        const Value day(date.dateOnly());
-        RecordsetPtr rs;
-        // Overlapping assignments are a data fault; taking the latest start makes
-        // the answer the same on every server.
-        if (!FetchRecordset(session.server(), rs,
-                            QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Plan_Type = ? "
-                                           "AND Start_Date <= ? AND (End_Date IS NULL OR End_Date >= ?) "
-                                           "ORDER BY Start_Date DESC, Ndx DESC LIMIT 1"),
-                            {Value(int(Master_Id)), Value(planType), day, day}))
-            return nullptr;
-        auto plan = std::make_shared<clsOSPPlan>();
-        plan->setSession(&session);
-        if (!plan->LoadData(rs->value(QStringLiteral("Ndx")).toLong()))
-            return nullptr;
-        return plan;
-    } catch (...) {
+    const Value day(date.dateOnly());
+    RecordsetPtr rs;
+    // Overlapping assignments are a data fault; taking the latest start makes
+    // the answer the same on every server.
+    if (!FetchRecordset(session.server(), rs,
+                        QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Plan_Type = ? "
+                                       "AND Start_Date <= ? AND (End_Date IS NULL OR End_Date >= ?) "
+                                       "ORDER BY Start_Date DESC, Ndx DESC LIMIT 1"),
+                        {Value(int(Master_Id)), Value(planType), day, day}))
         return nullptr;
-    }
+    auto plan = std::make_shared<clsOSPPlan>();
+    plan->setSession(&session);
+    if (!plan->LoadData(rs->value(QStringLiteral("Ndx")).toLong()))
+        return nullptr;
+    return plan;
 }
 
 OSPPlanPtr SelectPersonPlanAtDate(const std::vector<OSPPlanPtr>& plans, const QString& planType, OADate date)

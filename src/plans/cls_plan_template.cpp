@@ -213,42 +213,34 @@ bool clsPlanTemplate::LoadPlanFromDB(qint32 lPlanId)
         setDirty(false);
         return false;
     }
-    try {
-        if (!server_)
-            return false;
-        // The template and its bands together: one round trip on a server.
-        const QList<Value> id = {Value(int(lPlanId))};
-        const std::vector<RecordsetPtr> read =
-            server_->FetchSQLs({{QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"), id}, {kBandsSql, id}});
-        if (read.size() != 2 || read[0]->EOF_())
-            return false;
-        read[0]->MoveFirst();
-        Values values;
-        if (!readTemplateRow(*read[0], &values))
-            return false;
-        EntitlementBandsPtr bands = bandsOf(*read[1]);
-        if (!bands)
-            return false;
-        applyLoaded(values, std::move(bands));
-        return true;
-    } catch (...) {
+    if (!server_)
         return false;
-    }
+    // The template and its bands together: one round trip on a server.
+    const QList<Value> id = {Value(int(lPlanId))};
+    const std::vector<RecordsetPtr> read =
+        server_->FetchSQLs({{QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"), id}, {kBandsSql, id}});
+    if (read.size() != 2 || read[0]->EOF_())
+        return false;
+    read[0]->MoveFirst();
+    Values values;
+    if (!readTemplateRow(*read[0], &values))
+        return false;
+    EntitlementBandsPtr bands = bandsOf(*read[1]);
+    if (!bands)
+        return false;
+    applyLoaded(values, std::move(bands));
+    return true;
 }
 
 bool clsPlanTemplate::LoadPlanFromDBName(const QString& strPlanName)
 {
-    try {
-        if (!server_)
-            return false;
-        RecordsetPtr rs;
-        if (!FetchRecordset(*server_, rs, QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Name = ? ORDER BY Plan_Id"),
-                            {Value(strPlanName)}))
-            return false;
-        return LoadPlanFromDB(rs->value(QStringLiteral("Plan_Id")).toLong());
-    } catch (...) {
+    if (!server_)
         return false;
-    }
+    RecordsetPtr rs;
+    if (!FetchRecordset(*server_, rs, QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Name = ? ORDER BY Plan_Id"),
+                        {Value(strPlanName)}))
+        return false;
+    return LoadPlanFromDB(rs->value(QStringLiteral("Plan_Id")).toLong());
 }
 
 void clsPlanTemplate::normaliseBeforeSave()
@@ -293,9 +285,7 @@ bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
     if (planId <= 0)
         return false;
 
-    if (server->ExecuteSQL(QStringLiteral("DELETE FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ?"),
-                           {Value(int(planId))})
-        != QLatin1String("Success"))
+    if (!server->execute(QStringLiteral("DELETE FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ?"), {Value(int(planId))}))
         return false;
 
     RecordsetPtr bandRows;
@@ -357,13 +347,7 @@ bool clsPlanTemplate::SavePlanToDB()
     if (!SaveRefusal().isEmpty())
         return false;
     qint32 planId = 0;
-    bool saved = false;
-    try {
-        saved = saveInTransaction(&planId);
-    } catch (...) {
-        saved = false;
-    }
-    if (!saved)
+    if (!saveInTransaction(&planId))
         return false;
     v_.Plan_Id = planId;
     Q_EMIT PlanSaved();

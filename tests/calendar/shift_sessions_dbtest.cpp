@@ -185,6 +185,23 @@ TEST_P(ShiftSessionsTest, DeleteSessionRemovesOnlyItsOwnRows)
         EXPECT_EQ(breaks->value(QStringLiteral("Session_Id")).toLong(), second->Ndx());
 }
 
+// The breaks go first and the session after them, in one transaction: when the
+// session's delete fails, its breaks come back and the delete reports failure.
+TEST_P(ShiftSessionsTest, AFailedDeleteKeepsTheSessionAndItsBreaks)
+{
+    clsShiftSessions editing(&server());
+    const ShiftSessionPtr s = newSession(editing, day(2021, 3, 1).toDate());
+    ASSERT_TRUE(s->SaveSession());
+    ASSERT_TRUE(server().execute(QStringLiteral("ALTER TABLE REF_SHIFT_SESSIONS RENAME TO SESSIONS_AWAY")));
+    EXPECT_FALSE(s->DeleteSession());
+    ASSERT_TRUE(server().execute(QStringLiteral("ALTER TABLE SESSIONS_AWAY RENAME TO REF_SHIFT_SESSIONS")));
+    EXPECT_EQ(server().transactionDepth(), 0);
+    EXPECT_EQ(test::countRows(QStringLiteral("REF_SHIFT_SESSIONS")), 1);
+    EXPECT_EQ(test::countRows(QStringLiteral("REF_SHIFT_SESSION_BREAKS")), 2);
+    EXPECT_TRUE(s->DeleteSession());
+    EXPECT_EQ(test::countRows(QStringLiteral("REF_SHIFT_SESSION_BREAKS")), 0);
+}
+
 TEST_P(ShiftSessionsTest, InitialiseSessionsTakesTheSplitAndWindowOfTheDate)
 {
     const qint32 bare = test::addPattern(QStringLiteral("Bare's"));

@@ -89,7 +89,8 @@ StepOutcome runRemoveOverRideDays(StepContext& context, const QJsonObject& step)
 
 StepOutcome runSaveOSPSetting(StepContext& context, const QJsonObject& step)
 {
-    return {SaveOSPSetting(context.server, textArg(step, QStringLiteral("Param")), textArg(step, QStringLiteral("Value"))), QString()};
+    const Status saved = SaveOSPSetting(context.server, textArg(step, QStringLiteral("Param")), textArg(step, QStringLiteral("Value")));
+    return {saved.ok(), QString()};
 }
 
 StepOutcome runGetOSPSetting(StepContext& context, const QJsonObject& step)

@@ -54,33 +54,35 @@ struct StagedDay {
     qint16 type;
 };
 
-// Replaces the employee's override day on each staged date, all or nothing;
-// false with why.
-bool storeOverrideDays(ClsServerExe& server, const RecordsetPtr& additions, const std::vector<StagedDay>& days, QString* why)
+// Replaces the employee's override day on each staged date, all or nothing.
+Status storeOverrideDays(ClsServerExe& server, const RecordsetPtr& additions, const std::vector<StagedDay>& days)
 {
-    if (!server.BeginTrans()) {
-        *why = server.lastError();
-        return false;
-    }
-    bool ok = true;
+    if (Status begun = server.BeginTrans(); !begun)
+        return begun;
+    Status stored;
     for (const StagedDay& day : days) {
-        ok = server.ExecuteSQL(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? AND WhichDate = ?"),
-                                {Value(int(day.masterId)), Value(day.date)})
-            == QLatin1String("Success");
-        if (!ok)
+        if (Result<int> removed = server.execute(QStringLiteral("DELETE FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ? AND WhichDate = ?"),
+                                                 {Value(int(day.masterId)), Value(day.date)});
+            !removed) {
+            stored = removed.error();
             break;
-        ok = additions->AddNew() && additions->setValue(QStringLiteral("Master_Id"), Value(int(day.masterId)))
-            && additions->setValue(QStringLiteral("WhichDate"), Value(day.date))
-            && additions->setValue(QStringLiteral("Type"), Value::integer(day.type)) && additions->Update();
-        if (!ok)
+        }
+        if (!(additions->AddNew() && additions->setValue(QStringLiteral("Master_Id"), Value(int(day.masterId)))
+              && additions->setValue(QStringLiteral("WhichDate"), Value(day.date))
+              && additions->setValue(QStringLiteral("Type"), Value::integer(day.type)) && additions->Update())) {
+            stored = Error(server.lastError());
             break;
+        }
     }
-    ok = ok && server.BatchUpdate2(additions) != nullptr && server.CommitTrans();
-    if (!ok) {
-        *why = server.lastError();
+    if (stored) {
+        if (Result<RecordsetPtr> written = server.batchUpdate(additions); !written)
+            stored = written.error();
+        else if (Status committed = server.CommitTrans(); !committed)
+            stored = committed;
+    }
+    if (!stored)
         server.RollbackTrans();
-    }
-    return ok;
+    return stored;
 }
 
 } // namespace
@@ -160,9 +162,10 @@ OverrideDayRunResult importOverrideDays(ClsServerExe& server, const PeopleOnDate
     result.linesRead = int(file.lines.size());
 
     if (!staged.empty()) {
-        if (storeOverrideDays(server, additions, staged, &result.databaseError)) {
+        if (Status stored = storeOverrideDays(server, additions, staged); stored) {
             overrideDaysChanged();
         } else {
+            result.databaseError = stored.error().text;
             result.databaseFailed = true;
             for (OverrideDayLog::Entry& entry : log.entries()) {
                 if (entry.result == OverrideResult::ImportedSuccessfully)

@@ -49,35 +49,31 @@ QString overrideLogPath(const QString& inputFile, OverrideRunKind kind, OADate t
 
 bool WriteLogFile(const QString& path, const QString& text, bool append)
 {
-    try {
-        // Never through a symbolic link: a link planted where the log goes would
-        // have the run overwrite whatever it points at. Opened without following
-        // one, checked to be a plain file, and only then emptied.
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR);
-        if (fd < 0)
-            return false;
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (!append && ::ftruncate(fd, 0) != 0)
-            || (!append && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)) {
-            ::close(fd);
-            return false;
-        }
-        QFile file;
-        const QIODevice::OpenMode mode = append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly;
-        if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            return false;
-        }
-        if (append && !file.seek(file.size()))
-            return false;
-        const QByteArray bytes = encodeWindows1252(QString(text + kLineEnd));
-        if (file.write(bytes) != bytes.size())
-            return false;
-        return file.flush();
-    } catch (...) {
+    // Never through a symbolic link: a link planted where the log goes would
+    // have the run overwrite whatever it points at. Opened without following
+    // one, checked to be a plain file, and only then emptied.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (!append && ::ftruncate(fd, 0) != 0)
+        || (!append && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)) {
+        ::close(fd);
         return false;
     }
+    QFile file;
+    const QIODevice::OpenMode mode = append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    if (append && !file.seek(file.size()))
+        return false;
+    const QByteArray bytes = encodeWindows1252(QString(text + kLineEnd));
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.flush();
 }
 
 } // namespace osp

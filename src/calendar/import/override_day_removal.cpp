@@ -32,21 +32,24 @@ bool deleteFirstMatch(Recordset& days, OADate date)
     return false;
 }
 
-bool sendDeletions(ClsServerExe& server, const QMap<qint32, RecordsetPtr>& daysByEmployee)
+Status sendDeletions(ClsServerExe& server, const QMap<qint32, RecordsetPtr>& daysByEmployee)
 {
-    if (!server.BeginTrans())
-        return false;
-    bool ok = true;
+    if (Status begun = server.BeginTrans(); !begun)
+        return begun;
+    Status sent;
     for (const RecordsetPtr& days : daysByEmployee) {
-        if (days->hasPendingChanges() && !server.BatchUpdate2(days)) {
-            ok = false;
+        if (!days->hasPendingChanges())
+            continue;
+        if (Result<RecordsetPtr> written = server.batchUpdate(days); !written) {
+            sent = written.error();
             break;
         }
     }
-    ok = ok && server.CommitTrans();
-    if (!ok)
+    if (sent)
+        sent = server.CommitTrans();
+    if (!sent)
         server.RollbackTrans();
-    return ok;
+    return sent;
 }
 
 } // namespace
@@ -122,9 +125,10 @@ OverrideDayRunResult removeOverrideDays(ClsServerExe& server, const QString& rem
     result.linesRead = int(lines.size());
 
     if (anyDeleted) {
-        if (sendDeletions(server, daysByEmployee)) {
+        if (Status sent = sendDeletions(server, daysByEmployee); sent) {
             overrideDaysChanged();
         } else {
+            result.databaseError = sent.error().text;
             result.databaseFailed = true;
             for (OverrideDayLog::Entry& entry : log.entries()) {
                 if (entry.result == OverrideResult::DeletedSuccessfully)

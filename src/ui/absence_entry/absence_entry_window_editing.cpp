@@ -378,7 +378,10 @@ void AbsenceEntryWindow::toggleTimeFields()
 {
     const bool hide = showTimeFields_->text() == kHideTimeFieldsCaption;
     setTimeFieldsVisible(!hide);
-    SaveOSPSetting(presenter().module().engineSession().server(), QStringLiteral("TimeFieldsVisible"), hide ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
+    // Only a preference: the fields are shown or hidden now either way, and the
+    // next opening reads the old one back if it could not be kept.
+    static_cast<void>(SaveOSPSetting(presenter().module().engineSession().server(), QStringLiteral("TimeFieldsVisible"),
+                                     hide ? QStringLiteral("FALSE") : QStringLiteral("TRUE")));
 }
 
 } // namespace osp::ui

@@ -134,6 +134,7 @@ TEST_P(OverrideImport, ADatabaseFailureKeepsNothingAndTheLogSaysSo)
     const OverrideDayRunResult result = run(file);
     EXPECT_FALSE(result.succeeded);
     EXPECT_TRUE(result.databaseFailed);
+    EXPECT_TRUE(result.databaseError.contains(QStringLiteral("refused"))) << result.databaseError.toStdString();
     // Nothing changed, so the working-day calendar keeps what it read.
     EXPECT_EQ(workingCalendarGeneration(), calendarBefore);
     // The replaced day is back and nothing new was added.

@@ -102,6 +102,8 @@ TEST_P(OverrideRemoval, ADatabaseFailureKeepsEveryDay)
     const OverrideDayRunResult result = run(file);
     EXPECT_FALSE(result.succeeded);
     EXPECT_TRUE(result.databaseFailed);
+    // The database's own reason reaches the caller, as it does for an import.
+    EXPECT_TRUE(result.databaseError.contains(QStringLiteral("refused"))) << result.databaseError.toStdString();
     EXPECT_EQ(overrideDays(), (QStringList{"666|2007-03-05|1", "1001|2007-03-05|1"}));
     EXPECT_EQ(server().transactionDepth(), 0);
     const QByteArray f = file.toLatin1();
