@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "figures.h"
 #include "population.h"
+#include "profile_window.h"
 
 #include "data/cls_server_exe.h"
 #include "engine/recalculate_absence_data.h"
@@ -120,6 +121,7 @@ SaveSeries timeSaves(BenchSession& session, const Candidate& absence, int saves)
 {
     SaveSeries series;
     constexpr int kWarmUp = 4;
+    const ProfileWindow profiled;
     for (int i = 0; i < saves + kWarmUp; ++i) {
         const OneSave save = saveWithEnd(session, absence.ndx, i % 2 == 0 ? absence.end.addDays(1) : absence.end);
         if (!save.failure.isEmpty()) {

@@ -28,6 +28,47 @@ bool isUnsaved(const Value& ndx) { return ndx.isEmptyOrNull() || ndx.toLong() ==
 
 OADate dayOf(const Value& v) { return v.toDate().dateOnly(); }
 
+// How far before the earliest date a save changes its calculation usually looks
+// (a rolling year, the longest absences, a fixed year begun before): daily rows of
+// absences starting earlier are read only if the calculation asks for them.
+constexpr long kUsualLookBackDays = 2 * 366;
+
+// The first date whose daily rows a save reads at once: the usual look-back
+// before the earliest start or sickness start among the caller's changes, as
+// stored and as changed. None (read them all) when a change has no such date.
+std::optional<OADate> dailyRowsFrom(const Recordset& caller)
+{
+    const std::vector<Recordset::PendingRow> pending = caller.pendingRows();
+    if (pending.empty())
+        return std::nullopt;
+    const int fields[] = {caller.fieldIndex(F("Start_Date")), caller.fieldIndex(F("OSP_Sick_Start_Date"))};
+    if (fields[0] < 0)
+        return std::nullopt;
+    long earliest = 0;
+    auto consider = [&](const std::vector<Value>& values, int field, bool required) {
+        if (field < 0 || std::size_t(field) >= values.size())
+            return !required;
+        const Value& v = values[std::size_t(field)];
+        if (v.isEmptyOrNull())
+            return !required;
+        const long day = dayOf(v).day();
+        if (day <= 0)
+            return !required;
+        if (earliest == 0 || day < earliest)
+            earliest = day;
+        return true;
+    };
+    for (const Recordset::PendingRow& row : pending) {
+        const bool stored = row.status != RowStatus::New;
+        if (!consider(row.values, fields[0], true) || (stored && !consider(row.original, fields[0], true)))
+            return std::nullopt;
+        consider(row.values, fields[1], false);
+        if (stored)
+            consider(row.original, fields[1], false);
+    }
+    return OADate(double(earliest - kUsualLookBackDays));
+}
+
 // The year-end check: an absence may not reach the next plan year of a plan
 // whose entitlement changes in the new year.
 bool overlapsYearEnd(ClsServerExe& server, const Recordset& rs, bool creating)
@@ -121,7 +162,9 @@ public:
 
         QString error;
         EmployeeWorkspace ws(session_.server());
-        if (!ws.load(masterId, &error))
+        const std::optional<OADate> daysFrom =
+            args_.everyAbsence || args_.dropBreakdown ? std::nullopt : dailyRowsFrom(caller);
+        if (!ws.load(masterId, &error, daysFrom))
             return error;
         if (args_.dropBreakdown)
             ws.dropAllDays();

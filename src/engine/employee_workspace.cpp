@@ -3,6 +3,8 @@
 #include "data/cls_server_exe.h"
 #include "engine/day_row_view.h"
 
+#include <QSet>
+
 namespace osp {
 namespace {
 
@@ -27,31 +29,59 @@ Value flagValue(const std::optional<qint16>& v) { return v ? Value::integer(*v) 
 
 } // namespace
 
-bool EmployeeWorkspace::load(qint32 masterId, QString* error)
+namespace {
+
+const QString kAllDays = QStringLiteral(
+    "SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? ORDER BY Absence_Id, Start_Date, Ndx");
+// The two halves of a load with a date: the rows of absences starting on or after
+// it, and every other row of the employee (rows of no known absence included).
+// The absences read with the first half come from the same condition, so the
+// halves never disagree on where an absence's rows are.
+const QString kDaysFrom = QStringLiteral(
+    "SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Absence_Id IN "
+    "(SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date >= ?) ORDER BY Absence_Id, Start_Date, Ndx");
+const QString kAbsencesFrom = QStringLiteral("SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date >= ?");
+const QString kDaysBefore = QStringLiteral(
+    "SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND (Absence_Id IS NULL OR Absence_Id NOT IN "
+    "(SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date >= ?)) ORDER BY Absence_Id, Start_Date, Ndx");
+
+} // namespace
+
+bool EmployeeWorkspace::load(qint32 masterId, QString* error, std::optional<OADate> daysFrom)
 {
     masterId_ = masterId;
     days_.clear();
     removedDayRows_.clear();
+    unreadDays_.clear();
     ClsServerExe* server = &server_;
     const qint64 before = server->statementCount();
     const QList<Value> id = {Value(int(masterId))};
-    // The four reads go together: on PostgreSQL one round trip instead of four.
-    const std::vector<RecordsetPtr> read = server->FetchSQLs({
+    std::vector<ClsServerExe::Read> reads = {
         {QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id},
-        {QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? ORDER BY Absence_Id, Start_Date, Ndx"), id},
+        {kAllDays, id},
         {QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id},
         {QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), id},
-    });
-    if (read.size() == 4) {
+    };
+    if (daysFrom) {
+        daysFrom_ = daysFrom->dateOnly();
+        reads[1] = {kDaysFrom, {Value(int(masterId)), Value(int(masterId)), Value(daysFrom_)}};
+        reads.push_back({kAbsencesFrom, {Value(int(masterId)), Value(daysFrom_)}});
+    }
+    // The reads go together: on PostgreSQL one round trip instead of four or five.
+    const std::vector<RecordsetPtr> read = server->FetchSQLs(reads);
+    RecordsetPtr absencesWithDays;
+    if (read.size() == reads.size()) {
         absences_ = read[0];
         dailyRows_ = read[1];
         plans_ = read[2];
         years_ = read[3];
+        if (daysFrom)
+            absencesWithDays = read[4];
     } else {
         absences_ = dailyRows_ = plans_ = years_ = nullptr;
     }
     statements_ = server->statementCount() - before;
-    if (!absences_ || !dailyRows_ || !plans_ || !years_) {
+    if (!absences_ || !dailyRows_ || !plans_ || !years_ || (daysFrom && !absencesWithDays)) {
         *error = server->lastError();
         return false;
     }
@@ -63,16 +93,15 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error)
     const int ndxField = absences_->fieldIndex(QStringLiteral("Ndx"));
     for (int r = 0; r < absences_->visibleRowCount(); ++r)
         absenceByNdx.insert(absences_->valueAt(r, ndxField).toLong(), absences_->bookmarkAt(r));
-
-    Recordset& rows = *dailyRows_;
-    for (rows.MoveFirst(); !rows.EOF_(); rows.MoveNext()) {
-        const auto owner = absenceByNdx.constFind(rows.value(QStringLiteral("Absence_Id")).toLong());
-        if (owner == absenceByNdx.constEnd())
-            continue; // a row of no known absence is not the calculation's to touch
-        DayRow row = dayRowFrom(rows);
-        row.sourceBookmark = rows.bookmark();
-        days_[owner.value()].push_back(std::move(row));
+    if (absencesWithDays) {
+        QSet<qint32> withDays;
+        for (int r = 0; r < absencesWithDays->visibleRowCount(); ++r)
+            withDays.insert(absencesWithDays->valueAt(r, 0).toLong());
+        for (auto it = absenceByNdx.constBegin(); it != absenceByNdx.constEnd(); ++it)
+            if (!withDays.contains(it.key()))
+                unreadDays_.emplace(it.value(), it.key());
     }
+    takeDayRows(0, absenceByNdx);
     absences_->MoveFirst();
     readAbsenceRows();
     assignmentRows_.read(*plans_, nullptr);
@@ -80,8 +109,57 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error)
     return true;
 }
 
+void EmployeeWorkspace::takeDayRows(int fromRow, const QHash<qint32, Recordset::Bookmark>& absenceByNdx)
+{
+    Recordset& rows = *dailyRows_;
+    const int absenceField = rows.fieldIndex(QStringLiteral("Absence_Id"));
+    for (int r = fromRow; r < rows.visibleRowCount(); ++r) {
+        rows.setBookmark(rows.bookmarkAt(r));
+        const auto owner = absenceByNdx.constFind(rows.value(absenceField).toLong());
+        if (owner == absenceByNdx.constEnd())
+            continue; // a row of no known absence is not the calculation's to touch
+        DayRow row = dayRowFrom(rows);
+        row.sourceBookmark = rows.bookmark();
+        days_[owner.value()].push_back(std::move(row));
+    }
+}
+
+void EmployeeWorkspace::loadLaterDays()
+{
+    if (unreadDays_.empty())
+        return;
+    // Only absences read at load can have stored rows; their keys are as read.
+    QHash<qint32, Recordset::Bookmark> absenceByNdx;
+    for (const auto& [absence, ndx] : unreadDays_)
+        absenceByNdx.insert(ndx, absence);
+    unreadDays_.clear();
+    const qint64 before = server_.statementCount();
+    const RecordsetPtr older = server_.FetchSQL(kDaysBefore, {Value(int(masterId_)), Value(int(masterId_)), Value(daysFrom_)});
+    statements_ += server_.statementCount() - before;
+    if (!older)
+        return;
+    const int first = dailyRows_->visibleRowCount();
+    for (int r = 0; r < older->visibleRowCount(); ++r) {
+        std::vector<Value> values;
+        values.reserve(std::size_t(older->FieldCount()));
+        for (int f = 0; f < older->FieldCount(); ++f)
+            values.push_back(older->valueAt(r, f));
+        dailyRows_->appendFetchedRow(std::move(values));
+    }
+    takeDayRows(first, absenceByNdx);
+}
+
+std::vector<DayRow>& EmployeeWorkspace::daysOf(Recordset::Bookmark absence)
+{
+    if (unreadDays_.count(absence) > 0)
+        loadLaterDays();
+    return days_[absence];
+}
+
 void EmployeeWorkspace::dropDaysOf(Recordset::Bookmark absence)
 {
+    if (unreadDays_.count(absence) > 0)
+        loadLaterDays();
     auto it = days_.find(absence);
     if (it == days_.end())
         return;
@@ -93,6 +171,7 @@ void EmployeeWorkspace::dropDaysOf(Recordset::Bookmark absence)
 
 void EmployeeWorkspace::dropAllDays()
 {
+    loadLaterDays(); // the rows of no known absence go too
     days_.clear();
     removedDayRows_.clear();
     Recordset& rows = *dailyRows_;
@@ -209,8 +288,9 @@ std::vector<AbsenceRowView> EmployeeWorkspace::absenceViews() const
     return absenceRowViews(*absences_);
 }
 
-std::vector<DailyRowView> EmployeeWorkspace::dailyViews() const
+std::vector<DailyRowView> EmployeeWorkspace::dailyViews()
 {
+    loadLaterDays();
     std::vector<DailyRowView> views;
     const int ndxField = absences_->fieldIndex(QStringLiteral("Ndx"));
     for (int r = 0; r < absences_->visibleRowCount(); ++r) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace osp {
@@ -27,8 +28,12 @@ public:
     // Reads from and writes to the given server.
     explicit EmployeeWorkspace(ClsServerExe& server) : server_(server) {}
 
-    // False when the employee's rows could not be read.
-    bool load(qint32 masterId, QString* error);
+    // False when the employee's rows could not be read. With `daysFrom`, only the
+    // daily rows of absences starting on or after it are read now; the others are
+    // read, all in one statement, the first time any of them is asked for (a save
+    // of a recent absence seldom looks years back, and a long history is most of
+    // what a load reads).
+    bool load(qint32 masterId, QString* error, std::optional<OADate> daysFrom = std::nullopt);
     qint32 masterId() const { return masterId_; }
 
     // All absences of the employee in "Start_Date ASC" order (then by Ndx).
@@ -44,7 +49,7 @@ public:
     PlanYearRows& yearRows() { return yearRows_; }
 
     // The working day rows of an absence (by its bookmark in absences()), in date order.
-    std::vector<DayRow>& daysOf(Recordset::Bookmark absence) { return days_[absence]; }
+    std::vector<DayRow>& daysOf(Recordset::Bookmark absence);
     void dropDaysOf(Recordset::Bookmark absence);
     // Every daily row of the employee goes, hand-set ones and those of no known
     // absence included; the calculation then builds them afresh.
@@ -57,7 +62,7 @@ public:
 
     // Views for period totals, from what is in memory now.
     std::vector<AbsenceRowView> absenceViews() const;
-    std::vector<DailyRowView> dailyViews() const;
+    std::vector<DailyRowView> dailyViews();
 
     // Writes every change: absences, daily rows, plan years and the audit rows
     // given, in one transaction. False (and nothing written) on any failure.
@@ -72,6 +77,10 @@ private:
     enum class DayColumn : int;
     int dayColumn(DayColumn which) const;
     void writeDayRow(Recordset& rs, const DayRow& row) const;
+    void takeDayRows(int fromRow, const QHash<qint32, Recordset::Bookmark>& absenceByNdx);
+    // Reads the daily rows a load with `daysFrom` left unread; a failed read is
+    // counted by the server, so the save that follows refuses to write.
+    void loadLaterDays();
 
     ClsServerExe& server_;
     qint32 masterId_ = 0;
@@ -85,6 +94,10 @@ private:
     // Working rows per absence bookmark; each remembers its bookmark in dailyRows_ (or -1 when new).
     std::map<Recordset::Bookmark, std::vector<DayRow>> days_;
     std::vector<Recordset::Bookmark> removedDayRows_;
+    // Absences whose daily rows are not read yet (bookmark to key as read), and the
+    // date that split them.
+    std::map<Recordset::Bookmark, qint32> unreadDays_;
+    OADate daysFrom_;
     qint64 statements_ = 0;
     std::array<int, 24> dayColumns_{}; // daily-row field positions, by DayColumn
 };
