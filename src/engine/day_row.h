@@ -40,6 +40,7 @@ struct DayRow {
     std::optional<qint16> Cost_Overriden;
 
     static bool set(const std::optional<qint16>& flag) { return flag.has_value() && *flag != 0; }
+    friend bool operator==(const DayRow&, const DayRow&) = default;
 };
 
 } // namespace osp

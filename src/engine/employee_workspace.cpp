@@ -53,6 +53,7 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error, std::optional<OADa
     days_.clear();
     removedDayRows_.clear();
     unreadDays_.clear();
+    readDays_.clear();
     ClsServerExe* server = &server_;
     const qint64 before = server->statementCount();
     const QList<Value> id = {Value(int(masterId))};
@@ -120,6 +121,7 @@ void EmployeeWorkspace::takeDayRows(int fromRow, const QHash<qint32, Recordset::
             continue; // a row of no known absence is not the calculation's to touch
         DayRow row = dayRowFrom(rows);
         row.sourceBookmark = rows.bookmark();
+        readDays_.emplace(row.sourceBookmark, row);
         days_[owner.value()].push_back(std::move(row));
     }
 }
@@ -339,6 +341,11 @@ bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool
         const qint32 absenceId = absences_->valueAt(r, ndxField).toLong();
         for (DayRow& row : it->second) {
             row.Absence_Id = absenceId;
+            if (row.sourceBookmark >= 0) {
+                const auto read = readDays_.find(row.sourceBookmark);
+                if (read != readDays_.end() && read->second == row)
+                    continue;
+            }
             if (row.sourceBookmark >= 0 && rows.setBookmark(row.sourceBookmark)) {
                 writeDayRow(rows, row);
             } else {
@@ -357,6 +364,12 @@ bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool
     if (!server->CommitTrans())
         return fail();
     removedDayRows_.clear();
+    // What is stored now is what the next save compares with.
+    readDays_.clear();
+    for (const auto& [absence, daysOfAbsence] : days_)
+        for (const DayRow& row : daysOfAbsence)
+            if (row.sourceBookmark >= 0)
+                readDays_.emplace(row.sourceBookmark, row);
     statements_ += server->statementCount() - before;
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <vector>
 
@@ -94,6 +95,9 @@ private:
     // Working rows per absence bookmark; each remembers its bookmark in dailyRows_ (or -1 when new).
     std::map<Recordset::Bookmark, std::vector<DayRow>> days_;
     std::vector<Recordset::Bookmark> removedDayRows_;
+    // Each stored row as it was read (by its bookmark): a row the calculation left
+    // as it was is not written again.
+    std::unordered_map<Recordset::Bookmark, DayRow> readDays_;
     // Absences whose daily rows are not read yet (bookmark to key as read), and the
     // date that split them.
     std::map<Recordset::Bookmark, qint32> unreadDays_;
