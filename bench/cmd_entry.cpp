@@ -138,7 +138,7 @@ int runEntry(const BenchOptions& options)
 
         before = server.statementCount();
         timer.restart();
-        ui::PlanAssignmentsPresenter assigned;
+        ui::PlanAssignmentsPresenter assigned(session.module());
         assigned.setMasterId(kSubject);
         assigned.load();
         planTab.seconds.push_back(secondsOf(timer));

@@ -137,7 +137,7 @@ int runSummary(const BenchOptions& options)
     QElapsedTimer timer;
     timer.start();
     ui::clearSummaryMemory();
-    ui::AbsenceSummaryPresenter presenter(&session.module());
+    ui::AbsenceSummaryPresenter presenter(session.module());
     presenter.open();
     const QString from = QStringLiteral("01/01/%1").arg(kLastYear);
     const QString to = QStringLiteral("31/12/%1").arg(kLastYear);

@@ -347,7 +347,7 @@ QStringList writeScreenshots(MainWindow& window, DesktopSession& session, const 
         // The absence summary of the whole organisation: calendar, grouped grid, report by cost centre.
         session.host().setLocation(0);
         ui::clearSummaryMemory();
-        ui::AbsenceSummaryWindow summary(&window, &session.module());
+        ui::AbsenceSummaryWindow summary(session.module(), &window);
         writer.saveOver(QStringLiteral("summary_calendar"), &summary);
         summary.tabs()->setCurrentIndex(ui::AbsenceSummaryWindow::GridTab);
         summary.grid()->expandAll();

@@ -4,8 +4,8 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data/schema_catalog.h"
-#include "calendar/import/override_day_run.h"
 #include "facade/osp_module.h"
+#include "facade/override_import.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,13 +92,11 @@ int cmdImportOverrides(const QStringList& words)
     Session session;
     if (!openSession(args, &session, &why))
         return fail(why);
-    // The run itself rather than the module's True/False, so that each outcome gets its own message.
-    OverrideDayRunOptions options;
-    options.MasterId = employee;
-    options.CreateLog = args.has(QStringLiteral("log"));
-    options.Silent = true;
-    options.today = OADate::today();
-    const OverrideDayRunResult result = importOverrideDays(session.module().session()->server(), [&session](const QString& day) { return session.module().GetPeopleRecordset(day); }, file, options);
+    // The outcome in full rather than the module's True/False, so that each gets its own message.
+    const OverrideImportReport result =
+        ImportOverrideDaysReported(session.module(), file, employee, args.has(QStringLiteral("log")));
+    if (!result.stoppedBecause.isEmpty())
+        return fail(QStringLiteral("%1: the import stopped (%2); nothing was imported").arg(file, result.stoppedBecause));
     if (!result.headerAccepted) {
         QFile text(file);
         if (!text.open(QIODevice::ReadOnly))

@@ -5,8 +5,7 @@
 #include "cli_session.h"
 #include "commands.h"
 #include "data/cls_server_exe.h"
-#include "engine/employee_shard.h"
-#include "engine/recalculate_absence_data.h" // ParseEmployeeIdList
+#include "facade/employee_runs.h"
 #include "plans/cls_plan_template.h"
 #include "progress_bar.h"
 #include "recalc_workers.h"
@@ -338,7 +337,7 @@ int cmdAccrued(const QStringList& words)
         || !args.text(QStringLiteral("employees"), &employees, &why, false))
         return fail(why);
     // The component reads a list it cannot parse as "nobody": an empty report that looks like an answer.
-    if (!employees.trimmed().isEmpty() && !ParseEmployeeIdList(employees))
+    if (!employees.trimmed().isEmpty() && !ReadEmployeeIdList(employees))
         return fail(QStringLiteral("--employees: \"%1\" is not a list of whole numbers separated by commas").arg(employees));
     Session session;
     if (!openSession(args, &session, &why))

@@ -11,11 +11,11 @@ QString clsSessionBreak::BreakTypeName() const
     ClsServerExe* server = server_;
     if (!server)
         return QString();
-    RecordsetPtr rs = server->FetchSQL(QStringLiteral("SELECT Break_Type FROM REF_SHIFT_BREAK_TYPES WHERE Ndx = ?"),
-                                       {Value(int(breakTypeId_))});
-    if (!rs || rs->EOF_())
+    const Result<RecordsetPtr> rs =
+        server->fetch(QStringLiteral("SELECT Break_Type FROM REF_SHIFT_BREAK_TYPES WHERE Ndx = ?"), {Value(int(breakTypeId_))});
+    if (!rs || rs.value()->EOF_())
         return QString();
-    breakTypeName_ = rs->value(QStringLiteral("Break_Type")).toString();
+    breakTypeName_ = rs.value()->value(QStringLiteral("Break_Type")).toString();
     return *breakTypeName_;
 }
 

@@ -148,17 +148,22 @@ bool clsShiftDayDefaults::SaveDayDefaults()
         writeOverrideColumns(rs, overrideHours_, overrideHoursChecked_, overrideAMBreakHours_,
                              overridePMBreakHours_, overrideBreakHoursChecked_);
     };
-    const qint32 saved = server_ ? saveShiftRowWithBreaks(*server_, save) : 0;
-    if (saved == 0)
+    if (!server_)
         return false;
-    ndx_ = saved;
+    // The host's answer stays True/False; the server's lastError keeps the reason.
+    const Result<qint32> saved = saveShiftRowWithBreaks(*server_, save);
+    if (!saved)
+        return false;
+    ndx_ = saved.value();
     return true;
 }
 
 bool clsShiftDayDefaults::DeleteDayDefaults()
 {
-    return server_ && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_DAY_DEFAULTS"),
-                                    QStringLiteral("REF_SHIFT_DEFAULT_BREAKS"), QStringLiteral("Default_Id"), ndx_);
+    return server_
+        && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_DAY_DEFAULTS"), QStringLiteral("REF_SHIFT_DEFAULT_BREAKS"),
+                                    QStringLiteral("Default_Id"), ndx_)
+               .ok();
 }
 
 HoursBlock clsShiftDayDefaults::hoursBlock() const
@@ -183,9 +188,9 @@ QString clsShiftDayDefaults::GetHours(const QString& StartTime, const QString& E
 
 bool HasDayDefaults(ClsServerExe& server, qint32 patternId)
 {
-    RecordsetPtr rs = server.FetchSQL(QStringLiteral("SELECT Ndx FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ?"),
-                                       {Value(int(patternId))});
-    return rs && !rs->EOF_();
+    const Result<RecordsetPtr> rs =
+        server.fetch(QStringLiteral("SELECT Ndx FROM REF_SHIFT_DAY_DEFAULTS WHERE Plan_Id = ?"), {Value(int(patternId))});
+    return rs && !rs.value()->EOF_();
 }
 
 } // namespace osp

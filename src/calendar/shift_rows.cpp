@@ -15,9 +15,10 @@ const QString kSessionTypeOverride = QStringLiteral("Override");
 
 Value dayValue(OADate date) { return Value(OADate(double(date.day()))); }
 
+// A read that fails answers as none: the callers then have no rows to give.
 RecordsetPtr fetch(ClsServerExe& server, const QString& sql, const QList<Value>& params)
 {
-    return server.FetchSQL(sql, params);
+    return server.fetch(sql, params).valueOr(nullptr);
 }
 
 // Checked unless the column holds 0.

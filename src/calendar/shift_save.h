@@ -2,6 +2,7 @@
 
 #include "calendar/session_break.h"
 #include "data/recordset.h"
+#include "util/result.h"
 
 #include <QString>
 #include <functional>
@@ -22,14 +23,14 @@ struct ShiftRowSave {
     const clsSessionBreaks* breaks = nullptr;
 };
 
-// Returns the Ndx of the saved row, or 0 when nothing was saved. On success the
-// breaks carry the Ndx of their rows and the owner's Ndx (SessionID for session
+// The Ndx of the saved row, or why nothing was saved. On success the breaks
+// carry the Ndx of their rows and the owner's Ndx (SessionID for session
 // breaks, DefaultID for default breaks).
-qint32 saveShiftRowWithBreaks(ClsServerExe& server, const ShiftRowSave& save);
+Result<qint32> saveShiftRowWithBreaks(ClsServerExe& server, const ShiftRowSave& save);
 
-// Deletes the row and its breaks in one transaction.
-bool deleteShiftRowWithBreaks(ClsServerExe& server, const QString& table, const QString& breakTable,
-                              const QString& breakOwnerColumn, qint32 ndx);
+// Deletes the row and its breaks in one transaction, or says why not.
+Status deleteShiftRowWithBreaks(ClsServerExe& server, const QString& table, const QString& breakTable,
+                                const QString& breakOwnerColumn, qint32 ndx);
 
 // The five override columns shared by sessions and day defaults.
 void writeOverrideColumns(Recordset& rs, double overrideHours, bool overrideHoursChecked, double amBreakHours,

@@ -32,11 +32,11 @@ SessionBreakPtr makeBreak(ClsServerExe* server, const Value& breakTypeId, const 
 
 qint32 breakTypeIdByName(ClsServerExe& server, const QString& name)
 {
-    RecordsetPtr rs = server.FetchSQL(
-        QStringLiteral("SELECT Ndx FROM REF_SHIFT_BREAK_TYPES WHERE Break_Type = ? ORDER BY Ndx"), {Value(name)});
-    if (!rs || rs->EOF_())
+    const Result<RecordsetPtr> rs =
+        server.fetch(QStringLiteral("SELECT Ndx FROM REF_SHIFT_BREAK_TYPES WHERE Break_Type = ? ORDER BY Ndx"), {Value(name)});
+    if (!rs || rs.value()->EOF_())
         return 0;
-    return rs->value(QStringLiteral("Ndx")).toLong();
+    return rs.value()->value(QStringLiteral("Ndx")).toLong();
 }
 
 void addLoadedBreaks(ClsServerExe* server, clsSessionBreaks& target, const std::vector<ShiftBreakRow>& rows, SessionType parentType,
@@ -160,17 +160,22 @@ bool clsShiftSession::SaveSession()
                                                         ? QStringLiteral("Override")
                                                         : QStringLiteral("Session"));
     };
-    const qint32 saved = server_ ? saveShiftRowWithBreaks(*server_, save) : 0;
-    if (saved == 0)
+    if (!server_)
         return false;
-    ndx_ = saved;
+    // The host's answer stays True/False; the server's lastError keeps the reason.
+    const Result<qint32> saved = saveShiftRowWithBreaks(*server_, save);
+    if (!saved)
+        return false;
+    ndx_ = saved.value();
     return true;
 }
 
 bool clsShiftSession::DeleteSession()
 {
-    return server_ && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_SESSIONS"), QStringLiteral("REF_SHIFT_SESSION_BREAKS"),
-                                    QStringLiteral("Session_Id"), ndx_);
+    return server_
+        && deleteShiftRowWithBreaks(*server_, QStringLiteral("REF_SHIFT_SESSIONS"), QStringLiteral("REF_SHIFT_SESSION_BREAKS"),
+                                    QStringLiteral("Session_Id"), ndx_)
+               .ok();
 }
 
 HoursBlock clsShiftSession::hoursBlock() const

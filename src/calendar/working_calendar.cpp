@@ -29,7 +29,11 @@ struct WorkingCalendar::Data {
 
     ClsServerExe& server;
 
-    RecordsetPtr fetch(const QString& sql, const QList<Value>& params = {}) { return server.FetchSQL(sql, params); }
+    // A read that fails answers as no rows: the calendar then holds no pattern, holiday or override.
+    RecordsetPtr fetch(const QString& sql, const QList<Value>& params = {})
+    {
+        return server.fetch(sql, params).valueOr(nullptr);
+    }
 
     struct Holiday {
         qint32 ndx = 0;

@@ -2,7 +2,7 @@
 #include "host/session.h"
 
 #include "calendar/working_calendar.h"
-#include "data/fetch_helpers.h"
+#include "data/cls_server_exe.h"
 
 namespace osp {
 namespace {
@@ -18,10 +18,12 @@ qint32 GetWorkingPatternId(Session& session, const QString& patternName)
 {
     PatternIdCache& c = session.cache<PatternIdCache>();
     if (!c.patterns) {
-        RecordsetPtr rs;
-        if (!FetchRecordset(session.server(), rs, QStringLiteral("SELECT DISTINCT Ndx, Plan_Name FROM REF_SHIFT_PLANS ORDER BY Ndx")))
+        // Nothing read (or no pattern yet) is not kept: the next question reads again.
+        Result<RecordsetPtr> read =
+            session.server().fetch(QStringLiteral("SELECT DISTINCT Ndx, Plan_Name FROM REF_SHIFT_PLANS ORDER BY Ndx"));
+        if (!read || read.value()->EOF_())
             return 0;
-        c.patterns = rs;
+        c.patterns = std::move(read).value();
     }
     if (patternName.isEmpty())
         return 0;

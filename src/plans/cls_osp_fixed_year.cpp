@@ -2,7 +2,6 @@
 #include "host/session.h"
 
 #include "data/cls_server_exe.h"
-#include "data/fetch_helpers.h"
 #include "data/recordset.h"
 #include "plans/taken_during_period.h"
 #include "plans/cls_plan_template.h"
@@ -46,15 +45,15 @@ void clsOSPFixedYear::readRow(const Recordset& rs)
 
 bool clsOSPFixedYear::LoadData(qint32 lNdx)
 {
-    RecordsetPtr rs;
     if (!session_)
         return false;
-    if (!FetchRecordset(session_->server(), rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
-                        {Value(int(lNdx))}))
+    const Result<RecordsetPtr> rs =
+        session_->server().fetch(QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"), {Value(int(lNdx))});
+    if (!rs || rs.value()->EOF_())
         return false;
     // The no-pro-rata figures are not stored; they keep what they were.
     const EntitlementFigures kept = figures_;
-    readRow(*rs);
+    readRow(*rs.value());
     figures_.Full_Entitlement_No_Pro_Rata = kept.Full_Entitlement_No_Pro_Rata;
     figures_.Reduced1_Entitlement_No_Pro_Rata = kept.Reduced1_Entitlement_No_Pro_Rata;
     figures_.Reduced2_Entitlement_No_Pro_Rata = kept.Reduced2_Entitlement_No_Pro_Rata;
@@ -67,10 +66,11 @@ bool clsOSPFixedYear::BatchUpdate()
     if (!session_)
         return false;
     ClsServerExe* server = &session_->server();
-    RecordsetPtr rs;
-    if (!FetchRecordsetForAdd(*server, rs, QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"),
-                              {Value(int(ndx_))}))
+    Result<RecordsetPtr> read =
+        server->fetch(QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ?"), {Value(int(ndx_))});
+    if (!read)
         return false;
+    const RecordsetPtr rs = std::move(read).value();
     if (rs->RecordCount() == 0) {
         if (!rs->AddNew())
             return false;
@@ -90,7 +90,8 @@ bool clsOSPFixedYear::BatchUpdate()
         && set("Full_Taken", Value::single(fullTaken_)) && set("Reduced1_Taken", Value::single(reduced1Taken_))
         && set("Reduced2_Taken", Value::single(reduced2Taken_)) && set("NoPay_Taken", Value::single(noPayTaken_))
         && set("Brought_Forward_Amount", Value::single(broughtForward_)) && rs->Update();
-    if (!written || !server->BatchUpdate2(rs))
+    // The host's answer stays True/False; the server's lastError keeps the reason.
+    if (!written || !server->batchUpdate(rs))
         return false;
     // Reading the new key back lets a second write update the row instead of adding another.
     const EntitlementFigures kept = figures_;

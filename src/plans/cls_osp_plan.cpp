@@ -1,7 +1,7 @@
 #include "plans/cls_osp_plan.h"
 #include "host/session.h"
 
-#include "data/fetch_helpers.h"
+#include "data/cls_server_exe.h"
 #include "data/recordset.h"
 #include "plans/cls_osp_fixed_year.h"
 
@@ -26,30 +26,31 @@ void clsOSPPlan::readRow(const Recordset& rs)
 
 bool clsOSPPlan::LoadData(qint32 lNdx)
 {
-    RecordsetPtr rs;
-    if (!session_
-        || !FetchRecordset(session_->server(), rs, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = ?"),
-                           {Value(int(lNdx))}))
+    if (!session_)
         return false;
-    readRow(*rs);
+    const Result<RecordsetPtr> rs =
+        session_->server().fetch(QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = ?"), {Value(int(lNdx))});
+    if (!rs || rs.value()->EOF_())
+        return false;
+    readRow(*rs.value());
     ndx_ = lNdx;
     return true;
 }
 
 std::shared_ptr<clsOSPFixedYear> clsOSPPlan::GetFixedYear(OADate StartDate) const
 {
-    RecordsetPtr rs;
     if (!session_)
         return nullptr;
-    if (!FetchRecordset(session_->server(), rs,
-                        QStringLiteral("SELECT Ndx FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? AND Parent_Id = ? "
-                                       "AND Start_Date <= ? AND End_Date >= ? ORDER BY Start_Date, Ndx"),
-                        {Value(int(masterId_)), Value(int(ndx_)), Value(StartDate.dateOnly()),
-                         Value(StartDate.dateOnly())}))
+    const Result<RecordsetPtr> rs =
+        session_->server().fetch(QStringLiteral("SELECT Ndx FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ? AND Parent_Id = ? "
+                                                "AND Start_Date <= ? AND End_Date >= ? ORDER BY Start_Date, Ndx"),
+                                 {Value(int(masterId_)), Value(int(ndx_)), Value(StartDate.dateOnly()),
+                                  Value(StartDate.dateOnly())});
+    if (!rs || rs.value()->EOF_())
         return nullptr;
     auto year = std::make_shared<clsOSPFixedYear>();
     year->setSession(session_);
-    if (!year->LoadData(rs->value(QStringLiteral("Ndx")).toLong()))
+    if (!year->LoadData(rs.value()->value(QStringLiteral("Ndx")).toLong()))
         return nullptr;
     return year;
 }
@@ -63,18 +64,18 @@ bool clsOSPPlan::isInForceAt(OADate date) const
 OSPPlanPtr GetPersonPlanAtDate(Session& session, qint32 Master_Id, const QString& planType, OADate date)
 {
     const Value day(date.dateOnly());
-    RecordsetPtr rs;
     // Overlapping assignments are a data fault; taking the latest start makes
     // the answer the same on every server.
-    if (!FetchRecordset(session.server(), rs,
-                        QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Plan_Type = ? "
-                                       "AND Start_Date <= ? AND (End_Date IS NULL OR End_Date >= ?) "
-                                       "ORDER BY Start_Date DESC, Ndx DESC LIMIT 1"),
-                        {Value(int(Master_Id)), Value(planType), day, day}))
+    const Result<RecordsetPtr> rs =
+        session.server().fetch(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Plan_Type = ? "
+                                              "AND Start_Date <= ? AND (End_Date IS NULL OR End_Date >= ?) "
+                                              "ORDER BY Start_Date DESC, Ndx DESC LIMIT 1"),
+                               {Value(int(Master_Id)), Value(planType), day, day});
+    if (!rs || rs.value()->EOF_())
         return nullptr;
     auto plan = std::make_shared<clsOSPPlan>();
     plan->setSession(&session);
-    if (!plan->LoadData(rs->value(QStringLiteral("Ndx")).toLong()))
+    if (!plan->LoadData(rs.value()->value(QStringLiteral("Ndx")).toLong()))
         return nullptr;
     return plan;
 }

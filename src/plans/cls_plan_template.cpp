@@ -1,9 +1,7 @@
 #include "plans/cls_plan_template.h"
 
-#include "data/transaction_guard.h"
 
 #include "data/cls_server_exe.h"
-#include "data/fetch_helpers.h"
 #include "data/recordset.h"
 
 #include <cmath>
@@ -236,11 +234,11 @@ bool clsPlanTemplate::LoadPlanFromDBName(const QString& strPlanName)
 {
     if (!server_)
         return false;
-    RecordsetPtr rs;
-    if (!FetchRecordset(*server_, rs, QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Name = ? ORDER BY Plan_Id"),
-                        {Value(strPlanName)}))
+    const Result<RecordsetPtr> rs = server_->fetch(
+        QStringLiteral("SELECT Plan_Id FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Name = ? ORDER BY Plan_Id"), {Value(strPlanName)});
+    if (!rs || rs.value()->EOF_())
         return false;
-    return LoadPlanFromDB(rs->value(QStringLiteral("Plan_Id")).toLong());
+    return LoadPlanFromDB(rs.value()->value(QStringLiteral("Plan_Id")).toLong());
 }
 
 void clsPlanTemplate::normaliseBeforeSave()
@@ -254,22 +252,34 @@ void clsPlanTemplate::normaliseBeforeSave()
         setService_Calc_Type(OSPStartdate);
 }
 
-bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
+Result<qint32> clsPlanTemplate::saveInTransaction()
 {
     ClsServerExe* server = server_;
     if (!server)
-        return false;
-    TransactionGuard transaction(*server);
-    if (!transaction.isOpen())
-        return false;
+        return Result<qint32>::failure(QStringLiteral("not logged on"));
+    if (Status begun = server->BeginTrans(); !begun)
+        return begun.error();
+    Result<qint32> saved = writePlanRows();
+    if (saved)
+        if (Status committed = server->CommitTrans(); !committed)
+            saved = committed.error();
+    if (!saved)
+        server->RollbackTrans();
+    return saved;
+}
 
-    RecordsetPtr row;
-    if (!FetchRecordsetForAdd(*server, row, QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"),
-                              {Value(int(v_.Plan_Id))}))
-        return false;
+Result<qint32> clsPlanTemplate::writePlanRows()
+{
+    ClsServerExe* server = server_;
+    Result<RecordsetPtr> read =
+        server->fetch(QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"), {Value(int(v_.Plan_Id))});
+    if (!read)
+        return read.error();
+    const RecordsetPtr row = std::move(read).value();
+    const Result<qint32> unwritable = Result<qint32>::failure(QStringLiteral("the plan's row could not take its values"));
     if (row->RecordCount() == 0) {
         if (!row->AddNew())
-            return false;
+            return unwritable;
     } else {
         row->MoveFirst();
     }
@@ -278,19 +288,24 @@ bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
     normaliseBeforeSave();
     for (const TemplateColumn& c : templateColumns())
         if (!row->setValue(c.name, c.write(v_)))
-            return false;
-    if (!row->Update() || !row->setBookmark(position) || !server->BatchUpdate2(row))
-        return false;
+            return unwritable;
+    if (!row->Update() || !row->setBookmark(position))
+        return unwritable;
+    if (Result<RecordsetPtr> stored = server->batchUpdate(row); !stored)
+        return stored.error();
     const qint32 planId = row->value(QStringLiteral("Plan_Id")).toLong();
     if (planId <= 0)
-        return false;
+        return Result<qint32>::failure(QStringLiteral("the plan was given no key"));
 
-    if (!server->execute(QStringLiteral("DELETE FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ?"), {Value(int(planId))}))
-        return false;
+    if (Result<int> removed =
+            server->execute(QStringLiteral("DELETE FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ?"), {Value(int(planId))});
+        !removed)
+        return removed.error();
 
-    RecordsetPtr bandRows;
-    if (!FetchRecordsetForAdd(*server, bandRows, QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Ndx = 0")))
-        return false;
+    Result<RecordsetPtr> bandRead = server->fetch(QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Ndx = 0"));
+    if (!bandRead)
+        return bandRead.error();
+    const RecordsetPtr bandRows = std::move(bandRead).value();
     // The bands are written under the plan's id; the objects keep their own Ndx and Plan_Id.
     for (const EntitlementBandPtr& band : *bands_) {
         const bool written = bandRows->AddNew()
@@ -302,14 +317,11 @@ bool clsPlanTemplate::saveInTransaction(qint32* savedPlanId)
             && bandRows->setValue(QStringLiteral("ReducedPay2_Entitlement"), Value(band->ReducedPay2_Entitlement()))
             && bandRows->Update();
         if (!written)
-            return false;
+            return Result<qint32>::failure(QStringLiteral("a band row could not take its values"));
     }
-    if (!server->BatchUpdate2(bandRows))
-        return false;
-    if (!transaction.commit())
-        return false;
-    *savedPlanId = planId;
-    return true;
+    if (Result<RecordsetPtr> stored = server->batchUpdate(bandRows); !stored)
+        return stored.error();
+    return planId;
 }
 
 QString clsPlanTemplate::SaveRefusal() const
@@ -342,17 +354,22 @@ QString clsPlanTemplate::SaveRefusal() const
 
 bool clsPlanTemplate::SavePlanToDB()
 {
+    return SavePlanWithReason().ok();
+}
+
+Status clsPlanTemplate::SavePlanWithReason()
+{
     if (Plan_Name().isEmpty() || Plan_Type().isEmpty())
-        return false;
-    if (!SaveRefusal().isEmpty())
-        return false;
-    qint32 planId = 0;
-    if (!saveInTransaction(&planId))
-        return false;
-    v_.Plan_Id = planId;
+        return Status::failure(QStringLiteral("the plan has no name or no type"));
+    if (const QString refusal = SaveRefusal(); !refusal.isEmpty())
+        return Status::failure(refusal);
+    const Result<qint32> planId = saveInTransaction();
+    if (!planId)
+        return planId.error();
+    v_.Plan_Id = planId.value();
     Q_EMIT PlanSaved();
     setDirty(false);
-    return true;
+    return {};
 }
 
 void clsPlanTemplate::MakeCopy()

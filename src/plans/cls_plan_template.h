@@ -3,6 +3,7 @@
 #include "plans/cls_entitlement_bands.h"
 #include "plans/plan_enums.h"
 #include "util/oadate.h"
+#include "util/result.h"
 
 #include <QObject>
 #include <QString>
@@ -176,6 +177,8 @@ public:
     // (False, no event) without a name and a type. On failure the stored plan
     // stays as it was, Plan_Id keeps its value, Dirty stays and no PlanSaved is raised.
     bool SavePlanToDB();
+    // SavePlanToDB, saying why nothing was saved (the database's reason when it refused).
+    [[nodiscard]] Status SavePlanWithReason();
     // Why the plan may not be saved as it stands ("" when it may): a plan year
     // start that not every year has, a reduced-pay percentage outside 0 to 100,
     // a current plan year outside the working years. SavePlanToDB refuses it then.
@@ -200,7 +203,8 @@ Q_SIGNALS:
     void PlanSaved();
 
 private:
-    bool saveInTransaction(qint32* savedPlanId);
+    Result<qint32> saveInTransaction();
+    Result<qint32> writePlanRows();
     void normaliseBeforeSave();
 
     clsPlanTemplateValues v_;

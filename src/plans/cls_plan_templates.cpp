@@ -12,12 +12,17 @@ PlanTemplatesPtr LoadAllPlanTemplates(ClsServerExe& db)
     auto plans = std::make_shared<clsPlanTemplates>();
     ClsServerExe* server = &db;
     // Two statements for the whole list rather than two per plan.
-    RecordsetPtr rows = server->FetchSQL(QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES ORDER BY Plan_Name, Plan_Id"));
-    RecordsetPtr bandRows = server->FetchSQL(QStringLiteral(
+    // A list that cannot be read is an empty list, as the host has always been answered.
+    Result<RecordsetPtr> readPlans = server->fetch(QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES ORDER BY Plan_Name, Plan_Id"));
+    if (!readPlans)
+        return plans;
+    Result<RecordsetPtr> readBands = server->fetch(QStringLiteral(
         "SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS "
         "ORDER BY Plan_Id, Length_Of_Service_Years, Length_Of_Service_Months, Ndx"));
-    if (!rows || !bandRows)
+    if (!readBands)
         return plans;
+    const RecordsetPtr rows = std::move(readPlans).value();
+    const RecordsetPtr bandRows = std::move(readBands).value();
 
     QHash<qint32, EntitlementBandsPtr> bandsOf;
     for (bandRows->MoveFirst(); !bandRows->EOF_(); bandRows->MoveNext()) {

@@ -138,15 +138,15 @@ std::shared_ptr<clsTakenDuringPeriod> GetTakenInPeriod(ClsServerExe& db, qint32 
             ? QList<Value>{Value(int(MasterId)), Value(facts.Plan_Type), Value(from), Value(to)}
             : QList<Value>{Value(int(MasterId)), Value(facts.Plan_Type), Value(to), Value(from)};
 
-        RecordsetPtr absences = server->FetchSQL(
+        const Result<RecordsetPtr> readAbsences = server->fetch(
             QStringLiteral("SELECT Ndx, Reason, Start_Date, End_Date, OSP_Sick_Start_Date, Continuous_Period, "
                            "Exclude_From_Entitlement, Is_Long_Term_Sick FROM DB_OSP_ABSENCE WHERE ")
                 + absenceWhere,
             absenceParams);
-        if (!absences)
+        // Nothing read answers as nothing taken, as the host has always been answered.
+        if (!readAbsences || readAbsences.value()->RecordCount() == 0)
             return empty;
-        if (absences->RecordCount() == 0)
-            return empty;
+        const RecordsetPtr& absences = readAbsences.value();
 
         QString dailySql = QStringLiteral(
                                "SELECT Absence_Id, Start_Date, Working_Day, Half_Day, Reduce_Entitlement, "
@@ -158,9 +158,10 @@ std::shared_ptr<clsTakenDuringPeriod> GetTakenInPeriod(ClsServerExe& db, qint32 
             dailySql += QStringLiteral(" AND Start_Date >= ? AND Start_Date <= ?");
             dailyParams << Value(from) << Value(to);
         }
-        RecordsetPtr dailyRows = server->FetchSQL(dailySql, dailyParams);
-        if (!dailyRows)
+        const Result<RecordsetPtr> readDaily = server->fetch(dailySql, dailyParams);
+        if (!readDaily)
             return empty;
+        const RecordsetPtr& dailyRows = readDaily.value();
 
         return std::make_shared<clsTakenDuringPeriod>(computeTakenInPeriod(absenceRowViews(*absences),
                                                                            dailyRowViews(*dailyRows), facts, from, to,

@@ -381,6 +381,13 @@ TEST_P(PlanTemplateDbTest, AFailedSaveLeavesTheStoredPlanAsItWas)
     EXPECT_FALSE(fresh.SavePlanToDB());
     EXPECT_EQ(fresh.Plan_Id(), 0);
     EXPECT_EQ(countRows(QStringLiteral("REF_OSP_PLAN_TEMPLATES")), 1);
+    // Asked for the reason, the same failure carries the database's own (the trigger's text).
+    const Status why = fresh.SavePlanWithReason();
+    EXPECT_FALSE(why.ok());
+    EXPECT_TRUE(why.error().text.contains(QLatin1String("refused"))) << why.error().text.toStdString();
+    EXPECT_EQ(fresh.Plan_Id(), 0);
+    EXPECT_EQ(countRows(QStringLiteral("REF_OSP_PLAN_TEMPLATES")), 1);
+    EXPECT_EQ(server().transactionDepth(), 0);
 
     // Once the fault is gone the same object saves.
     plan.Entitlement_Bands()->Remove(plan.Entitlement_Bands()->Count());

@@ -2,7 +2,6 @@
 
 #include "data/cls_server_exe.h"
 #include "data/schema_catalog.h"
-#include "engine/day_row_builder.h"
 #include "reference_host/scenario/scenario_values.h"
 
 #include <QDir>
@@ -37,9 +36,11 @@ QString textArg(const QJsonObject& step, const QString& name, const QString& fal
 
 qint32 halfDayArg(const QJsonObject& step, const QString& name)
 {
-    qint32 value = System;
+    // Left out, the component decides (its System member).
+    const Enumeration& halfDay = *enumeration(QStringLiteral("eOSPHalfDaySetting"));
+    qint32 value = halfDay.valueOf(QStringLiteral("System")).value_or(0);
     if (step.contains(name))
-        enumerationValue(*enumeration(QStringLiteral("eOSPHalfDaySetting")), step.value(name), &value, nullptr);
+        enumerationValue(halfDay, step.value(name), &value, nullptr);
     return value;
 }
 

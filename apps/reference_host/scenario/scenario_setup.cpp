@@ -1,9 +1,9 @@
 #include "reference_host/scenario/scenario_setup.h"
 
-#include "calendar/working_calendar.h"
 #include "data/cls_server_exe.h"
 #include "data/schema_catalog.h"
 #include "data/transaction_guard.h"
+#include "facade/calendar_tables.h"
 #include "plans/cls_plan_template.h"
 #include "reference_host/host_records.h"
 #include "reference_host/scenario/scenario_args.h"
@@ -275,7 +275,7 @@ bool writeScenarioWorld(ClsServerExe& server, const QJsonObject& scenario, QStri
     if (!ok && why && why->isEmpty())
         *why = QStringLiteral("could not commit the scenario's world: %1").arg(server.lastError());
     // The calendar's answers were cached before these rows existed.
-    invalidateWorkingCalendar();
+    CalendarTablesWritten();
     return ok;
 }
 

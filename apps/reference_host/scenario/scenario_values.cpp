@@ -1,7 +1,6 @@
 #include "reference_host/scenario/scenario_values.h"
 
-#include "engine/day_row_builder.h"
-#include "plans/plan_enums.h"
+#include "facade/published_enumerations.h"
 #include "util/currency.h"
 
 #include <QDate>
@@ -25,57 +24,12 @@ QString shown(const QJsonValue& json)
     }
 }
 
-Enumeration make(const char* name, std::initializer_list<QPair<const char*, qint32>> members)
-{
-    Enumeration e;
-    e.name = QString::fromLatin1(name);
-    for (const auto& m : members)
-        e.members.append({QString::fromLatin1(m.first), m.second});
-    return e;
-}
-
-// The day-numbered cut-offs share their names but for a prefix.
-Enumeration cutOffs(const char* name, const char* prefix, std::initializer_list<QPair<const char*, qint32>> first)
-{
-    Enumeration e = make(name, first);
-    for (int day = 1; day <= 31; ++day)
-        e.members.append({QString::fromLatin1(prefix) + DayOfMonthOrdinal(day), 100 + day});
-    return e;
-}
-
 const QHash<QString, Enumeration>& enumerations()
 {
     static const QHash<QString, Enumeration> all = [] {
-        QList<Enumeration> list{
-            make("eOSPYear_Type_Flag", {{"FixedYear", FixedYear}, {"RollingYear", RollingYear}}),
-            make("eOSPFixed_Year_By_Service_Date", {{"eNo", eNo}, {"eYes", eYes}}),
-            make("eOSPFixed_Year_Overlap_Behaviour", {{"OldYear", OldYear}, {"NewYear", NewYear}}),
-            make("eOSPService_Calc_Type", {{"OSPStartdate", OSPStartdate}, {"EndofFixedOSPyear", EndofFixedOSPyear}}),
-            make("eOSPServiceDateUsed", {{"ePermanentStartDate", ePermanentStartDate}, {"eStatusStartDate", eStatusStartDate}}),
-            make("eOSPEntitlement_Units", {{"OSPDays", OSPDays}, {"OSPHours", OSPHours}}),
-            make("eCalcRoundingType",
-                 {{"CalcRoundUpToHalfDay", CalcRoundUpToHalfDay}, {"CalcRoundToNearestHalfDay", CalcRoundToNearestHalfDay},
-                  {"CalcRoundDownToWholeDay", CalcRoundDownToWholeDay}, {"CalcRoundUpToWholeDay", CalcRoundUpToWholeDay},
-                  {"CalcRoundTo2DP", CalcRoundTo2DP}, {"CalcRoundToNearestWholeDay", CalcRoundToNearestWholeDay},
-                  {"CalcRoundToNearestWholeUnlessPoint5", CalcRoundToNearestWholeUnlessPoint5}}),
-            cutOffs("eOSPRoundingType", "OSPRounding",
-                    {{"OSPRoundingNone", OSPRoundingNone}, {"OSPRoundingFirstWorkingDay", OSPRoundingFirstWorkingDay},
-                     {"OSPRoundingFirstMonday", OSPRoundingFirstMonday},
-                     {"OSPRoundingFirstWorkingDayAfterFirstMonday", OSPRoundingFirstWorkingDayAfterFirstMonday}}),
-            cutOffs("eOSPLeaverRoundingType", "OSPLeaverRounding",
-                    {{"OSPLeaverRoundingNone", OSPLeaverRoundingNone},
-                     {"OSPLeaverRoundingLastWorkingDay", OSPLeaverRoundingLastWorkingDay},
-                     {"OSPLeaverRoundingLastFriday", OSPLeaverRoundingLastFriday},
-                     {"OSPLeaverRoundingLastWorkingDayBeforeLastFriday", OSPLeaverRoundingLastWorkingDayBeforeLastFriday}}),
-            make("eOSPHalfDaySetting", {{"IsNotHalfDay", IsNotHalfDay}, {"IsHalfDay", IsHalfDay}, {"System", System}}),
-            make("CreateAbsencePlanReturn",
-                 {{"CreateAbsencePlanSuccess", CreateAbsencePlanSuccess},
-                  {"CreateAbsencePlanFailureUnknown", CreateAbsencePlanFailureUnknown},
-                  {"CreateAbsencePlanFailureOverlap", CreateAbsencePlanFailureOverlap}}),
-        };
         QHash<QString, Enumeration> byName;
-        for (Enumeration& e : list)
-            byName.insert(e.name, e);
+        for (const PublishedEnumeration& published : publishedEnumerations())
+            byName.insert(published.name, Enumeration{published.name, published.members});
         return byName;
     }();
     return all;

@@ -2,7 +2,6 @@
 #include "calendar/import/override_day_run.h"
 
 #include "data/cls_server_exe.h"
-#include "data/fetch_helpers.h"
 #include "util/prompt_service.h"
 
 #include <QFileInfo>
@@ -110,14 +109,14 @@ OverrideDayRunResult importOverrideDays(ClsServerExe& server, const PeopleOnDate
     }
     result.headerAccepted = true;
 
-    RecordsetPtr additions;
-    if (!FetchRecordsetForAdd(server, additions,
-                              QStringLiteral("SELECT Ndx, Master_Id, WhichDate, Type FROM REF_SHIFT_PERSON_DAYS WHERE Ndx = 0"))
-        || !additions) {
+    Result<RecordsetPtr> read =
+        server.fetch(QStringLiteral("SELECT Ndx, Master_Id, WhichDate, Type FROM REF_SHIFT_PERSON_DAYS WHERE Ndx = 0"));
+    if (!read) {
         result.databaseFailed = true;
-        result.databaseError = server.lastError();
+        result.databaseError = read.error().text;
         return result;
     }
+    const RecordsetPtr additions = std::move(read).value();
 
     OverrideDayLog log(OverrideRunKind::Import, importFile);
     PeopleOfDate people(peopleOnDate);

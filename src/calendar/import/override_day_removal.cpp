@@ -2,7 +2,6 @@
 #include "calendar/import/override_day_run.h"
 
 #include "data/cls_server_exe.h"
-#include "data/fetch_helpers.h"
 #include "util/prompt_service.h"
 
 #include <QFileInfo>
@@ -98,12 +97,15 @@ OverrideDayRunResult removeOverrideDays(ClsServerExe& server, const QString& rem
     for (const RemovalLine& line : lines) {
         if (!line.dateValid || !line.idValid || daysByEmployee.contains(line.masterId))
             continue;
-        RecordsetPtr days;
-        if (!FetchRecordsetForAdd(server, days, QStringLiteral("SELECT * FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ?"),
-                                  {Value(int(line.masterId))})
-            || !days)
+        Result<RecordsetPtr> days =
+            server.fetch(QStringLiteral("SELECT * FROM REF_SHIFT_PERSON_DAYS WHERE Master_Id = ?"), {Value(int(line.masterId))});
+        if (!days) {
+            // Nothing was judged or removed; the reason goes with the answer.
+            result.databaseFailed = true;
+            result.databaseError = days.error().text;
             return result;
-        daysByEmployee.insert(line.masterId, days);
+        }
+        daysByEmployee.insert(line.masterId, std::move(days).value());
     }
 
     OverrideDayLog log(OverrideRunKind::Removal, removeFile);

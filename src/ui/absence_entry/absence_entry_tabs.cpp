@@ -94,10 +94,9 @@ void attachDayListEditing(AbsenceEntryWindow& window, DayOverrideFlow& flow)
 void attachAbsenceEntryTabs(AbsenceEntryWindow& window)
 {
     auto* calendar = new AbsenceCalendarTab;
-    auto* plans = new PlanAssignmentsTab;
+    auto* plans = new PlanAssignmentsTab(window.presenter().module());
     // The pages read and save in the window's own session, not the last one logged on.
     calendar->presenter().setModule(&window.presenter().module());
-    plans->presenter().setModule(&window.presenter().module());
     window.setCalendarTab(calendar);
     window.setPlanTab(plans);
     window.setCalendarYearSource([calendar] { return calendar->calendar()->year(); });

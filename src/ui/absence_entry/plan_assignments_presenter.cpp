@@ -41,9 +41,7 @@ QString planTypesOf(const QString& filter)
 
 } // namespace
 
-OSPModule* PlanAssignmentsPresenter::module() const { return module_ ? module_ : CurrentModule(); }
-
-Session& PlanAssignmentsPresenter::session() const { return SessionOf(module_); }
+Session& PlanAssignmentsPresenter::session() const { return module_->engineSession(); }
 
 bool PlanAssignmentsPresenter::onPlanRow() const
 {
@@ -83,8 +81,7 @@ void PlanAssignmentsPresenter::showCurrentPlan()
     page_ = PlanPageView();
     template_.reset();
     accrued_.reset();
-    if (OSPModule* module = this->module())
-        employee_ = module->GetEmployeeData(hostToday(session().host()), masterId_);
+    employee_ = module_->GetEmployeeData(hostToday(session().host()), masterId_);
     if (!onPlanRow()) {
         years_.reset();
         shownPlanNdx_ = -1;

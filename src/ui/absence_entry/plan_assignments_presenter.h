@@ -55,10 +55,9 @@ struct PlanYearView {
 // on the year in force today), the superseded notice and the accrued panel.
 class PlanAssignmentsPresenter {
 public:
-    // The module whose session the page reads and saves in (none: the last
-    // logged on, as a screen opened without one).
-    void setModule(OSPModule* module) { module_ = module; }
-    OSPModule* module() const;
+    // The module whose session the page reads and saves in.
+    explicit PlanAssignmentsPresenter(OSPModule& module) : module_(&module) {}
+    OSPModule* module() const { return module_; }
     Session& session() const;
     void setMasterId(qint32 masterId) { masterId_ = masterId; }
     qint32 masterId() const { return masterId_; }
@@ -125,7 +124,7 @@ public:
     void rememberPlan(qint32 ndx) { rememberedNdx_ = ndx; }
 
 private:
-    OSPModule* module_ = nullptr;
+    OSPModule* module_; // never null
     bool onPlanRow() const;
     bool setOnPlan(const char* field, const Value& value);
     bool setOnYear(const char* field, const Value& value);

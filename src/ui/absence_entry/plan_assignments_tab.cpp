@@ -42,8 +42,8 @@ struct AmountGrid {
 
 } // namespace
 
-PlanAssignmentsTab::PlanAssignmentsTab(QWidget* parent)
-    : QWidget(parent)
+PlanAssignmentsTab::PlanAssignmentsTab(OSPModule& module, QWidget* parent)
+    : QWidget(parent), presenter_(module)
 {
     setObjectName(F("tabPlanAssignments"));
     details_ = new QTabWidget(this);

@@ -28,7 +28,7 @@ class LookupCombo;
 class PlanAssignmentsTab : public QWidget {
     Q_OBJECT
 public:
-    explicit PlanAssignmentsTab(QWidget* parent = nullptr);
+    explicit PlanAssignmentsTab(OSPModule& module, QWidget* parent = nullptr);
 
     PlanAssignmentsPresenter& presenter() { return presenter_; }
 

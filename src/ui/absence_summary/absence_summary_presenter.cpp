@@ -61,9 +61,9 @@ SummaryMemory& summaryMemory()
 
 void clearSummaryMemory() { summaryMemory() = SummaryMemory(); }
 
-AbsenceSummaryPresenter::AbsenceSummaryPresenter(OSPModule* module) : module_(module) {}
+AbsenceSummaryPresenter::AbsenceSummaryPresenter(OSPModule& module) : module_(&module) {}
 
-OSPModule* AbsenceSummaryPresenter::module() const { return module_ ? module_ : CurrentModule(); }
+OSPModule* AbsenceSummaryPresenter::module() const { return module_; }
 
 void AbsenceSummaryPresenter::open()
 {
@@ -74,7 +74,7 @@ void AbsenceSummaryPresenter::open()
 
     otherTypes_.clear();
     RecordsetPtr types;
-    FetchRecordset(SessionOf(module_).server(), types, QStringLiteral("SELECT DISTINCT Plan_Type FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Type <> 'Sick' "
+    FetchRecordset(module_->engineSession().server(), types, QStringLiteral("SELECT DISTINCT Plan_Type FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Type <> 'Sick' "
                                          "and Plan_Type <> 'Holiday' and Plan_Type <> '' and not Plan_Type IS NULL"));
     if (types)
         for (types->MoveFirst(); !types->EOF_(); types->MoveNext())
@@ -184,7 +184,7 @@ bool AbsenceSummaryPresenter::fetch()
         return false;
     }
     RecordsetPtr rs;
-    const bool any = FetchRecordset(SessionOf(module_).server(), rs, trimmedStatement(sql_));
+    const bool any = FetchRecordset(module_->engineSession().server(), rs, trimmedStatement(sql_));
     if (!rs) {
         promptService().MsgBox(kNoData, vbInformation, kTitle);
         return false;

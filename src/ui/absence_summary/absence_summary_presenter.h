@@ -69,8 +69,8 @@ public:
     static const QString kOutputText;
     static const QString kOverlapLegend;
 
-    // Works with the module that last logged on when none is given.
-    explicit AbsenceSummaryPresenter(OSPModule* module = nullptr);
+    // Reads, asks the host and opens screens through this module alone.
+    explicit AbsenceSummaryPresenter(OSPModule& module);
 
     // Asks the host for its current unit, fills the other types and sets the
     // remembered (or default) dates and choices. Does not load the rows.
@@ -152,7 +152,7 @@ private:
     bool fetch();
     bool saveAs(const QString& choice, const SummaryTable& table, const QString& title, QWidget* parent);
 
-    OSPModule* module_;
+    OSPModule* module_; // never null
     std::shared_ptr<clsLocation> location_;
     std::shared_ptr<clsListOfPeople> people_;
     QString caption_;

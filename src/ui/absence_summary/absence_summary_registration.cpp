@@ -10,7 +10,7 @@ void registerAbsenceSummaryScreen()
     ScreenFactory factory;
     factory.create = [](const ScreenRequest& request) -> QWidget* {
         clearSummaryMemory();
-        return new AbsenceSummaryWindow(request.frame, request.module);
+        return new AbsenceSummaryWindow(*request.module, request.frame);
     };
     factory.show = [](QWidget* window, const ScreenRequest&) {
         // Asked for again, the open window comes forward as it is; the next

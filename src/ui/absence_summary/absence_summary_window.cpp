@@ -101,7 +101,7 @@ StayDownButton* swatch(const char* name, const QColor& colour, QWidget* parent)
 
 } // namespace
 
-AbsenceSummaryWindow::AbsenceSummaryWindow(QWidget* parent, OSPModule* module)
+AbsenceSummaryWindow::AbsenceSummaryWindow(OSPModule& module, QWidget* parent)
     : QWidget(parent, Qt::Window), presenter_(module)
 {
     setObjectName(QStringLiteral("frmAdvSummary"));

@@ -33,7 +33,7 @@ class AbsenceSummaryWindow : public QWidget {
 public:
     enum Tab { CalendarTab = 0, PeopleTab = 1, GridTab = 2, ReportTab = 3 };
 
-    explicit AbsenceSummaryWindow(QWidget* parent = nullptr, OSPModule* module = nullptr);
+    explicit AbsenceSummaryWindow(OSPModule& module, QWidget* parent = nullptr);
     ~AbsenceSummaryWindow() override;
 
     AbsenceSummaryPresenter& presenter() { return presenter_; }

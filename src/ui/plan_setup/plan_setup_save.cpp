@@ -157,9 +157,11 @@ bool PlanSetupPresenter::SavePlan(bool rebuildHalfDays, bool resetNonWorkingDays
 
     const QString refusal = plan_->SaveRefusal();
     plan_->setServer(&session().server());
-    if (!plan_->SavePlanToDB()) {
-        // Nothing was written, so nothing is recalculated.
-        warn(refusal.isEmpty() ? kSaveFailed : refusal + QStringLiteral(". ") + kSaveFailed);
+    if (const Status saved = plan_->SavePlanWithReason(); !saved) {
+        // Nothing was written, so nothing is recalculated. A refusal is told before
+        // the failure; the database's reason, when it refused, after it.
+        warn(refusal.isEmpty() ? kSaveFailed + QStringLiteral("\r\r") + saved.error().text
+                               : refusal + QStringLiteral(". ") + kSaveFailed);
         return false;
     }
     const QString savedName = plan_->Plan_Name();

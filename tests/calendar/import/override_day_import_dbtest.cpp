@@ -1,6 +1,7 @@
 #include "calendar/import/override_day_run.h"
 #include "calendar/working_calendar.h"
 #include "facade/osp_module.h"
+#include "facade/override_import.h"
 #include "override_test_support.h"
 #include "support/db_fixture.h"
 #include "support/test_host.h"
@@ -244,6 +245,57 @@ TEST_P(OverrideImport, ModuleOperationUsesTheDefaults)
     EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("ImportOverrides_")
                                             + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))
                                             + QStringLiteral(".log"))));
+}
+
+// The facade's report, which the osp command reads to tell each outcome apart:
+// the run's own outcome in full, in the module's session, silently.
+TEST_P(OverrideImport, TheReportedImportTellsEachOutcomeApart)
+{
+    people_.add(1001);
+    people_.add(666);
+    ScopedPromptScript prompts;
+    struct Case {
+        const char* name;
+        QByteArray content; // none: no file
+        qint32 masterId;
+        bool succeeded, headerAccepted, databaseFailed;
+        int linesRead, linesFailed;
+    };
+    const Case cases[] = {
+        {"no file", QByteArray(), 0, false, false, false, 0, 0},
+        {"refused header", "WhichDate,Type\r\n05 Mar 2007,1\r\n", 0, false, false, false, 0, 0},
+        {"one line refused", "WhichDate,Master_Id,Type\r\n05 Mar 2007,1001,1\r\n06 Mar 2007,1001,7\r\n", 0, false, true,
+         false, 2, 1},
+        {"all kept, employee named", "WhichDate,Type\r\n08 Mar 2007,0\r\n", 1001, true, true, false, 1, 0},
+        {"refused by the database", "WhichDate,Master_Id,Type\r\n09 Mar 2007,666,1\r\n", 0, false, true, true, 1, 0},
+    };
+    refuseOverrideDaysOf(666, false, isPostgres());
+    if (HasFatalFailure())
+        return;
+    for (const Case& c : cases) {
+        const QString file = c.content.isNull() ? dir_.filePath(QStringLiteral("missing.csv"))
+                                                : input(c.content, QString::fromLatin1(c.name) + QStringLiteral(".csv"));
+        const OverrideImportReport report = ImportOverrideDaysReported(module_, file, c.masterId, false);
+        EXPECT_EQ(report.succeeded, c.succeeded) << c.name;
+        EXPECT_EQ(report.fileFound, !c.content.isNull()) << c.name;
+        EXPECT_EQ(report.headerAccepted, c.headerAccepted) << c.name;
+        EXPECT_EQ(report.databaseFailed, c.databaseFailed) << c.name;
+        EXPECT_EQ(report.databaseError.contains(QLatin1String("refused")), c.databaseFailed) << c.name;
+        EXPECT_EQ(report.linesRead, c.linesRead) << c.name;
+        EXPECT_EQ(report.linesFailed, c.linesFailed) << c.name;
+        EXPECT_TRUE(report.logPath.isEmpty()) << c.name;
+        EXPECT_TRUE(report.stoppedBecause.isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(prompts->shown().isEmpty()) << "the report never asks";
+    EXPECT_EQ(overrideDays(), (QStringList{"1001|2007-03-05|1", "1001|2007-03-08|0"}));
+
+    // A module that has not logged on imports nothing.
+    OSPModule unconnected;
+    const OverrideImportReport none = ImportOverrideDaysReported(
+        unconnected, input("WhichDate,Master_Id,Type\r\n10 Mar 2007,1001,1\r\n", QStringLiteral("late.csv")), 0, false);
+    EXPECT_FALSE(none.succeeded);
+    EXPECT_FALSE(none.fileFound);
+    EXPECT_EQ(overrideDays(), (QStringList{"1001|2007-03-05|1", "1001|2007-03-08|0"}));
 }
 
 OSP_INSTANTIATE_DB_TESTS(OverrideImport);

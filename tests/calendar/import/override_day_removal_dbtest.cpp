@@ -112,6 +112,26 @@ TEST_P(OverrideRemoval, ADatabaseFailureKeepsEveryDay)
                                         + f + ",2,Not Deleted - the database could not be updated,05 Mar 2007,666,\r\n");
 }
 
+// The days cannot even be read: nothing is judged or removed, and the answer says
+// the database failed and why, where it used to fail without either.
+TEST_P(OverrideRemoval, ADayTableThatCannotBeReadIsADatabaseFailureWithItsReason)
+{
+    addOverrideDay(1001, day(2007, 3, 5), 1);
+    const QString file = input("WhichDate,Master_Id\r\n05 Mar 2007,1001\r\n");
+    ASSERT_TRUE(server().execute(QStringLiteral("ALTER TABLE REF_SHIFT_PERSON_DAYS RENAME TO HIDDEN_PERSON_DAYS")).ok())
+        << server().lastError().toStdString();
+    const OverrideDayRunResult result = run(file);
+    ASSERT_TRUE(server().execute(QStringLiteral("ALTER TABLE HIDDEN_PERSON_DAYS RENAME TO REF_SHIFT_PERSON_DAYS")).ok())
+        << server().lastError().toStdString();
+    EXPECT_TRUE(result.headerAccepted);
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_TRUE(result.databaseFailed);
+    EXPECT_TRUE(result.databaseError.contains(QLatin1String("ref_shift_person_days"), Qt::CaseInsensitive))
+        << result.databaseError.toStdString();
+    EXPECT_EQ(overrideDays(), QStringList{"1001|2007-03-05|1"});
+    EXPECT_EQ(server().transactionDepth(), 0);
+}
+
 TEST_P(OverrideRemoval, MessagesOnlyWhenNotSilent)
 {
     ScopedPromptScript prompts;

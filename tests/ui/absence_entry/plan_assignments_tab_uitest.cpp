@@ -84,7 +84,7 @@ protected:
 
 TEST_P(PlanAssignmentsTabTest, ShowsTheCurrentPlanYearFirstAndStepsThroughTheYears)
 {
-    PlanAssignmentsTab tab;
+    PlanAssignmentsTab tab(*module_);
     load(tab);
     ASSERT_TRUE(tab.plans());
     EXPECT_EQ(tab.plans()->value(QStringLiteral("Ndx")).toLong(), closed) << "the assignment in force today";
@@ -155,7 +155,7 @@ TEST_P(PlanAssignmentsTabTest, SupersededOnlyByALaterPlanOfTheTypeStartingInside
         ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE DB_OSP_PLANS SET Plan_Type = ?, Start_Date = ? WHERE Ndx = ?"),
                                       {Value(QString::fromLatin1(c.type)), Value(c.start), Value(int(successor))}),
                   QStringLiteral("Success"));
-        PlanAssignmentsTab tab;
+        PlanAssignmentsTab tab(*module_);
         load(tab);
         child<QPushButton>(tab, "cmdNextYear")->click();
         EXPECT_EQ(tab.presenter().supersededNoticeVisible(), c.notice) << c.name;
@@ -165,7 +165,7 @@ TEST_P(PlanAssignmentsTabTest, SupersededOnlyByALaterPlanOfTheTypeStartingInside
 
 TEST_P(PlanAssignmentsTabTest, HolidayPlanHidesTheReducedRowsAndTheBradfordLine)
 {
-    PlanAssignmentsTab tab;
+    PlanAssignmentsTab tab(*module_);
     load(tab, QStringLiteral("'Holiday'"));
     EXPECT_TRUE(child<QLineEdit>(tab, "txtReduced1_Entitlement")->isHidden());
     EXPECT_TRUE(child<QLineEdit>(tab, "txtAccrued_Reduced2_Taken")->isHidden());
@@ -194,7 +194,7 @@ TEST_P(PlanAssignmentsTabTest, RollingSicknessPlanShowsTheAccruedTabWithTheBradf
     ASSERT_GT(create(QStringLiteral("Sick"), D(2020, 5, 4), D(2020, 5, 6)), 0);
     ASSERT_GT(create(QStringLiteral("Sick"), D(2020, 9, 7), D(2020, 9, 8)), 0);
 
-    PlanAssignmentsTab tab;
+    PlanAssignmentsTab tab(*module_);
     load(tab, QStringLiteral("'Sick'"));
     auto* details = child<QTabWidget>(tab, "tabPlanAssignmentDetails");
     EXPECT_FALSE(details->isTabEnabled(0));

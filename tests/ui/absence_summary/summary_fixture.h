@@ -102,6 +102,9 @@ protected:
     // The statement the host answers with: every absence day of the people table.
     static QString hostSql();
 
+    // The module the windows under test are made for.
+    OSPModule& module() { return *module_; }
+
     std::unique_ptr<OSPModule> module_;
     std::unique_ptr<osp::test::TestHost> host_;
     std::shared_ptr<ScriptedOutputService> output_;

@@ -77,7 +77,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         addStandardUnit();
-        window_ = std::make_unique<AbsenceSummaryWindow>();
+        window_ = std::make_unique<AbsenceSummaryWindow>(module());
         window_->tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     }
     void TearDown() override
@@ -236,7 +236,7 @@ TEST_P(SummaryOutputsTest, AFileThatCannotBeWrittenIsReported)
 TEST_P(SummaryOutputsTest, LotusAsksBeforeOpeningTheSameWorkbook)
 {
     setOfficeType(QStringLiteral("LOTUS"));
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     auto* box = window.findChild<QComboBox*>(QStringLiteral("cboOutput"));
     EXPECT_EQ(box->itemText(1), QStringLiteral("Open in Lotus"));

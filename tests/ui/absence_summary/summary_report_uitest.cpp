@@ -30,7 +30,7 @@ struct ReportCase {
 TEST_P(SummaryReportTest, EachGroupingTotalsTheShownDaysOfItsGroups)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::ReportTab);
     QComboBox* grouping = window.findChild<QComboBox*>(QStringLiteral("cboReport"));
     ASSERT_TRUE(grouping);
@@ -87,7 +87,7 @@ TEST_P(SummaryReportTest, EachGroupingTotalsTheShownDaysOfItsGroups)
 TEST_P(SummaryReportTest, PeriodLinesDescribeTheEmployeeAndTheAbsence)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     const SummaryTable table = window.presenter().report(ReportGrouping::AbsencePeriod);
     const QStringList expectedHeaders{
         "Location", "Reference Id", "Forenames", "Surname", "Cost Centre", "DOB", "Employment Start Date",

@@ -59,7 +59,7 @@ protected:
 TEST_P(SummaryWindowTest, OpensOnTheHostsUnitWithTheYearAndEveryTypeChosen)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     EXPECT_EQ(window.objectName(), QStringLiteral("frmAdvSummary"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Summary of absence for: North (2)"));
     EXPECT_EQ(child<DateField>(window, "txtStartDate")->text(), QStringLiteral("01 Jan 2024"));
@@ -96,7 +96,7 @@ TEST_P(SummaryWindowTest, OpensOnTheHostsUnitWithTheYearAndEveryTypeChosen)
 TEST_P(SummaryWindowTest, TheTypeButtonsAndTheOtherTypesListFilterTheDays)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     // Working days of every type; Cat's weekend sickness is not a working day.
     EXPECT_EQ(window.gridModel()->shownRowCount(), 9);
@@ -138,7 +138,7 @@ TEST_P(SummaryWindowTest, TypeNamesWithQuotesAreMatchedAsSpelled)
     addStandardUnit();
     const qint32 visit = addAbsence(2, QStringLiteral("Doctor's visit"), D(2024, 7, 2), D(2024, 7, 2));
     addDay(2, visit, D(2024, 7, 2), true, 2, 20);
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     click(child<StayDownButton>(window, "cmdHoliday"));
     click(child<StayDownButton>(window, "cmdSick"));
@@ -149,7 +149,7 @@ TEST_P(SummaryWindowTest, TypeNamesWithQuotesAreMatchedAsSpelled)
 TEST_P(SummaryWindowTest, CalendarColoursDaysByTypeAndOverlapsMauve)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     YearCalendar* calendar = window.calendar();
     struct Case {
         QDate day;
@@ -178,7 +178,7 @@ TEST_P(SummaryWindowTest, CalendarColoursDaysByTypeAndOverlapsMauve)
 TEST_P(SummaryWindowTest, ShowNoPayDaysListsTheDaysThatAreNotWorkingDaysToo)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     auto* button = child<StayDownButton>(window, "cmdShowNoPayDays");
     EXPECT_TRUE(button->isHidden());
@@ -198,7 +198,7 @@ TEST_P(SummaryWindowTest, ShowNoPayDaysListsTheDaysThatAreNotWorkingDaysToo)
 TEST_P(SummaryWindowTest, DatesLimitTheDaysAndAToBeforeFromIsSwapped)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     auto* from = child<DateField>(window, "txtStartDate");
     auto* to = child<DateField>(window, "txtEndDate");
@@ -230,7 +230,7 @@ TEST_P(SummaryWindowTest, DatesLimitTheDaysAndAToBeforeFromIsSwapped)
 TEST_P(SummaryWindowTest, ActivatingAColouredDayShowsThatDayInTheGrid)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     Q_EMIT window.calendar()->dayDoubleClicked(QDate(2024, 3, 11)); // no absence: nothing happens
     EXPECT_EQ(window.tabs()->currentIndex(), int(AbsenceSummaryWindow::CalendarTab));
     Q_EMIT window.calendar()->dayDoubleClicked(QDate(2024, 3, 6));
@@ -243,7 +243,7 @@ TEST_P(SummaryWindowTest, ActivatingAColouredDayShowsThatDayInTheGrid)
 TEST_P(SummaryWindowTest, GridGroupsByTypeAndSurnameWithSumsAndCounts)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     SummaryGridModel* model = window.gridModel();
     QTreeView* grid = window.grid();
@@ -315,7 +315,7 @@ TEST_P(SummaryWindowTest, SortingComparesByTheColumnsKindWithinTheGroups)
     addStandardUnit();
     const qint32 longSick = addAbsence(2, QStringLiteral("Sick"), D(2024, 6, 3), D(2024, 6, 3));
     addDay(2, longSick, D(2024, 6, 3), true, 10, 1200);
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     SummaryGridModel* model = window.gridModel();
     const QModelIndex baker = model->index(1, 0, model->index(1, 0));
@@ -338,7 +338,7 @@ TEST_P(SummaryWindowTest, SortingComparesByTheColumnsKindWithinTheGroups)
 TEST_P(SummaryWindowTest, DoubleClickingADayOpensTheEmployeesAbsences)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     SummaryGridModel* model = window.gridModel();
     const QModelIndex coleTraining = model->index(0, 0, model->index(0, 0, model->index(2, 0)));
@@ -352,7 +352,7 @@ TEST_P(SummaryWindowTest, WithoutCostRightsNoCostIsShownTotalledOrExported)
 {
     addStandardUnit();
     module_->Permissions()->setCanViewAbsenceCost(false);
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     window.tabs()->setCurrentIndex(AbsenceSummaryWindow::GridTab);
     EXPECT_EQ(window.gridModel()->columnOfField(QStringLiteral("Cost")), -1);
     QTest::mouseClick(child<QPushButton>(window, "cmdColumnChooser"), Qt::LeftButton);
@@ -398,7 +398,7 @@ TEST_P(SummaryWindowTest, HostStatementsOtherThanASingleSelectAreRefused)
     };
     for (const QString& sql : statements) {
         host_->setAbsenceSummarySQL(sql);
-        AbsenceSummaryWindow window;
+        AbsenceSummaryWindow window(module());
         EXPECT_FALSE(window.presenter().hasRows());
         ASSERT_FALSE((*prompts_)->shown().isEmpty());
         EXPECT_TRUE((*prompts_)->shown().last().text.contains(QLatin1String("not a single SELECT"))) << sql.toStdString();
@@ -409,13 +409,13 @@ TEST_P(SummaryWindowTest, HostStatementsOtherThanASingleSelectAreRefused)
 
     // A SELECT ending in ";" is one statement and runs.
     host_->setAbsenceSummarySQL(hostSql() + QStringLiteral(";"));
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     EXPECT_TRUE(window.presenter().hasRows());
 }
 
 TEST_P(SummaryWindowTest, NoRowsFromTheHostIsSaid)
 {
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     ASSERT_EQ((*prompts_)->shown().size(), 1);
     EXPECT_EQ((*prompts_)->shown().first().text, QStringLiteral("No absence data returned. Using the criteria specified."));
     EXPECT_EQ((*prompts_)->shown().first().title, QStringLiteral("Absence Summary"));
@@ -430,19 +430,19 @@ TEST_P(SummaryWindowTest, ChoicesAndDatesAreRememberedUntilTheScreenIsAskedForAg
 {
     addStandardUnit();
     {
-        AbsenceSummaryWindow window;
+        AbsenceSummaryWindow window(module());
         click(child<StayDownButton>(window, "cmdHoliday"));
         child<DateField>(window, "txtStartDate")->lineEdit()->setText(QStringLiteral("01/03/2024"));
         QTest::mouseClick(child<QPushButton>(window, "cmdRefresh"), Qt::LeftButton);
     }
     {
-        AbsenceSummaryWindow again;
+        AbsenceSummaryWindow again(module());
         EXPECT_FALSE(child<StayDownButton>(again, "cmdHoliday")->Value());
         EXPECT_TRUE(child<StayDownButton>(again, "cmdSick")->Value());
         EXPECT_EQ(child<DateField>(again, "txtStartDate")->text(), QStringLiteral("01 Mar 2024"));
     }
     clearSummaryMemory(); // what ShowScreenAbsenceSummary does
-    AbsenceSummaryWindow fresh;
+    AbsenceSummaryWindow fresh(module());
     EXPECT_TRUE(child<StayDownButton>(fresh, "cmdHoliday")->Value());
     EXPECT_EQ(child<DateField>(fresh, "txtStartDate")->text(), QStringLiteral("01 Jan 2024"));
 }
@@ -450,7 +450,7 @@ TEST_P(SummaryWindowTest, ChoicesAndDatesAreRememberedUntilTheScreenIsAskedForAg
 TEST_P(SummaryWindowTest, UnitOnlyAsksForTheUnitsOwnRows)
 {
     addStandardUnit();
-    AbsenceSummaryWindow window;
+    AbsenceSummaryWindow window(module());
     QComboBox* unitType = child<QComboBox>(window, "cboUnitType");
     EXPECT_TRUE(unitType->isHidden());
     unitType->setCurrentText(QStringLiteral("Unit Only"));

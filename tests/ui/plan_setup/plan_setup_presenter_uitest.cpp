@@ -268,7 +268,11 @@ TEST_P(PlanSetupPresenterTest, AFailedSaveStartsNoRecalculation)
                               plan_->Plan_Id()));
     ScopedPromptScript prompts;
     EXPECT_FALSE(p.save());
-    EXPECT_EQ(texts(*prompts), QStringList{T::kSaveFailed});
+    // The failure carries the database's reason (the trigger's "refused") after the screen's own words.
+    ASSERT_EQ(texts(*prompts).size(), 1);
+    const QString shown = texts(*prompts).first();
+    EXPECT_TRUE(shown.startsWith(T::kSaveFailed + QStringLiteral("\r\r"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("refused"))) << shown.toStdString();
     EXPECT_TRUE(progress.reports.isEmpty()) << "no recalculation ran";
     EXPECT_EQ(p.lastRun().employees, 0);
     EXPECT_DOUBLE_EQ(fullPayDays(mine_), 1);
