@@ -95,10 +95,10 @@ bool runOne(const BenchOptions& options, int absences, HistoryRun* run, QString*
 
     QElapsedTimer timer;
     timer.start();
-    QString failure = RecalculateEmployee(session.module().engineSession(), kSubject);
+    QString failure = RecalculateEmployee(session.module().engineSession(), kSubject).error().text;
     run->firstSeconds = secondsOf(timer);
     timer.restart();
-    failure += RecalculateEmployee(session.module().engineSession(), kSubject);
+    failure += RecalculateEmployee(session.module().engineSession(), kSubject).error().text;
     run->recalcSeconds = secondsOf(timer);
     if (!failure.isEmpty()) {
         *why = QStringLiteral("the recalculation failed: ") + failure;

@@ -121,70 +121,62 @@ QString dateCriterion(OADate date) { return QLatin1Char('#') + formatShortDate(d
 
 void CheckOccurrenceAlert(Session& session, const RecordsetPtr& rstAbsence)
 {
-    try {
-        if (!rstAbsence || rstAbsence->RecordCount() == 0)
-            return;
-        if (rstAbsence->EOF_())
-            rstAbsence->MoveLast();
+    if (!rstAbsence || rstAbsence->RecordCount() == 0)
+        return;
+    if (rstAbsence->EOF_())
+        rstAbsence->MoveLast();
 
-        const std::optional<AlertContext> context = alertContext(session, rstAbsence);
-        if (!context || context->plan->Alert_Occurrences() <= 0)
-            return;
+    const std::optional<AlertContext> context = alertContext(session, rstAbsence);
+    if (!context || context->plan->Alert_Occurrences() <= 0)
+        return;
 
-        const QString planType = context->plan->Plan_Type();
-        const qint32 occurrences =
-            CountOccurrences(session.server(), context->masterId, context->periodFrom, context->periodTo, planType);
-        if (occurrences < context->plan->Alert_Occurrences())
-            return;
+    const QString planType = context->plan->Plan_Type();
+    const qint32 occurrences =
+        CountOccurrences(session.server(), context->masterId, context->periodFrom, context->periodTo, planType).valueOr(0);
+    if (occurrences < context->plan->Alert_Occurrences())
+        return;
 
-        const QString name = fullName(*context->employee);
-        context->module->RaiseOSPError(WarningOccurances, name, QString::number(occurrences), QString());
-        promptService().MsgBox(name + QStringLiteral(" has had ") + QString::number(occurrences)
-                                   + QStringLiteral(" occurrence(s) for absence type '") + planType
-                                   + QLatin1Char('\'')
-                                   + (isRolling(*context->plan) ? QStringLiteral(" in the previous 12 months.")
-                                                                : QStringLiteral(" in this absence period.")),
-                               vbInformation, QStringLiteral("Absence Records"));
-    } catch (...) {
-        // An alert is advice only: it never stops the save it follows.
-    }
+    const QString name = fullName(*context->employee);
+    context->module->RaiseOSPError(WarningOccurances, name, QString::number(occurrences), QString());
+    promptService().MsgBox(name + QStringLiteral(" has had ") + QString::number(occurrences)
+                               + QStringLiteral(" occurrence(s) for absence type '") + planType
+                               + QLatin1Char('\'')
+                               + (isRolling(*context->plan) ? QStringLiteral(" in the previous 12 months.")
+                                                            : QStringLiteral(" in this absence period.")),
+                           vbInformation, QStringLiteral("Absence Records"));
 }
 
 void CheckRemainingFullPayAlert(Session& session, const RecordsetPtr& rstAbsence)
 {
-    try {
-        const std::optional<AlertContext> context = alertContext(session, rstAbsence);
-        if (!context || context->plan->Alert_Remaining_Full_Days() > 50)
-            return;
+    const std::optional<AlertContext> context = alertContext(session, rstAbsence);
+    if (!context || context->plan->Alert_Remaining_Full_Days() > 50)
+        return;
 
-        // The latest absence of the type that shares a day with the period
-        // carries the most recent running totals.
-        Recordset& inPeriod = *context->clone;
-        if (!inPeriod.setFilter(QStringLiteral("End_Date >= ") + dateCriterion(context->periodFrom)
-                                + QStringLiteral(" AND Start_Date <= ") + dateCriterion(context->periodTo)
-                                + QStringLiteral(" AND Reason = ") + quotedCriterion(context->reason))
-            || inPeriod.RecordCount() == 0)
-            return;
-        inPeriod.MoveLast();
-        const double remaining = inPeriod.value(QStringLiteral("Full_Pay_Entitlement")).toDouble()
-                                 - inPeriod.value(QStringLiteral("Total_Taken_At_FullPay")).toDouble();
-        if (!(remaining <= double(context->plan->Alert_Remaining_Full_Days())))
-            return;
+    // The latest absence of the type that shares a day with the period
+    // carries the most recent running totals.
+    Recordset& inPeriod = *context->clone;
+    if (!inPeriod.setFilter(QStringLiteral("End_Date >= ") + dateCriterion(context->periodFrom)
+                            + QStringLiteral(" AND Start_Date <= ") + dateCriterion(context->periodTo)
+                            + QStringLiteral(" AND Reason = ") + quotedCriterion(context->reason))
+        || inPeriod.RecordCount() == 0)
+        return;
+    inPeriod.MoveLast();
+    const double remaining = inPeriod.value(QStringLiteral("Full_Pay_Entitlement")).toDouble()
+                             - inPeriod.value(QStringLiteral("Total_Taken_At_FullPay")).toDouble();
+    if (!(remaining <= double(context->plan->Alert_Remaining_Full_Days())))
+        return;
 
-        const clsEmployeeExternalData& employee = *context->employee;
-        const QString remainingText = Value(remaining).toString();
-        context->module->RaiseOSPError(WarningFullPayDays, fullName(employee), remainingText, QString());
-        promptService().MsgBox(QStringLiteral("Employee '") + employee.Forenames() + QStringLiteral(", ")
-                                   + employee.Surname() + QLatin1Char('\'') + QStringLiteral(" has ")
-                                   + remainingText + QLatin1Char(' ')
-                                   + (context->plan->Entitlement_Units() == OSPHours ? QStringLiteral("Hours")
-                                                                                     : QStringLiteral("Days"))
-                                   + QStringLiteral(" remaining at full pay for absence type '")
-                                   + context->plan->Plan_Type() + QStringLiteral("'."),
-                               vbInformation, QStringLiteral("Entitlement Remaining"));
-    } catch (...) {
-        // An alert is advice only: it never stops the save it follows.
-    }
+    const clsEmployeeExternalData& employee = *context->employee;
+    const QString remainingText = Value(remaining).toString();
+    context->module->RaiseOSPError(WarningFullPayDays, fullName(employee), remainingText, QString());
+    promptService().MsgBox(QStringLiteral("Employee '") + employee.Forenames() + QStringLiteral(", ")
+                               + employee.Surname() + QLatin1Char('\'') + QStringLiteral(" has ")
+                               + remainingText + QLatin1Char(' ')
+                               + (context->plan->Entitlement_Units() == OSPHours ? QStringLiteral("Hours")
+                                                                                 : QStringLiteral("Days"))
+                               + QStringLiteral(" remaining at full pay for absence type '")
+                               + context->plan->Plan_Type() + QStringLiteral("'."),
+                           vbInformation, QStringLiteral("Entitlement Remaining"));
 }
 
 } // namespace osp

@@ -9,7 +9,9 @@ class Session;
 // Warnings given after an absence is saved, for the current absence of the
 // employee's absence record set. Each raises its warning on CurrentModule's
 // Error event (level ErrMessage) and tells the user in a message box; each
-// stops silently when anything it needs is missing.
+// stops silently when anything it needs is missing. A throw (the host's
+// handler, the prompt service) passes on: the screens call them through
+// guarded::, where an alert that failed is dropped, never stopping the save.
 
 // When the absence's plan sets an occurrence limit and the employee has now
 // had at least that many separate absences of the type in the plan year

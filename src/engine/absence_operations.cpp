@@ -76,7 +76,8 @@ Result<bool> RemoveAbsence(Session& session, OADate StartDate, OADate EndDate, q
 
 qint32 AddAbsence(Session& session, qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
                   const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
-                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes, QString* why)
+                  bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes, QString* why,
+                  const AbsenceEntryCheck& check)
 {
     QString ignored;
     QString& failure = why ? *why : ignored;
@@ -113,12 +114,12 @@ qint32 AddAbsence(Session& session, qint32 Master_Id, OADate Start_Date, const Q
     rs->setValue(F("Exclude_From_Entitlement"), Value(Exclude_From_Entitlement ? 1 : 0));
     rs->setValue(F("Notes"), Value(Notes));
     rs->Update();
-    if (!ValidateAbsenceEntry(session, rs, &failure))
+    if (!(check ? check(session, rs, &failure) : ValidateAbsenceEntry(session, rs, &failure)))
         return 0;
     ProcessAbsenceArgs args;
     args.bSilent = true;
-    failure = ProcessAbsenceRecord(session, rs, args);
-    if (!failure.isEmpty()) {
+    if (const Status processed = ProcessAbsenceRecord(session, rs, args); !processed) {
+        failure = processed.error().text;
         session.host().RaiseFailureText(QStringLiteral("Add Absence: - ") + failure);
         return 0;
     }
@@ -129,7 +130,7 @@ qint32 AddAbsence(Session& session, qint32 Master_Id, OADate Start_Date, const Q
     return rs->value(F("Ndx")).toLong();
 }
 
-QString UpdateAbsenceRecords(Session& session, qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType)
+Status UpdateAbsenceRecords(Session& session, qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType)
 {
     Q_UNUSED(dtFrom);
     Q_UNUSED(ClearBreakdown);

@@ -5,6 +5,7 @@
 #include "util/result.h"
 
 #include <QString>
+#include <functional>
 
 namespace osp {
 
@@ -23,15 +24,21 @@ class Session;
 // Adds an absence after the interactive checks (which may ask the user through
 // the prompt service) and works it out; its Ndx, or 0 when nothing was added
 // (then `why`, when given, says why). The checks and the save happen while the
-// employee is held, so two programs cannot both add overlapping absences.
+// employee is held, so two programs cannot both add overlapping absences. A
+// throw from the calculation passes on, nothing written; OSPModule catches it.
+// `check` is the interactive check to run (the facade gives its guarded
+// ValidateAbsenceEntry, so that a throw from the host there is answered as the
+// entry screen answers it); none runs ValidateAbsenceEntry itself.
+using AbsenceEntryCheck = std::function<bool(Session&, const RecordsetPtr&, QString*)>;
 qint32 AddAbsence(Session& session, qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
                   const QString& Reason_For_Absence, const QString& Certification, OADate Certificate_Expiry,
                   bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes,
-                  QString* why = nullptr);
+                  QString* why = nullptr, const AbsenceEntryCheck& check = {});
 // Recalculates the employee's absences and rebuilds every plan year of every
 // assignment. Every absence is worked out again (a superset of those from dtFrom
-// of strType), so nothing the change reaches is left stale. "" or what failed.
-QString UpdateAbsenceRecords(Session& session, qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType);
+// of strType), so nothing the change reaches is left stale. Fails with what
+// failed; throws what the calculation throws, having written nothing.
+Status UpdateAbsenceRecords(Session& session, qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType);
 // Recalculates every employee assigned to the plan, employee by employee: one
 // employee's failure leaves that employee as it was and the run goes on. The
 // failures, one line each ("Master_Id: reason"), or "" when there were none.

@@ -17,7 +17,6 @@
 
 #include <QHash>
 #include <cmath>
-#include <exception>
 
 namespace osp {
 namespace {
@@ -317,76 +316,70 @@ private:
     ProcessAbsenceArgs& args_;
 };
 
-QString runPublic(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creating)
+Status runPublic(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creating)
 {
-    const QString prefix = creating ? QStringLiteral("Create Absence Record: - ") : QStringLiteral("Update Absence Record: - ");
-    try {
-        if (!rst)
-            return creating ? QStringLiteral("Recordset Error. - Unable to locate record for insert.")
-                            : QStringLiteral("Recordset Error - Unable to locate recordset for update.");
-        Recordset& rs = *rst;
-        if (rs.EOF_() && rs.BOF())
-            return creating ? QString() : QString();
-        session.host().GetEmployeeData(dayOf(rs.value(F("Start_Date"))), rs.value(F("Master_Id")).toLong());
-        if (creating) {
-            // The unsaved row, from the current one on.
-            bool found = false;
-            for (; !rs.EOF_(); rs.MoveNext()) {
-                if (isUnsaved(rs.value(F("Ndx")))) {
-                    found = true;
-                    break;
-                }
+    const QString prefix = absenceSavePrefix(creating);
+    if (!rst)
+        return Status::failure(creating ? QStringLiteral("Recordset Error. - Unable to locate record for insert.")
+                                        : QStringLiteral("Recordset Error - Unable to locate recordset for update."));
+    Recordset& rs = *rst;
+    if (rs.EOF_() && rs.BOF())
+        return Status();
+    session.host().GetEmployeeData(dayOf(rs.value(F("Start_Date"))), rs.value(F("Master_Id")).toLong());
+    if (creating) {
+        // The unsaved row, from the current one on.
+        bool found = false;
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            if (isUnsaved(rs.value(F("Ndx")))) {
+                found = true;
+                break;
             }
-            if (!found)
-                return QString();
         }
-        for (const char* column : {"Start_Date", "End_Date"}) {
-            const Value date = rs.value(F(column));
-            if (!date.isEmptyOrNull() && !isWithinWorkingYears(date.toDate()))
-                return prefix + outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
-        }
-        const ReadFailureWatch reads(&session.server());
-        if (overlapsYearEnd(session.server(), rs, creating))
-            return QStringLiteral("The absence entered overlaps the year end.");
-        if (reads.failed())
-            return prefix + reads.reason();
-        const ProcessingHold busy(session.processing());
-        args.Reserved1 = false;
-        args.Reserved2 = true;
-        args.RebuildHalfDays = false;
-        args.ProgressBar = nullptr;
-        const QString failure = ProcessAbsenceRecord(session, rst, args);
-        return failure.isEmpty() ? QString() : prefix + failure;
-    } catch (const std::exception& e) {
-        return prefix + QString::fromUtf8(e.what());
-    } catch (...) {
-        return prefix + QStringLiteral("unexpected failure");
+        if (!found)
+            return Status();
     }
+    for (const char* column : {"Start_Date", "End_Date"}) {
+        const Value date = rs.value(F(column));
+        if (!date.isEmptyOrNull() && !isWithinWorkingYears(date.toDate()))
+            return Status::failure(prefix + outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
+    }
+    const ReadFailureWatch reads(&session.server());
+    if (overlapsYearEnd(session.server(), rs, creating))
+        return Status::failure(QStringLiteral("The absence entered overlaps the year end."));
+    if (reads.failed())
+        return Status::failure(prefix + reads.reason());
+    const ProcessingHold busy(session.processing());
+    args.Reserved1 = false;
+    args.Reserved2 = true;
+    args.RebuildHalfDays = false;
+    args.ProgressBar = nullptr;
+    const Status processed = ProcessAbsenceRecord(session, rst, args);
+    return processed ? Status() : Status::failure(prefix + processed.error().text);
 }
 
 } // namespace
 
-QString ProcessAbsenceRecord(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args)
+QString absenceSavePrefix(bool creating)
 {
-    if (!rst)
-        return QString();
-    const ProcessingHold busy(session.processing());
-    try {
-        Processing processing(session, rst, args);
-        return processing.run();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unexpected failure");
-    }
+    return creating ? QStringLiteral("Create Absence Record: - ") : QStringLiteral("Update Absence Record: - ");
 }
 
-QString CreateNewAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
+Status ProcessAbsenceRecord(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args)
+{
+    if (!rst)
+        return Status();
+    const ProcessingHold busy(session.processing());
+    Processing processing(session, rst, args);
+    const QString failure = processing.run();
+    return failure.isEmpty() ? Status() : Status::failure(failure);
+}
+
+Status CreateNewAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
 {
     return runPublic(session, rstFrmOSPAbsence, args, true);
 }
 
-QString UpdateAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
+Status UpdateAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args)
 {
     return runPublic(session, rstFrmOSPAbsence, args, false);
 }
@@ -396,24 +389,18 @@ QString recalculateLocked(Session& session, qint32 masterId, PlanCache* sharedPl
                           qint32 rebuildAssignment, bool rebuildEveryAssignment, bool dropBreakdown);
 } // namespace
 
-QString RecalculateEmployee(Session& session, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment,
-                            bool rebuildEveryAssignment, bool dropBreakdown)
+Status RecalculateEmployee(Session& session, qint32 masterId, PlanCache* sharedPlans, bool rebuildHalfDays, qint32 rebuildAssignment,
+                           bool rebuildEveryAssignment, bool dropBreakdown)
 {
     EmployeeTransaction transaction(&session.server(), masterId);
     if (!transaction.isOpen())
-        return transaction.error();
-    QString failure;
-    try {
-        failure = recalculateLocked(session, masterId, sharedPlans, rebuildHalfDays, rebuildAssignment,
-                                    rebuildEveryAssignment, dropBreakdown);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("unexpected failure");
-    }
-    if (!failure.isEmpty())
-        return failure;
-    return transaction.commit() ? QString() : transaction.error();
+        return Status::failure(transaction.error());
+    // A failure, or a throw on its way up, leaves the transaction to roll back.
+    if (const QString failure = recalculateLocked(session, masterId, sharedPlans, rebuildHalfDays, rebuildAssignment,
+                                                  rebuildEveryAssignment, dropBreakdown);
+        !failure.isEmpty())
+        return Status::failure(failure);
+    return transaction.commit() ? Status() : Status::failure(transaction.error());
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "data/recordset.h"
 #include "engine/day_row_builder.h"
 
+#include "util/result.h"
+
 #include <QString>
 
 namespace osp {
@@ -41,17 +43,23 @@ struct ProcessAbsenceArgs {
 // row is the absence saved) and recalculates every absence they reach, with
 // their daily rows, plan years and audit rows, all in one transaction. The
 // record set is brought up to date afterwards (keys, calculated values).
-// Returns "" on success, otherwise what failed; then nothing was written.
-QString ProcessAbsenceRecord(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args);
+// Fails with what failed; then nothing was written. Throws what the calculation
+// throws (money out of range, a refused host answer), having written nothing: the
+// facade catches (guarded::ProcessAbsenceRecord for the screens).
+Status ProcessAbsenceRecord(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args);
 
-// The public operations: "" on success, otherwise their failure message.
-QString CreateNewAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
-QString UpdateAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
+// The public operations: fail with their failure message, most of them after
+// absenceSavePrefix(creating). A throw passes on, as from ProcessAbsenceRecord;
+// OSPModule makes the host's text of it.
+QString absenceSavePrefix(bool creating);
+Status CreateNewAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
+Status UpdateAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
 
 // Recalculates all of one employee's absences from scratch (bulk runs, checks).
 // With dropBreakdown every daily row is built afresh, hand-set ones included.
-QString RecalculateEmployee(Session& session, qint32 masterId, PlanCache* sharedPlans = nullptr, bool rebuildHalfDays = false,
-                            qint32 rebuildAssignment = 0, bool rebuildEveryAssignment = false,
-                            bool dropBreakdown = false);
+// Throws what the calculation throws, having written nothing.
+Status RecalculateEmployee(Session& session, qint32 masterId, PlanCache* sharedPlans = nullptr, bool rebuildHalfDays = false,
+                           qint32 rebuildAssignment = 0, bool rebuildEveryAssignment = false,
+                           bool dropBreakdown = false);
 
 } // namespace osp

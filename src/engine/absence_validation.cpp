@@ -5,7 +5,6 @@
 #include "plans/cls_plan_template.h"
 #include "util/prompt_service.h"
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -22,16 +21,12 @@ const QString kNoEmployee = QStringLiteral("Error! Unable to obtain valid detail
 const QString kValidationTitle = QStringLiteral("Validation Error");
 const QString kApplicationTitle = QStringLiteral("QuorvelOSP");
 
-// A failure of the checks themselves (not of the absence), numbered as the
-// Automation errors a caller may already know.
-struct CheckFailure {
-    qint32 number = 0;
-    QString description;
-};
-
+// A failure of the checks themselves (not of the absence) is an Error numbered
+// as the Automation errors a caller may already know.
 constexpr qint32 kTypeMismatch = 13;
-constexpr qint32 kObjectNotSet = 91;
 constexpr qint32 kProviderFailure = -2147467259; // E_FAIL
+
+Error typeMismatch() { return Error(QStringLiteral("Type mismatch"), kTypeMismatch); }
 
 // The fields the checks read, as they stand on the current row.
 struct AbsenceFields {
@@ -49,83 +44,105 @@ struct AbsenceFields {
     }
 };
 
-OADate dateOf(const Value& value)
+Result<OADate> dateOf(const Value& value)
 {
     bool ok = false;
     const OADate date = value.toDate(&ok);
     if (!ok)
-        throw CheckFailure{kTypeMismatch, QStringLiteral("Type mismatch")};
+        return typeMismatch();
     return date;
 }
 
-qint32 wholeNumberOf(const Value& value)
+Result<qint32> wholeNumberOf(const Value& value)
 {
     if (value.isEmptyOrNull())
-        return 0;
+        return qint32(0);
     bool ok = false;
     const qint32 number = value.toLong(&ok);
     if (!ok)
-        throw CheckFailure{kTypeMismatch, QStringLiteral("Type mismatch")};
+        return typeMismatch();
     return number;
 }
 
 // The rows of a statement; an empty record set when none match. A statement
 // that fails is a failure of the checks, never "nothing found".
-RecordsetPtr fetchRows(ClsServerExe& session, const QString& sql, const QList<Value>& params)
+Result<RecordsetPtr> fetchRows(ClsServerExe& server, const QString& sql, const QList<Value>& params)
 {
-    ClsServerExe* server = &session;
-    RecordsetPtr rows = server->FetchSQL(sql, params);
+    Result<RecordsetPtr> rows = server.fetch(sql, params);
     if (!rows) {
-        const QString why = server->lastError();
-        throw CheckFailure{kProviderFailure, why.isEmpty() ? QStringLiteral("The database could not be read.") : why};
+        const QString why = rows.error().text;
+        return Error(why.isEmpty() ? QStringLiteral("The database could not be read.") : why, kProviderFailure);
     }
     return rows;
 }
 
 // The earliest start of another absence of the same type that shares a day
 // with this one (the row itself excluded once it has been saved).
-std::optional<OADate> overlappingStart(ClsServerExe& server, const AbsenceFields& absence)
+Result<std::optional<OADate>> overlappingStart(ClsServerExe& server, const AbsenceFields& absence)
 {
+    const Result<OADate> start = dateOf(absence.Start_Date);
+    const Result<OADate> end = dateOf(absence.End_Date);
+    const Result<qint32> masterId = wholeNumberOf(absence.Master_Id);
+    const Result<qint32> ndx = wholeNumberOf(absence.Ndx);
+    for (const Error* failed : {&end.error(), &masterId.error(), &start.error(), &ndx.error()})
+        if (failed->code)
+            return *failed;
     QString sql = QStringLiteral("SELECT Start_Date FROM DB_OSP_ABSENCE WHERE Start_Date <= ? AND Master_Id = ? "
                                  "AND End_Date >= ? AND Reason = ?");
-    QList<Value> params{Value(dateOf(absence.End_Date).dateOnly()), Value(int(wholeNumberOf(absence.Master_Id))),
-                        Value(dateOf(absence.Start_Date).dateOnly()), Value(absence.Reason.toString())};
-    const qint32 ndx = wholeNumberOf(absence.Ndx);
-    if (ndx > 0) {
+    QList<Value> params{Value(end.value().dateOnly()), Value(int(masterId.value())), Value(start.value().dateOnly()),
+                        Value(absence.Reason.toString())};
+    if (ndx.value() > 0) {
         sql += QStringLiteral(" AND NOT Ndx = ?");
-        params << Value(int(ndx));
+        params << Value(int(ndx.value()));
     }
     sql += QStringLiteral(" ORDER BY Start_Date LIMIT 1");
-    const RecordsetPtr rows = fetchRows(server, sql, params);
-    if (rows->EOF_())
-        return std::nullopt;
-    return rows->value(QStringLiteral("Start_Date")).dateOr(OADate());
+    const Result<RecordsetPtr> rows = fetchRows(server, sql, params);
+    if (!rows)
+        return rows.error();
+    if (rows.value()->EOF_())
+        return std::optional<OADate>();
+    return std::optional<OADate>(rows.value()->value(QStringLiteral("Start_Date")).dateOr(OADate()));
 }
 
 // The template of the plan of the absence's type assigned on its start date;
 // none when there is no such assignment or its template cannot be loaded.
-std::unique_ptr<clsPlanTemplate> planAtStart(ClsServerExe& server, const AbsenceFields& absence)
+Result<std::shared_ptr<clsPlanTemplate>> planAtStart(ClsServerExe& server, const AbsenceFields& absence)
 {
-    const Value start(dateOf(absence.Start_Date).dateOnly());
+    const Result<OADate> startDate = dateOf(absence.Start_Date);
+    if (!startDate)
+        return startDate.error();
+    const Result<qint32> masterId = wholeNumberOf(absence.Master_Id);
+    if (!masterId)
+        return masterId.error();
+    const Value start(startDate.value().dateOnly());
     // Overlapping assignments are a data fault; the latest start wins so that
     // every server gives the same answer.
-    const RecordsetPtr rows = fetchRows(server,
+    const Result<RecordsetPtr> rows = fetchRows(server,
         QStringLiteral("SELECT Plan_Id FROM DB_OSP_PLANS WHERE Start_Date <= ? AND Master_Id = ? "
                        "AND (End_Date IS NULL OR End_Date >= ?) AND Plan_Type = ? "
                        "ORDER BY Start_Date DESC, Ndx DESC LIMIT 1"),
-        {start, Value(int(wholeNumberOf(absence.Master_Id))), start, Value(absence.Reason.toString())});
-    if (rows->EOF_())
-        return nullptr;
-    auto plan = std::make_unique<clsPlanTemplate>();
+        {start, Value(int(masterId.value())), start, Value(absence.Reason.toString())});
+    if (!rows)
+        return rows.error();
+    if (rows.value()->EOF_())
+        return std::shared_ptr<clsPlanTemplate>();
+    auto plan = std::make_shared<clsPlanTemplate>();
     plan->setServer(&server);
-    if (!plan->LoadPlanFromDB(rows->value(QStringLiteral("Plan_Id")).toLong()))
-        return nullptr;
+    if (!plan->LoadPlanFromDB(rows.value()->value(QStringLiteral("Plan_Id")).toLong()))
+        return std::shared_ptr<clsPlanTemplate>();
     return plan;
 }
 
-EmployeeDataPtr employeeAtStart(HostGateway& host, const AbsenceFields& absence)
+// The host's answer; a throw from the host passes on.
+Result<EmployeeDataPtr> employeeAtStart(HostGateway& host, const AbsenceFields& absence)
 {
-    return host.GetEmployeeData(dateOf(absence.Start_Date), wholeNumberOf(absence.Master_Id));
+    const Result<OADate> start = dateOf(absence.Start_Date);
+    if (!start)
+        return start.error();
+    const Result<qint32> masterId = wholeNumberOf(absence.Master_Id);
+    if (!masterId)
+        return masterId.error();
+    return host.GetEmployeeData(start.value(), masterId.value());
 }
 
 QString fullName(const clsEmployeeExternalData& employee)
@@ -150,17 +167,10 @@ bool leftBeforeEnd(const clsEmployeeExternalData& employee, OADate end)
     return employee.LeaveDate().serial() > 0 && employee.LeaveDate() < end;
 }
 
-QString failureText(const CheckFailure& failure)
+QString failureText(const Error& failure)
 {
-    return kFailurePrefix + QString::number(failure.number) + QLatin1Char(' ') + failure.description;
+    return kFailurePrefix + QString::number(failure.code.value_or(0)) + QLatin1Char(' ') + failure.text;
 }
-
-CheckFailure failureOf(const std::exception& e)
-{
-    return {kProviderFailure, QString::fromLocal8Bit(e.what())};
-}
-
-const CheckFailure kUnknownFailure{kProviderFailure, QStringLiteral("Unexpected failure")};
 
 // "today" as the host sees it.
 OADate hostToday(HostGateway& host)
@@ -179,80 +189,111 @@ bool confirmedFutureSickness(const QString& whichDate)
 
 } // namespace
 
-QString ValidateAbsence(Session& session, const RecordsetPtr& rstFrmOSPAbsence)
+QString validationFailureText(const Error& failure, int stage)
 {
-    int stage = 0;
+    return failureText(failure) + QStringLiteral(" at Error stage ") + QString::number(stage);
+}
+
+Error validationThrow(const std::optional<QString>& what)
+{
+    return Error(what ? *what : QStringLiteral("Unexpected failure"), kProviderFailure);
+}
+
+QString ValidateAbsence(Session& session, const RecordsetPtr& rstFrmOSPAbsence, int* reached)
+{
+    int ignored = 0;
+    int& stage = reached ? *reached : ignored;
+    stage = 0;
+    auto failed = [&stage](const Error& failure) { return validationFailureText(failure, stage); };
+    if (!rstFrmOSPAbsence)
+        return QStringLiteral("Absence Recordset is set to nothing!");
+    stage = 1;
+    const Recordset& rs = *rstFrmOSPAbsence;
+    if (rs.EOF_() || rs.BOF())
+        return QStringLiteral("Absence Recordset contains no records!");
+    const AbsenceFields absence = AbsenceFields::of(rs);
+
+    stage = 2;
+    if (absence.Start_Date.isEmptyOrNull())
+        return kNoStartDate;
+    stage = 3;
+    if (absence.End_Date.isEmptyOrNull())
+        return kNoEndDate;
+    stage = 4;
+    const Result<OADate> startDate = dateOf(absence.Start_Date);
+    if (!startDate)
+        return failed(startDate.error());
+    const Result<OADate> endDate = dateOf(absence.End_Date);
+    if (!endDate)
+        return failed(endDate.error());
+    const OADate start = startDate.value();
+    const OADate end = endDate.value();
+    if (start > end)
+        return kBadRange;
+    if (!isWithinWorkingYears(start) || !isWithinWorkingYears(end))
+        return outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
+    stage = 5;
+    if (absence.Reason.isEmptyOrNull())
+        return kNoType;
+    stage = 6;
+    if (absence.Reason.toString().trimmed().isEmpty())
+        return kNoType;
+
+    stage = 7;
+    const Result<std::shared_ptr<clsPlanTemplate>> planRead = planAtStart(session.server(), absence);
+    if (!planRead)
+        return failed(planRead.error());
+    const std::shared_ptr<clsPlanTemplate>& plan = planRead.value();
+
+    stage = 8;
+    const Result<std::optional<OADate>> other = overlappingStart(session.server(), absence);
+    if (!other)
+        return failed(other.error());
+    stage = 9;
+    if (other.value())
+        return QStringLiteral("The absence dates entered overlap with an existing absence of the same type. "
+                              "Date = ")
+               + formatShortDate(*other.value());
+
+    stage = 10;
+    const Result<EmployeeDataPtr> employeeRead = employeeAtStart(session.host(), absence);
+    if (!employeeRead)
+        return failed(employeeRead.error());
+    const EmployeeDataPtr& employee = employeeRead.value();
+    stage = 12;
+    if (!employee)
+        return kNoEmployee;
+    stage = 13;
+    if (leftBeforeEnd(*employee, end))
+        return notEmployedAtEnd(*employee);
+    const OADate employmentStart = plan && plan->ServiceDateType() == ePermanentStartDate
+                                       ? employee->ServiceDate()
+                                       : employee->StatusDate();
+    if (start < employmentStart)
+        return notEmployedAtStart(*employee, employmentStart);
+
+    stage = 14;
+    if (plan && plan->Fixed_Year_Overlap_Behaviour() == NewYear) {
+        const OADate yearStart = DateSerial(start.year(), plan->Fixed_Year_Start_Month(), plan->Fixed_Year_Start_Day());
+        const OADate nextYearStart =
+            start < yearStart ? yearStart
+                              : DateSerial(start.year() + 1, plan->Fixed_Year_Start_Month(), plan->Fixed_Year_Start_Day());
+        if (end >= nextYearStart)
+            return QStringLiteral("The absence dates specified overlap the plan year end. Date = ")
+                   + formatShortDate(nextYearStart);
+    }
+    return QString();
+}
+
+void ShowValidationFailure(const Error& failure, QString* refusal)
+{
+    if (refusal)
+        *refusal = failureText(failure);
+    // The prompt service is the caller's: the answer is False whether or not
+    // the user could be told, so its throw stops here.
     try {
-        if (!rstFrmOSPAbsence)
-            return QStringLiteral("Absence Recordset is set to nothing!");
-        stage = 1;
-        const Recordset& rs = *rstFrmOSPAbsence;
-        if (rs.EOF_() || rs.BOF())
-            return QStringLiteral("Absence Recordset contains no records!");
-        const AbsenceFields absence = AbsenceFields::of(rs);
-
-        stage = 2;
-        if (absence.Start_Date.isEmptyOrNull())
-            return kNoStartDate;
-        stage = 3;
-        if (absence.End_Date.isEmptyOrNull())
-            return kNoEndDate;
-        stage = 4;
-        const OADate start = dateOf(absence.Start_Date);
-        const OADate end = dateOf(absence.End_Date);
-        if (start > end)
-            return kBadRange;
-        if (!isWithinWorkingYears(start) || !isWithinWorkingYears(end))
-            return outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
-        stage = 5;
-        if (absence.Reason.isEmptyOrNull())
-            return kNoType;
-        stage = 6;
-        if (absence.Reason.toString().trimmed().isEmpty())
-            return kNoType;
-
-        stage = 7;
-        const std::unique_ptr<clsPlanTemplate> plan = planAtStart(session.server(), absence);
-
-        stage = 8;
-        const std::optional<OADate> other = overlappingStart(session.server(), absence);
-        stage = 9;
-        if (other)
-            return QStringLiteral("The absence dates entered overlap with an existing absence of the same type. "
-                                  "Date = ")
-                   + formatShortDate(*other);
-
-        stage = 10;
-        const EmployeeDataPtr employee = employeeAtStart(session.host(), absence);
-        stage = 12;
-        if (!employee)
-            return kNoEmployee;
-        stage = 13;
-        if (leftBeforeEnd(*employee, end))
-            return notEmployedAtEnd(*employee);
-        const OADate employmentStart = plan && plan->ServiceDateType() == ePermanentStartDate
-                                           ? employee->ServiceDate()
-                                           : employee->StatusDate();
-        if (start < employmentStart)
-            return notEmployedAtStart(*employee, employmentStart);
-
-        stage = 14;
-        if (plan && plan->Fixed_Year_Overlap_Behaviour() == NewYear) {
-            const OADate yearStart = DateSerial(start.year(), plan->Fixed_Year_Start_Month(), plan->Fixed_Year_Start_Day());
-            const OADate nextYearStart =
-                start < yearStart ? yearStart
-                                  : DateSerial(start.year() + 1, plan->Fixed_Year_Start_Month(), plan->Fixed_Year_Start_Day());
-            if (end >= nextYearStart)
-                return QStringLiteral("The absence dates specified overlap the plan year end. Date = ")
-                       + formatShortDate(nextYearStart);
-        }
-        return QString();
-    } catch (const CheckFailure& failure) {
-        return failureText(failure) + QStringLiteral(" at Error stage ") + QString::number(stage);
-    } catch (const std::exception& e) {
-        return failureText(failureOf(e)) + QStringLiteral(" at Error stage ") + QString::number(stage);
+        promptService().MsgBox(failureText(failure), vbOKOnly, kApplicationTitle);
     } catch (...) {
-        return failureText(kUnknownFailure) + QStringLiteral(" at Error stage ") + QString::number(stage);
     }
 }
 
@@ -264,67 +305,65 @@ bool ValidateAbsenceEntry(Session& session, const RecordsetPtr& rstFrmOSPAbsence
         promptService().MsgBox(text, vbExclamation, kValidationTitle);
         return false;
     };
-    auto failed = [refusal](const CheckFailure& failure) {
-        if (refusal)
-            *refusal = failureText(failure);
-        try {
-            promptService().MsgBox(failureText(failure), vbOKOnly, kApplicationTitle);
-        } catch (...) {
-            // The answer is False whether or not the user could be told.
-        }
+    auto failed = [refusal](const Error& failure) {
+        ShowValidationFailure(failure, refusal);
         return false;
     };
 
-    try {
-        // Nothing to check is reported as a failure without an error behind it.
-        if (!rstFrmOSPAbsence || rstFrmOSPAbsence->EOF_() || rstFrmOSPAbsence->BOF())
-            return failed(CheckFailure{});
-        const AbsenceFields absence = AbsenceFields::of(*rstFrmOSPAbsence);
+    // Nothing to check is reported as a failure without an error behind it.
+    if (!rstFrmOSPAbsence || rstFrmOSPAbsence->EOF_() || rstFrmOSPAbsence->BOF())
+        return failed(Error(QString(), 0));
+    const AbsenceFields absence = AbsenceFields::of(*rstFrmOSPAbsence);
 
-        if (absence.Start_Date.isEmptyOrNull())
-            return refuse(kNoStartDate);
-        if (absence.End_Date.isEmptyOrNull())
-            return refuse(kNoEndDate);
-        const OADate start = dateOf(absence.Start_Date);
-        const OADate end = dateOf(absence.End_Date);
-        if (start > end)
-            return refuse(kBadRange);
-        if (!isWithinWorkingYears(start) || !isWithinWorkingYears(end))
-            return refuse(outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
-        if (absence.Reason.isEmptyOrNull() || absence.Reason.toString().trimmed().isEmpty())
-            return refuse(kNoType);
+    if (absence.Start_Date.isEmptyOrNull())
+        return refuse(kNoStartDate);
+    if (absence.End_Date.isEmptyOrNull())
+        return refuse(kNoEndDate);
+    const Result<OADate> startDate = dateOf(absence.Start_Date);
+    if (!startDate)
+        return failed(startDate.error());
+    const Result<OADate> endDate = dateOf(absence.End_Date);
+    if (!endDate)
+        return failed(endDate.error());
+    const OADate start = startDate.value();
+    const OADate end = endDate.value();
+    if (start > end)
+        return refuse(kBadRange);
+    if (!isWithinWorkingYears(start) || !isWithinWorkingYears(end))
+        return refuse(outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
+    if (absence.Reason.isEmptyOrNull() || absence.Reason.toString().trimmed().isEmpty())
+        return refuse(kNoType);
 
-        if (overlappingStart(session.server(), absence))
-            return refuse(kOverlap);
+    const Result<std::optional<OADate>> overlap = overlappingStart(session.server(), absence);
+    if (!overlap)
+        return failed(overlap.error());
+    if (overlap.value())
+        return refuse(kOverlap);
 
-        const EmployeeDataPtr employee = employeeAtStart(session.host(), absence);
-        if (!employee)
-            return refuse(kNoEmployee);
-        if (leftBeforeEnd(*employee, end))
-            return refuse(notEmployedAtEnd(*employee));
-        // The entry screen always judges the start by the status date.
-        if (start < employee->StatusDate())
-            return refuse(notEmployedAtStart(*employee, employee->StatusDate()));
+    const Result<EmployeeDataPtr> employeeRead = employeeAtStart(session.host(), absence);
+    if (!employeeRead)
+        return failed(employeeRead.error());
+    const EmployeeDataPtr& employee = employeeRead.value();
+    if (!employee)
+        return refuse(kNoEmployee);
+    if (leftBeforeEnd(*employee, end))
+        return refuse(notEmployedAtEnd(*employee));
+    // The entry screen always judges the start by the status date.
+    if (start < employee->StatusDate())
+        return refuse(notEmployedAtStart(*employee, employee->StatusDate()));
 
-        if (absence.Reason.toString() == QLatin1String("Sick")) {
-            const OADate today = hostToday(session.host());
-            const QString which = start.dateOnly() > today ? QStringLiteral("start")
-                : end.dateOnly() > today                   ? QStringLiteral("end")
-                                                           : QString();
-            if (!which.isEmpty() && !confirmedFutureSickness(which)) {
-                if (refusal)
-                    *refusal = QStringLiteral("the sickness %1 date is in the future and was not confirmed").arg(which);
-                return false;
-            }
+    if (absence.Reason.toString() == QLatin1String("Sick")) {
+        const OADate today = hostToday(session.host());
+        const QString which = start.dateOnly() > today ? QStringLiteral("start")
+            : end.dateOnly() > today                   ? QStringLiteral("end")
+                                                       : QString();
+        if (!which.isEmpty() && !confirmedFutureSickness(which)) {
+            if (refusal)
+                *refusal = QStringLiteral("the sickness %1 date is in the future and was not confirmed").arg(which);
+            return false;
         }
-        return true;
-    } catch (const CheckFailure& failure) {
-        return failed(failure);
-    } catch (const std::exception& e) {
-        return failed(failureOf(e));
-    } catch (...) {
-        return failed(kUnknownFailure);
     }
+    return true;
 }
 
 } // namespace osp

@@ -13,7 +13,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <exception>
 
 namespace osp {
 namespace {
@@ -22,7 +21,7 @@ QString F(const char* name) { return QString::fromLatin1(name); }
 
 OADate lastDayOfMonth(OADate date) { return DateSerial(date.year(), date.month() + 1, 1).addDays(-1); }
 
-RecordsetPtr emptyResult()
+RecordsetPtr emptyRows()
 {
     auto rs = std::make_shared<Recordset>();
     rs->appendField(F("Master_Id"), ValueType::Long);
@@ -94,11 +93,11 @@ OADate GetAccruedDate(Session& session, const std::shared_ptr<clsPlanTemplate>& 
 
 RecordsetPtr GetAccruedRst(Session& session, OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds)
 {
-    RecordsetPtr result = emptyResult();
+    RecordsetPtr result = emptyRows();
     ClsServerExe* server = &session.server();
     if (ReportDate.day() == 0)
         return result;
-    try {
+    {
         std::optional<QSet<qint32>> only;
         if (!ListOfMasterIds.trimmed().isEmpty()) {
             const std::optional<QList<qint32>> ids = ParseEmployeeIdList(ListOfMasterIds);
@@ -195,14 +194,12 @@ RecordsetPtr GetAccruedRst(Session& session, OADate ReportDate, const QString& P
             result->setValue(F("Reduced2_Remaining"), Value::single(reduced2 - float(taken->lCountDaysReducedPay2())));
             result->Update();
         }
-    } catch (const std::exception&) {
-        return emptyResult();
-    } catch (...) {
-        return emptyResult();
     }
     if (result->RecordCount() > 0)
         result->MoveFirst();
     return result;
 }
+
+RecordsetPtr EmptyAccruedRst() { return emptyRows(); }
 
 } // namespace osp

@@ -21,7 +21,10 @@ OADate GetAccruedDate(Session& session, const std::shared_ptr<clsPlanTemplate>& 
 // there: the entitlement accrued pro rata by days from the year's start, what
 // was taken up to the report date and what remains. In memory, never saved.
 // A list of ids ("12, 40") limits the employees; a list that is not whole
-// numbers gives no rows.
+// numbers gives no rows. A throw (money out of range, the host's answers)
+// passes on; OSPModule answers it with EmptyAccruedRst().
 RecordsetPtr GetAccruedRst(Session& session, OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds);
+// The report's columns without rows.
+RecordsetPtr EmptyAccruedRst();
 
 } // namespace osp

@@ -19,23 +19,30 @@ struct AssignmentYear {
     RecordsetPtr yearRow;
 };
 
-// The assignment and its plan year containing the date; none when either is missing.
-std::optional<AssignmentYear> yearAt(ClsServerExe& server, qint32 planNdx, OADate date)
+using FoundYear = Result<std::optional<AssignmentYear>>;
+
+// The assignment and its plan year containing the date; none when either is
+// missing; why not when the rows could not be read.
+FoundYear yearAt(ClsServerExe& server, qint32 planNdx, OADate date)
 {
-    RecordsetPtr plan = server.FetchSQL(QStringLiteral("SELECT Master_Id, Plan_Id, Plan_Type FROM DB_OSP_PLANS WHERE Ndx = ?"),
-                                        {Value(int(planNdx))});
-    if (!plan || plan->EOF_())
-        return std::nullopt;
+    const Result<RecordsetPtr> planRead =
+        server.fetch(QStringLiteral("SELECT Master_Id, Plan_Id, Plan_Type FROM DB_OSP_PLANS WHERE Ndx = ?"), {Value(int(planNdx))});
+    if (!planRead)
+        return planRead.error();
+    const RecordsetPtr& plan = planRead.value();
+    if (plan->EOF_())
+        return std::optional<AssignmentYear>();
     AssignmentYear found;
     found.masterId = plan->value(QStringLiteral("Master_Id")).toLong();
     found.planId = plan->value(QStringLiteral("Plan_Id")).toLong();
     found.planType = plan->value(QStringLiteral("Plan_Type")).toString();
-    RecordsetPtr years = server.FetchSQL(
+    const Result<RecordsetPtr> yearsRead = server.fetch(
         QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Start_Date <= ? "
                        "ORDER BY Start_Date DESC, Ndx DESC"),
         {Value(int(planNdx)), Value(date)});
-    if (!years)
-        return std::nullopt;
+    if (!yearsRead)
+        return yearsRead.error();
+    const RecordsetPtr& years = yearsRead.value();
     for (years->MoveFirst(); !years->EOF_(); years->MoveNext()) {
         const Value end = years->value(QStringLiteral("End_Date"));
         const OADate endDate = end.isEmptyOrNull() ? OADate() : end.toDate().dateOnly();
@@ -44,16 +51,16 @@ std::optional<AssignmentYear> yearAt(ClsServerExe& server, qint32 planNdx, OADat
         found.yearStart = years->value(QStringLiteral("Start_Date")).toDate().dateOnly();
         found.yearEnd = endDate;
         found.yearRow = years;
-        return found;
+        return std::optional<AssignmentYear>(found);
     }
-    return std::nullopt;
+    return std::optional<AssignmentYear>();
 }
 
 // The plan year of the assignment that holds the accrual date, on the logged-on server.
-std::optional<AssignmentYear> yearHolding(ClsServerExe& server, OADate accruedTo, qint32 planNdx)
+FoundYear yearHolding(ClsServerExe& server, OADate accruedTo, qint32 planNdx)
 {
     if (accruedTo.day() <= 0)
-        return std::nullopt;
+        return std::optional<AssignmentYear>();
     return yearAt(server, planNdx, accruedTo.dateOnly());
 }
 
@@ -80,49 +87,52 @@ const char* ratioColumn(qint32 band)
 
 } // namespace
 
-std::optional<double> GetAccruedEntitlement(ClsServerExe& server, OADate statusDate, OADate accruedTo, qint32 planNdx, qint32 payBand)
+Result<std::optional<double>> GetAccruedEntitlement(ClsServerExe& server, OADate statusDate, OADate accruedTo, qint32 planNdx,
+                                                    qint32 payBand)
 {
-    try {
-        const char* column = entitlementColumn(payBand);
-        const std::optional<AssignmentYear> year = column ? yearHolding(server, accruedTo, planNdx) : std::nullopt;
-        if (!year)
-            return std::nullopt;
-        const OADate to = accruedTo.dateOnly();
-        const double entitlement = year->yearRow->value(QString::fromLatin1(column)).toDouble();
-        OADate from = year->yearStart;
-        if (statusDate.dateOnly() > from)
-            from = statusDate.dateOnly();
-        const long days = from > to ? 0 : (to - from) + 1;
-        double value = QString::number(double(days) * entitlement / 365.25, 'f', 2).toDouble();
-        clsPlanTemplate plan;
-        plan.setServer(&server);
-        if (plan.LoadPlanFromDB(year->planId))
-            value = ApplyCalcRounding(value, plan.Leaver_Rounding());
-        return value;
-    } catch (...) {
-        return std::nullopt;
-    }
+    const char* column = entitlementColumn(payBand);
+    if (!column)
+        return std::optional<double>();
+    const FoundYear found = yearHolding(server, accruedTo, planNdx);
+    if (!found)
+        return found.error();
+    const std::optional<AssignmentYear>& year = found.value();
+    if (!year)
+        return std::optional<double>();
+    const OADate to = accruedTo.dateOnly();
+    const double entitlement = year->yearRow->value(QString::fromLatin1(column)).toDouble();
+    OADate from = year->yearStart;
+    if (statusDate.dateOnly() > from)
+        from = statusDate.dateOnly();
+    const long days = from > to ? 0 : (to - from) + 1;
+    double value = QString::number(double(days) * entitlement / 365.25, 'f', 2).toDouble();
+    clsPlanTemplate plan;
+    plan.setServer(&server);
+    if (plan.LoadPlanFromDB(year->planId))
+        value = ApplyCalcRounding(value, plan.Leaver_Rounding());
+    return std::optional<double>(value);
 }
 
-std::optional<double> GetAccruedTaken(ClsServerExe& server, OADate accruedTo, qint32 planNdx, qint32 payBand)
+Result<std::optional<double>> GetAccruedTaken(ClsServerExe& server, OADate accruedTo, qint32 planNdx, qint32 payBand)
 {
-    try {
-        const char* column = ratioColumn(payBand);
-        const std::optional<AssignmentYear> year = column ? yearHolding(server, accruedTo, planNdx) : std::nullopt;
-        if (!year)
-            return std::nullopt;
-        // The database adds the band's share of the days up: one row back, not one a day.
-        RecordsetPtr taken = server.FetchSQL(
-            QStringLiteral("SELECT SUM(%1) AS Taken FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
-                           "AND Start_Date >= ? AND Start_Date <= ?")
-                .arg(QString::fromLatin1(column)),
-            {Value(int(year->masterId)), Value(year->planType), Value(year->yearStart), Value(accruedTo.dateOnly())});
-        if (!taken)
-            return std::nullopt;
-        return taken->EOF_() ? 0.0 : taken->value(0).toDouble();
-    } catch (...) {
-        return std::nullopt;
-    }
+    const char* column = ratioColumn(payBand);
+    if (!column)
+        return std::optional<double>();
+    const FoundYear found = yearHolding(server, accruedTo, planNdx);
+    if (!found)
+        return found.error();
+    const std::optional<AssignmentYear>& year = found.value();
+    if (!year)
+        return std::optional<double>();
+    // The database adds the band's share of the days up: one row back, not one a day.
+    const Result<RecordsetPtr> taken = server.fetch(
+        QStringLiteral("SELECT SUM(%1) AS Taken FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
+                       "AND Start_Date >= ? AND Start_Date <= ?")
+            .arg(QString::fromLatin1(column)),
+        {Value(int(year->masterId)), Value(year->planType), Value(year->yearStart), Value(accruedTo.dateOnly())});
+    if (!taken)
+        return taken.error();
+    return std::optional<double>(taken.value()->EOF_() ? 0.0 : taken.value()->value(0).toDouble());
 }
 
 } // namespace osp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/oadate.h"
+#include "util/result.h"
 
 #include <optional>
 
@@ -17,13 +18,15 @@ class ClsServerExe;
 // (its yearly row) pro rata by days from the year start, or from statusDate when
 // later, over 365.25 days, kept to two decimals and rounded by the plan's
 // leaver rule, as the accrued report does. None when the assignment or a plan
-// year at the date is missing, for the no-pay band, or when the rows cannot be read.
-std::optional<double> GetAccruedEntitlement(ClsServerExe& server, OADate statusDate, OADate accruedTo, qint32 planNdx, qint32 payBand);
+// year at the date is missing, or for the no-pay band; the database's reason
+// when the rows cannot be read.
+Result<std::optional<double>> GetAccruedEntitlement(ClsServerExe& server, OADate statusDate, OADate accruedTo, qint32 planNdx,
+                                                    qint32 payBand);
 
 // The amount of the band taken from the start of that plan year up to the
 // accruedTo date: the band's share of each daily row of the assignment's type.
-// None when the assignment or a plan year at the date is missing or the rows
-// cannot be read; 0 when nothing was taken.
-std::optional<double> GetAccruedTaken(ClsServerExe& server, OADate accruedTo, qint32 planNdx, qint32 payBand);
+// None when the assignment or a plan year at the date is missing; 0 when
+// nothing was taken; the database's reason when the rows cannot be read.
+Result<std::optional<double>> GetAccruedTaken(ClsServerExe& server, OADate accruedTo, qint32 planNdx, qint32 payBand);
 
 } // namespace osp

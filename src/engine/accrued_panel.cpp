@@ -27,7 +27,8 @@ void fillBradford(ClsServerExe& server, AccruedPanel& panel, qint32 masterId, co
     panel.bradfordVisible = plan.Plan_Type() != QLatin1String("Holiday");
     if (!panel.bradfordVisible)
         return;
-    const qint32 occurrences = CountOccurrences(server, masterId, since, to, plan.Plan_Type());
+    // Unreadable: counted as none, as the panel always has.
+    const qint32 occurrences = CountOccurrences(server, masterId, since, to, plan.Plan_Type()).valueOr(0);
     const double lost = panel.taken ? panel.taken->Working_Days_Lost_In_Period() : 0.0;
     panel.bradfordFactor = plainNumber(BradfordFactor(lost, occurrences));
     if (sinceShown)
@@ -154,15 +155,16 @@ std::optional<AccruedPanel> ShowFixedYearAccrual(Session& session, qint32 master
         panel.dateRange = durationText(yearStart, asAt);
 
         panel.fullTaken = panel.reduced1Taken = panel.reduced2Taken = panel.noPayTaken = QStringLiteral("0");
-        const std::optional<double> accrued = GetAccruedEntitlement(session.server(), statusDate, accrualDate, assignment.Ndx, 0);
+        const std::optional<double> accrued = GetAccruedEntitlement(session.server(), statusDate, accrualDate, assignment.Ndx, 0)
+                                                    .valueOr(std::nullopt); // unreadable: shown blank
         panel.fullEntitlement = accrued ? plainNumber(*accrued) : QString();
         double fullTaken = 0.0;
         if (accrued) {
-            const std::optional<double> taken = GetAccruedTaken(session.server(), accrualDate, assignment.Ndx, 0);
+            const std::optional<double> taken = GetAccruedTaken(session.server(), accrualDate, assignment.Ndx, 0).valueOr(std::nullopt);
             panel.fullTaken = taken ? plainNumber(*taken) : QString();
             fullTaken = taken.value_or(0.0);
         }
-        const std::optional<double> noPay = GetAccruedTaken(session.server(), accrualDate, assignment.Ndx, 3);
+        const std::optional<double> noPay = GetAccruedTaken(session.server(), accrualDate, assignment.Ndx, 3).valueOr(std::nullopt);
         panel.noPayTaken = noPay ? plainNumber(*noPay) : QString();
 
         const double total = adjusted + broughtForward + accrued.value_or(0.0);

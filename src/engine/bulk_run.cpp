@@ -13,10 +13,21 @@
 
 namespace osp {
 
+QString employeeStepGuarded(const std::function<QString()>& step)
+{
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unexpected failure");
+    }
+}
+
 QString RunOnEmployee(Session& session, qint32 masterId, PlanCache& plans, const EmployeeWork& work)
 {
     const ProcessingHold busy(session.processing());
-    try {
+    return employeeStepGuarded([&]() -> QString {
         EmployeeTransaction transaction(&session.server(), masterId);
         if (!transaction.isOpen())
             return transaction.error();
@@ -45,11 +56,7 @@ QString RunOnEmployee(Session& session, qint32 masterId, PlanCache& plans, const
         if (!calc.save(audit.rows(), {}, &error))
             return error.isEmpty() ? QStringLiteral("the changes could not be saved") : error;
         return transaction.commit() ? QString() : transaction.error();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unexpected failure");
-    }
+    });
 }
 
 void reportEmployeeFailure(HostGateway& host, BulkRunResult& result, ProgressSink* progress, int percent, qint32 masterId,

@@ -23,9 +23,16 @@ struct BulkRunResult {
     bool ok() const { return failures.isEmpty() && message.isEmpty(); }
 };
 
+// Runs one employee's step of a run over many: a throw becomes that employee's
+// failure ("unexpected failure" when it says nothing) and the run goes on with
+// the next. The engine's only catch outside the calls into the host's code: the
+// facade could only catch the whole run, which would leave the rest undone.
+QString employeeStepGuarded(const std::function<QString()>& step);
+
 // Loads one employee, lets `work` change the rows in memory (its text is a
 // failure when not empty) and writes everything in one transaction. "" on
-// success, otherwise what failed; then nothing of the employee was written.
+// success, otherwise what failed; then nothing of the employee was written. A
+// throw is that employee's failure (employeeStepGuarded).
 using EmployeeWork = std::function<QString(EmployeeWorkspace&, EmployeeCalculation&)>;
 QString RunOnEmployee(Session& session, qint32 masterId, PlanCache& plans, const EmployeeWork& work);
 

@@ -20,20 +20,16 @@ qint32 countOccurrences(const std::vector<AbsenceRowView>& absences, OADate from
     return count;
 }
 
-qint32 CountOccurrences(ClsServerExe& server, qint32 MasterId, OADate fromDate, OADate toDate, const QString& absenceType)
+Result<qint32> CountOccurrences(ClsServerExe& server, qint32 MasterId, OADate fromDate, OADate toDate, const QString& absenceType)
 {
-    try {
-        // One type, taken as it is even when it holds quotes or commas.
-        const SqlSelection query = GetAbsenceRecordsSQL(MasterId, QLatin1Char('\'') + QString(absenceType).replace(
-                                                                  QLatin1Char('\''), QLatin1String("''"))
-                                                                  + QLatin1Char('\''));
-        RecordsetPtr absences = server.FetchSQL(query.sql, query.params);
-        if (!absences)
-            return 0;
-        return countOccurrences(absenceRowViews(*absences), fromDate, toDate, absenceType);
-    } catch (...) {
-        return 0;
-    }
+    // One type, taken as it is even when it holds quotes or commas.
+    const SqlSelection query = GetAbsenceRecordsSQL(MasterId, QLatin1Char('\'') + QString(absenceType).replace(
+                                                              QLatin1Char('\''), QLatin1String("''"))
+                                                              + QLatin1Char('\''));
+    const Result<RecordsetPtr> absences = server.fetch(query.sql, query.params);
+    if (!absences)
+        return absences.error();
+    return countOccurrences(absenceRowViews(*absences.value()), fromDate, toDate, absenceType);
 }
 
 } // namespace osp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/result.h"
+
 #include "plans/absence_row_views.h"
 #include "util/oadate.h"
 
@@ -15,7 +17,8 @@ class ClsServerExe;
 qint32 countOccurrences(const std::vector<AbsenceRowView>& absences, OADate fromDate, OADate toDate,
                         const QString& absenceType);
 
-// The same over the employee's stored absences; 0 when none can be read.
-qint32 CountOccurrences(ClsServerExe& server, qint32 MasterId, OADate fromDate, OADate toDate, const QString& absenceType);
+// The same over the employee's stored absences; the database's reason when
+// they cannot be read.
+Result<qint32> CountOccurrences(ClsServerExe& server, qint32 MasterId, OADate fromDate, OADate toDate, const QString& absenceType);
 
 } // namespace osp

@@ -7,8 +7,6 @@
 #include "engine/employee_workspace.h"
 #include "host/session.h"
 
-#include <exception>
-
 namespace osp {
 namespace {
 
@@ -37,25 +35,18 @@ QString deleteLocked(Session& session, qint32 masterId, qint32 absenceNdx)
 
 } // namespace
 
-QString DeleteAbsenceRecord(Session& session, qint32 masterId, qint32 absenceNdx)
+Status DeleteAbsenceRecord(Session& session, qint32 masterId, qint32 absenceNdx)
 {
     if (masterId <= 0 || absenceNdx <= 0)
-        return QStringLiteral("The absence could not be found.");
+        return Status::failure(QStringLiteral("The absence could not be found."));
     const ProcessingHold busy(session.processing());
     EmployeeTransaction transaction(&session.server(), masterId);
     if (!transaction.isOpen())
-        return transaction.error();
-    QString failure;
-    try {
-        failure = deleteLocked(session, masterId, absenceNdx);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("unexpected failure");
-    }
-    if (!failure.isEmpty())
-        return failure; // the transaction rolls back as it goes
-    return transaction.commit() ? QString() : transaction.error();
+        return Status::failure(transaction.error());
+    // A failure, or a throw on its way to the facade, leaves the transaction to roll back.
+    if (const QString failure = deleteLocked(session, masterId, absenceNdx); !failure.isEmpty())
+        return Status::failure(failure);
+    return transaction.commit() ? Status() : Status::failure(transaction.error());
 }
 
 } // namespace osp

@@ -15,31 +15,28 @@ namespace {
 const QString kPlanTitle = QStringLiteral("Absence Plan");
 const QString kInvalidDateTitle = QStringLiteral("Invalid Plan Date");
 
-PlanAssignmentOutcome failed(const QString& why)
-{
-    return PlanAssignmentOutcome::refusal(why.isEmpty() ? QStringLiteral("The plan could not be saved.") : why, kPlanTitle);
-}
+PlanAssignmentOutcome failed(const QString& why) { return PlanAssignmentOutcome::failure(why); }
 
 // The other assignments of the type that stand in the way of this one.
 PlanAssignmentOutcome overlapOf(ClsServerExe& server, const PlanAssignmentEntry& entry)
 {
     const OADate latest = entry.End_Date.value_or(entry.Start_Date);
-    RecordsetPtr later = server.FetchSQL(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? "
+    const Result<RecordsetPtr> later = server.fetch(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? "
                                                         "AND Plan_Type = ? AND Start_Date >= ?"),
                                          {Value(int(entry.Master_Id)), Value(int(entry.Ndx)), Value(entry.Plan_Type),
                                           Value(latest)});
     if (!later)
-        return failed(server.lastError());
-    if (!later->EOF_())
+        return failed(later.error().text);
+    if (!later.value()->EOF_())
         return PlanAssignmentOutcome::refusal(
             QStringLiteral("A plan of this type already exists with a start date on or after the one specified."), kPlanTitle);
-    RecordsetPtr endsLater = server.FetchSQL(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? "
+    const Result<RecordsetPtr> endsLater = server.fetch(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? "
                                                            "AND Plan_Type = ? AND End_Date >= ?"),
                                             {Value(int(entry.Master_Id)), Value(int(entry.Ndx)), Value(entry.Plan_Type),
                                              Value(entry.Start_Date)});
     if (!endsLater)
-        return failed(server.lastError());
-    if (!endsLater->EOF_())
+        return failed(endsLater.error().text);
+    if (!endsLater.value()->EOF_())
         return PlanAssignmentOutcome::refusal(
             QStringLiteral("A plan of this type already exists with an end date later than the plan start date specified."),
             kPlanTitle);
@@ -138,74 +135,67 @@ PlanAssignmentOutcome ValidatePlanAssignment(Session& session, const PlanAssignm
 
 PlanAssignmentOutcome SavePlanAssignment(Session& session, const PlanAssignmentEntry& entry)
 {
-    try {
-        if (PlanAssignmentOutcome invalid = ValidatePlanAssignment(session, entry); invalid.refused)
-            return invalid;
-        if (entry.End_Date && entry.End_Date->day() < entry.Start_Date.day())
-            return PlanAssignmentOutcome::refusal(QStringLiteral("The plan's end date is before its start date."),
-                                                  kInvalidDateTitle);
-        const ProcessingHold busy(session.processing());
-        EmployeeTransaction transaction(&session.server(), entry.Master_Id);
-        if (!transaction.isOpen())
-            return failed(transaction.error());
-        ClsServerExe& server = *transaction.server();
-        if (PlanAssignmentOutcome overlap = overlapOf(server, entry); overlap.refused)
-            return overlap;
-        if (entry.Ndx == 0 && !entry.End_Date && !closePlanInForce(server, entry))
-            return failed(server.lastError());
-        PlanAssignmentOutcome outcome;
-        outcome.Ndx = writeAssignment(server, entry);
-        if (outcome.Ndx <= 0)
-            return failed(server.lastError());
-        // Every plan year and every absence again, with the whole history in view.
-        if (const QString failure = RecalculateEmployee(session, entry.Master_Id, nullptr, false, 0, true); !failure.isEmpty())
-            return failed(failure);
-        if (!transaction.commit())
-            return failed(transaction.error());
-        outcome.saved = true;
-        return outcome;
-    } catch (const std::exception& e) {
-        return failed(QString::fromUtf8(e.what()));
-    } catch (...) {
-        return failed(QString());
-    }
+    if (PlanAssignmentOutcome invalid = ValidatePlanAssignment(session, entry); invalid.refused)
+        return invalid;
+    if (entry.End_Date && entry.End_Date->day() < entry.Start_Date.day())
+        return PlanAssignmentOutcome::refusal(QStringLiteral("The plan's end date is before its start date."),
+                                              kInvalidDateTitle);
+    const ProcessingHold busy(session.processing());
+    EmployeeTransaction transaction(&session.server(), entry.Master_Id);
+    if (!transaction.isOpen())
+        return failed(transaction.error());
+    ClsServerExe& server = *transaction.server();
+    if (PlanAssignmentOutcome overlap = overlapOf(server, entry); overlap.refused)
+        return overlap;
+    if (entry.Ndx == 0 && !entry.End_Date && !closePlanInForce(server, entry))
+        return failed(server.lastError());
+    PlanAssignmentOutcome outcome;
+    outcome.Ndx = writeAssignment(server, entry);
+    if (outcome.Ndx <= 0)
+        return failed(server.lastError());
+    // Every plan year and every absence again, with the whole history in view.
+    if (const Status recalculated = RecalculateEmployee(session, entry.Master_Id, nullptr, false, 0, true); !recalculated)
+        return failed(recalculated.error().text);
+    if (!transaction.commit())
+        return failed(transaction.error());
+    outcome.saved = true;
+    return outcome;
 }
 
 PlanAssignmentOutcome DeletePlanAssignment(Session& session, qint32 masterId, qint32 ndx)
 {
-    try {
-        const ProcessingHold busy(session.processing());
-        EmployeeTransaction transaction(&session.server(), masterId);
-        if (!transaction.isOpen())
-            return failed(transaction.error());
-        ClsServerExe& server = *transaction.server();
-        RecordsetPtr row = server.FetchSQL(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"),
-                                           {Value(int(ndx)), Value(int(masterId))});
-        if (!row)
-            return failed(server.lastError());
-        if (row->EOF_())
-            return PlanAssignmentOutcome::refusal(QStringLiteral("The current page is locked and cannot be deleted."),
-                                                  QStringLiteral("Absence"));
-        // Its plan years go with it: none may be left to feed the accrued report.
-        const QList<Value> keys{Value(int(ndx)), Value(int(masterId))};
-        if (Result<int> years = server.execute(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Master_Id = ?"), keys);
-            !years)
-            return failed(years.error().text);
-        if (Result<int> plan = server.execute(QStringLiteral("DELETE FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"), keys); !plan)
-            return failed(plan.error().text);
-        if (const QString failure = RecalculateEmployee(session, masterId, nullptr, false, 0, true); !failure.isEmpty())
-            return failed(failure);
-        if (!transaction.commit())
-            return failed(transaction.error());
-        PlanAssignmentOutcome outcome;
-        outcome.saved = true;
-        outcome.Ndx = ndx;
-        return outcome;
-    } catch (const std::exception& e) {
-        return failed(QString::fromUtf8(e.what()));
-    } catch (...) {
-        return failed(QString());
-    }
+    const ProcessingHold busy(session.processing());
+    EmployeeTransaction transaction(&session.server(), masterId);
+    if (!transaction.isOpen())
+        return failed(transaction.error());
+    ClsServerExe& server = *transaction.server();
+    const Result<RecordsetPtr> row = server.fetch(QStringLiteral("SELECT Ndx FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"),
+                                                  {Value(int(ndx)), Value(int(masterId))});
+    if (!row)
+        return failed(row.error().text);
+    if (row.value()->EOF_())
+        return PlanAssignmentOutcome::refusal(QStringLiteral("The current page is locked and cannot be deleted."),
+                                              QStringLiteral("Absence"));
+    // Its plan years go with it: none may be left to feed the accrued report.
+    const QList<Value> keys{Value(int(ndx)), Value(int(masterId))};
+    if (Result<int> years = server.execute(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Master_Id = ?"), keys);
+        !years)
+        return failed(years.error().text);
+    if (Result<int> plan = server.execute(QStringLiteral("DELETE FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"), keys); !plan)
+        return failed(plan.error().text);
+    if (const Status recalculated = RecalculateEmployee(session, masterId, nullptr, false, 0, true); !recalculated)
+        return failed(recalculated.error().text);
+    if (!transaction.commit())
+        return failed(transaction.error());
+    PlanAssignmentOutcome outcome;
+    outcome.saved = true;
+    outcome.Ndx = ndx;
+    return outcome;
+}
+
+PlanAssignmentOutcome PlanAssignmentOutcome::failure(const QString& why)
+{
+    return refusal(why.isEmpty() ? QStringLiteral("The plan could not be saved.") : why, kPlanTitle);
 }
 
 } // namespace osp

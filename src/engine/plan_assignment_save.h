@@ -40,22 +40,27 @@ struct PlanAssignmentOutcome {
         outcome.title = title;
         return outcome;
     }
+    // A save that failed: why (or "The plan could not be saved." when there is
+    // nothing to say), titled "Absence Plan".
+    static PlanAssignmentOutcome failure(const QString& why);
 };
 
 // The checks of an assignment before anything is read for it: the fields, and
 // that the employee was employed on the start date under the plan's rule. The
-// refusal, or an outcome that is not refused when it may be saved.
+// refusal, or an outcome that is not refused when it may be saved. A throw
+// (the host's answer) passes on.
 PlanAssignmentOutcome ValidatePlanAssignment(Session& session, const PlanAssignmentEntry& entry);
 
 // Saves an assignment and brings the employee up to date, in one transaction:
 // refuses one that overlaps another of its type; closes the plan of the type in
 // force the day before a new open assignment starts (its later plan years go);
 // writes the row; rebuilds every plan year of the employee and works out all his
-// absences again. On any failure nothing is written.
+// absences again. On any failure nothing is written; a throw from the
+// calculation passes on (the screens call guarded::SavePlanAssignmentPage).
 PlanAssignmentOutcome SavePlanAssignment(Session& session, const PlanAssignmentEntry& entry);
 
 // Deletes an assignment with its plan years and works the employee out again,
-// in one transaction. On any failure nothing is written.
+// in one transaction. On any failure nothing is written; a throw passes on.
 PlanAssignmentOutcome DeletePlanAssignment(Session& session, qint32 masterId, qint32 ndx);
 
 } // namespace osp

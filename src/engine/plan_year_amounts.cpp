@@ -8,12 +8,7 @@
 namespace osp {
 namespace {
 
-const QString kPlanTitle = QStringLiteral("Absence Plan");
-
-PlanAssignmentOutcome failed(const QString& why)
-{
-    return PlanAssignmentOutcome::refusal(why.isEmpty() ? QStringLiteral("The plan could not be saved.") : why, kPlanTitle);
-}
+PlanAssignmentOutcome failed(const QString& why) { return PlanAssignmentOutcome::failure(why); }
 
 // The year row must belong to the employee and to the assignment: a stale page
 // never writes another plan's year.
@@ -38,37 +33,31 @@ bool writeAmounts(ClsServerExe& server, qint32 masterId, qint32 assignment, cons
 PlanAssignmentOutcome SavePlanAssignmentPage(Session& session, const PlanAssignmentEntry& entry, bool assignmentChanged,
                                              const std::optional<PlanYearAmounts>& year)
 {
-    try {
-        if (!year)
-            return SavePlanAssignment(session, entry);
-        const ProcessingHold busy(session.processing());
-        EmployeeTransaction transaction(&session.server(), entry.Master_Id);
-        if (!transaction.isOpen())
-            return failed(transaction.error());
-        ClsServerExe& server = *transaction.server();
-        if (!writeAmounts(server, entry.Master_Id, entry.Ndx, *year))
-            return failed(server.lastError().isEmpty() ? QStringLiteral("The plan year could not be found.")
-                                                       : server.lastError());
-        PlanAssignmentOutcome outcome;
-        if (assignmentChanged) {
-            // Saved inside this transaction: a refusal there undoes the amounts too.
-            outcome = SavePlanAssignment(session, entry);
-            if (!outcome.saved)
-                return outcome;
-        } else {
-            if (const QString failure = RecalculateEmployee(session, entry.Master_Id, nullptr, false, 0, true); !failure.isEmpty())
-                return failed(failure);
-            outcome.saved = true;
-            outcome.Ndx = entry.Ndx;
-        }
-        if (!transaction.commit())
-            return failed(transaction.error());
-        return outcome;
-    } catch (const std::exception& e) {
-        return failed(QString::fromUtf8(e.what()));
-    } catch (...) {
-        return failed(QString());
+    if (!year)
+        return SavePlanAssignment(session, entry);
+    const ProcessingHold busy(session.processing());
+    EmployeeTransaction transaction(&session.server(), entry.Master_Id);
+    if (!transaction.isOpen())
+        return failed(transaction.error());
+    ClsServerExe& server = *transaction.server();
+    if (!writeAmounts(server, entry.Master_Id, entry.Ndx, *year))
+        return failed(server.lastError().isEmpty() ? QStringLiteral("The plan year could not be found.")
+                                                   : server.lastError());
+    PlanAssignmentOutcome outcome;
+    if (assignmentChanged) {
+        // Saved inside this transaction: a refusal there undoes the amounts too.
+        outcome = SavePlanAssignment(session, entry);
+        if (!outcome.saved)
+            return outcome;
+    } else {
+        if (const Status recalculated = RecalculateEmployee(session, entry.Master_Id, nullptr, false, 0, true); !recalculated)
+            return failed(recalculated.error().text);
+        outcome.saved = true;
+        outcome.Ndx = entry.Ndx;
     }
+    if (!transaction.commit())
+        return failed(transaction.error());
+    return outcome;
 }
 
 } // namespace osp

@@ -21,7 +21,7 @@ struct PlanYearAmounts {
 // Saves an assignment page: the plan year's amounts (when given) and then the
 // assignment (when it changed), after which every plan year and absence of the
 // employee is worked out again with the new amounts. One transaction: on any
-// failure or refusal nothing is written.
+// failure or refusal nothing is written; a throw passes on, nothing written.
 PlanAssignmentOutcome SavePlanAssignmentPage(Session& session, const PlanAssignmentEntry& entry, bool assignmentChanged,
                                              const std::optional<PlanYearAmounts>& year);
 

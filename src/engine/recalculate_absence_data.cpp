@@ -105,7 +105,9 @@ BulkRunResult RecalculateAbsenceData(Session& session, bool deleteBreakdown, boo
                            .arg(position)
                            .arg(count));
         ++result.employees;
-        const QString failure = RecalculateEmployee(session, masterId, &plans, RebuildHalfDays, 0, false, deleteBreakdown);
+        const QString failure = employeeStepGuarded([&] {
+            return RecalculateEmployee(session, masterId, &plans, RebuildHalfDays, 0, false, deleteBreakdown).error().text;
+        });
         if (!failure.isEmpty())
             reportEmployeeFailure(session.host(), result, progress, percent, masterId, failure);
     }

@@ -39,8 +39,10 @@ BulkRunResult RecalculatePlanAssignments(Session& session, qint32 planId, bool R
                            .arg(position)
                            .arg(count));
         ++result.employees;
-        const QString failure =
-            RecalculateEmployee(session, masterId, &plans, RebuildHalfDays, rows->value(QStringLiteral("Ndx")).toLong());
+        const qint32 assignment = rows->value(QStringLiteral("Ndx")).toLong();
+        const QString failure = employeeStepGuarded([&] {
+            return RecalculateEmployee(session, masterId, &plans, RebuildHalfDays, assignment).error().text;
+        });
         if (!failure.isEmpty())
             reportEmployeeFailure(session.host(), result, progress, percent, masterId, failure);
     }

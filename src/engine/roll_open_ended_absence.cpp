@@ -7,7 +7,6 @@
 #include "engine/absence_validation.h"
 #include "host/session.h"
 
-#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -121,15 +120,12 @@ bool rollOne(Session& session, const OpenAbsence& open, OADate now, Recordset& r
     ProcessAbsenceArgs args;
     args.bSilent = true;
     args.everyAbsence = true;
-    const QString saveFailure = ProcessAbsenceRecord(session, absences, args);
-    if (!saveFailure.isEmpty()) {
-        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + saveFailure));
+    if (const Status saved = ProcessAbsenceRecord(session, absences, args); !saved) {
+        MarkRollFailure(result, saved.error().text);
         return false;
     }
     if (!transaction.commit()) {
-        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.error()));
+        MarkRollFailure(result, transaction.error());
         return false;
     }
     if (nextYearStart) {
@@ -169,17 +165,23 @@ bool CopyAbsenceRow(Recordset& absences, OADate newStart, OADate newEnd)
     return true;
 }
 
-RecordsetPtr RollOpenEndedAbsence(Session& session)
+void MarkRollFailure(Recordset& result, const QString& why)
 {
-    RecordsetPtr result = emptyResult();
+    result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
+    result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + why));
+}
+
+RecordsetPtr NewRollResult() { return emptyResult(); }
+
+void RollOpenEndedAbsences(Session& session, Recordset& result)
+{
     OADate from;
     const QString setting = GetOSPSetting(session.server(), QStringLiteral("RollOEAbsenceDate")).trimmed();
     if (setting.isEmpty() || !parseDateText(setting, &from)) {
-        result->AddNew();
-        result->setValue(F("ErrDesc"), Value(QStringLiteral("Roll Open ended absence not enabled.")));
-        result->Update();
-        result->MoveFirst();
-        return result;
+        result.AddNew();
+        result.setValue(F("ErrDesc"), Value(QStringLiteral("Roll Open ended absence not enabled.")));
+        result.Update();
+        return;
     }
     ClsServerExe* server = &session.server();
     const ProcessingHold busy(session.processing());
@@ -193,25 +195,12 @@ RecordsetPtr RollOpenEndedAbsence(Session& session)
             open.push_back({qint32(rows->value(F("Ndx")).toLong()), qint32(rows->value(F("Master_Id")).toLong())});
     }
     for (const OpenAbsence& absence : open) {
-        result->AddNew();
-        bool goOn = false;
-        try {
-            goOn = rollOne(session, absence, now, *result);
-        } catch (const std::exception& e) {
-            result->setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-            result->setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ")
-                                                  + QString::fromUtf8(e.what())));
-        } catch (...) {
-            result->setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-            result->setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - unexpected failure")));
-        }
-        result->Update();
+        result.AddNew();
+        const bool goOn = rollOne(session, absence, now, result);
+        result.Update();
         if (!goOn)
             break;
     }
-    if (result->RecordCount() > 0)
-        result->MoveFirst();
-    return result;
 }
 
 } // namespace osp

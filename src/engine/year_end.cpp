@@ -16,8 +16,6 @@
 namespace osp {
 namespace {
 
-QString F(const char* name) { return QString::fromLatin1(name); }
-
 const QString kNotAssigned = QStringLiteral("This plan is not assigned to any employees.");
 
 struct Assignment {
@@ -25,20 +23,25 @@ struct Assignment {
     qint32 masterId = 0;
 };
 
-// The plan's assignments in employee order; none with `message` set when they cannot be read.
-std::vector<Assignment> assignmentsOf(ClsServerExe& session, const clsPlanTemplate& plan, QString* message)
+// The plan's assignments in employee order; none with `message` set when they
+// cannot be read (the database's reason) or there are none.
+std::vector<Assignment> assignmentsOf(ClsServerExe& server, const clsPlanTemplate& plan, QString* message)
 {
     std::vector<Assignment> result;
-    ClsServerExe* server = &session;
-    const RecordsetPtr rows = server->FetchSQL(
+    // Read by position: the two columns are the statement's own.
+    const Result<RecordsetPtr> rows = server.fetch(
         QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_PLANS WHERE Plan_Id = ? ORDER BY Master_Id, Ndx"),
         {Value(int(plan.Plan_Id()))});
     if (!rows) {
-        *message = server->lastError();
+        *message = rows.error().text;
         return result;
     }
-    for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
-        result.push_back({qint32(rows->value(F("Ndx")).toLong()), qint32(rows->value(F("Master_Id")).toLong())});
+    constexpr int kNdx = 0;
+    constexpr int kMasterId = 1;
+    const Recordset& read = *rows.value();
+    result.reserve(std::size_t(read.visibleRowCount()));
+    for (int r = 0; r < read.visibleRowCount(); ++r)
+        result.push_back({qint32(read.valueAt(r, kNdx).toLong()), qint32(read.valueAt(r, kMasterId).toLong())});
     if (result.empty())
         *message = kNotAssigned;
     return result;

@@ -3,6 +3,7 @@
 #include "engine/absence_processing.h"
 #include "engine/day_override.h"
 #include "engine/recalculate_plan_assignments.h"
+#include "facade/guarded.h"
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
 
@@ -24,6 +25,19 @@ ProcessAbsenceArgs argsOf(bool ClearBreakdown, bool bSilent, bool SkipRecords, q
     return args;
 }
 
+// The host's text of a save: "" when it worked, otherwise the failure; a throw
+// is the failure after the operation's prefix, and wrote nothing.
+template <typename Save>
+QString saveText(bool creating, Save&& save)
+{
+    return runGuarded(
+        [&] {
+            const Status saved = save();
+            return saved ? QString() : saved.error().text;
+        },
+        [creating](const std::optional<QString>& what) { return absenceSavePrefix(creating) + thrownText(what); });
+}
+
 } // namespace
 
 QString OSPModule::CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, bool ClearBreakdown, bool bSilent,
@@ -31,8 +45,10 @@ QString OSPModule::CreateNewAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, 
                                           OADate AbsenceStartDate, OADate AbsenceEndDate, const QString& AbsenceType)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::CreateNewAbsenceRecord(engineSession(), rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart, HalfDayEnd,
-                                                                AbsenceStartDate, AbsenceEndDate, AbsenceType));
+    return saveText(true, [&] {
+        return osp::CreateNewAbsenceRecord(engineSession(), rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart,
+                                                                                    HalfDayEnd, AbsenceStartDate, AbsenceEndDate, AbsenceType));
+    });
 }
 
 QString OSPModule::UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, bool ClearBreakdown, bool bSilent,
@@ -40,8 +56,10 @@ QString OSPModule::UpdateAbsenceRecord(const RecordsetPtr& rstFrmOSPAbsence, boo
                                        OADate AbsenceEndDate, const QString& AbsenceType)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::UpdateAbsenceRecord(engineSession(), rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart, HalfDayEnd,
-                                                             AbsenceStartDate, AbsenceEndDate, AbsenceType));
+    return saveText(false, [&] {
+        return osp::UpdateAbsenceRecord(engineSession(), rstFrmOSPAbsence, argsOf(ClearBreakdown, bSilent, SkipRecords, HalfDayStart,
+                                                                                 HalfDayEnd, AbsenceStartDate, AbsenceEndDate, AbsenceType));
+    });
 }
 
 qint32 OSPModule::AddAbsence(qint32 Master_Id, OADate Start_Date, const QString& Reason, OADate End_Date,
@@ -49,15 +67,20 @@ qint32 OSPModule::AddAbsence(qint32 Master_Id, OADate Start_Date, const QString&
                              bool Unpaid, bool Full_Pay, bool Exclude_From_Entitlement, const QString& Notes)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::AddAbsence(engineSession(), Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
-                           Unpaid, Full_Pay, Exclude_From_Entitlement, Notes);
+    return AddAbsenceRecord(Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry, Unpaid,
+                            Full_Pay, Exclude_From_Entitlement, Notes, nullptr);
 }
 
 void OSPModule::UpdateAbsenceRecords(qint32 lMasterId, OADate dtFrom, bool ClearBreakdown, const QString& strType)
 {
     const ActiveSessionScope active(session_.get());
     // No result to carry a failure: the host hears of it through Error.
-    const QString failure = osp::UpdateAbsenceRecords(engineSession(), lMasterId, dtFrom, ClearBreakdown, strType);
+    const QString failure = runGuarded(
+        [&] {
+            const Status updated = osp::UpdateAbsenceRecords(engineSession(), lMasterId, dtFrom, ClearBreakdown, strType);
+            return updated ? QString() : updated.error().text;
+        },
+        thrownText);
     if (!failure.isEmpty())
         RaiseOSPErrorBecause(UnspecifiedError, QStringLiteral("%1: %2").arg(lMasterId).arg(failure));
 }

@@ -104,7 +104,7 @@ CreateAbsencePlanReturn OSPModule::AssignPlan(qint32 lMasterId, const std::share
     // through again and gives the new assignment every plan year it needs. Its
     // troubles do not undo the assignment.
     try {
-        RecalculateEmployee(engineSession(), lMasterId, nullptr, false, newNdx);
+        (void)RecalculateEmployee(engineSession(), lMasterId, nullptr, false, newNdx);
     } catch (...) {
     }
     return CreateAbsencePlanSuccess;

@@ -1,3 +1,5 @@
+#include "facade/guarded.h"
+#include "facade/screen_calls.h"
 #include "facade/osp_module.h"
 
 #include "engine/absence_operations.h"
@@ -40,8 +42,20 @@ qint32 OSPModule::AddAbsenceRecord(qint32 Master_Id, OADate Start_Date, const QS
                                    const QString& Notes, QString* Why)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::AddAbsence(engineSession(), Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification, Certificate_Expiry,
-                           Unpaid, Full_Pay, Exclude_From_Entitlement, Notes, Why);
+    return runGuarded(
+        [&] {
+            return osp::AddAbsence(engineSession(), Master_Id, Start_Date, Reason, End_Date, Reason_For_Absence, Certification,
+                                   Certificate_Expiry, Unpaid, Full_Pay, Exclude_From_Entitlement, Notes, Why,
+                                   guarded::ValidateAbsenceEntry);
+        },
+        [&](const std::optional<QString>& what) {
+            // As a failed save says it: nothing was added, and the host hears why.
+            const QString failure = thrownText(what);
+            engineSession().host().RaiseFailureText(QStringLiteral("Add Absence: - ") + failure);
+            if (Why)
+                *Why = failure;
+            return qint32(0);
+        });
 }
 
 } // namespace osp

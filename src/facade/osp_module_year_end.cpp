@@ -1,4 +1,5 @@
 #include "facade/module_state.h"
+#include "facade/guarded.h"
 #include "facade/osp_module.h"
 
 #include "engine/accrued_entitlement.h"
@@ -19,13 +20,25 @@ QString OSPModule::AdjustYearlyBreakdown(qint32 Master_Id, const Value& Effectiv
 RecordsetPtr OSPModule::RollOpenEndedAbsence()
 {
     const ActiveSessionScope active(session_.get());
-    return osp::RollOpenEndedAbsence(engineSession());
+    RecordsetPtr result = NewRollResult();
+    runGuarded([&] { osp::RollOpenEndedAbsences(engineSession(), *result); },
+            [&](const std::optional<QString>& what) {
+                // The absence being rolled gets the failure; nothing of it was written.
+                if (result->EditMode() != EditModeEnum::adEditAdd)
+                    result->AddNew();
+                MarkRollFailure(*result, thrownText(what));
+                result->Update();
+            });
+    if (result->RecordCount() > 0)
+        result->MoveFirst();
+    return result;
 }
 
 RecordsetPtr OSPModule::GetAccruedRst(OADate ReportDate, const QString& PlanType, const QString& ListOfMasterIds)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::GetAccruedRst(engineSession(), ReportDate, PlanType, ListOfMasterIds);
+    return runGuarded([&] { return osp::GetAccruedRst(engineSession(), ReportDate, PlanType, ListOfMasterIds); },
+                      [](const std::optional<QString>&) { return EmptyAccruedRst(); });
 }
 
 OADate OSPModule::GetAccruedDate(const std::shared_ptr<clsPlanTemplate>& PlanTemplate, const EmployeeDataPtr& EmpData)

@@ -145,6 +145,16 @@ TEST_P(AccruedPanelTest, RollingYearPeriodFollowsLeaveDatePlanEndAndServiceDate)
     EXPECT_FALSE(ShowRollingYearAccrual(session(), kEmployee, plan, {}, OADate(), nullptr)) << "nothing without employee data";
 }
 
+// The answer of a read that must not fail: a failure is reported and reads as -1.
+std::optional<double> accrued(const Result<std::optional<double>>& answer)
+{
+    if (!answer) {
+        ADD_FAILURE() << "the rows could not be read: " << answer.error().text.toStdString();
+        return -1.0;
+    }
+    return answer.value();
+}
+
 // 25 days in 2020 (a leap year), accrued by days over 365.25 and rounded up to a half day.
 TEST_P(AccruedPanelTest, AccruedEntitlementAndTakenOfAFixedYear)
 {
@@ -172,14 +182,14 @@ TEST_P(AccruedPanelTest, AccruedEntitlementAndTakenOfAFixedYear)
         {"no entitlement at no pay", D(2010, 1, 4), D(2020, 6, 30), 3, std::nullopt},
     };
     for (const Case& c : entitlement)
-        EXPECT_EQ(GetAccruedEntitlement(server(), c.status, c.to, assignment, c.band), c.expected) << c.name;
-    EXPECT_EQ(GetAccruedEntitlement(server(), D(2010, 1, 4), D(2020, 6, 30), assignment + 50, 0), std::nullopt) << "no assignment";
+        EXPECT_EQ(accrued(GetAccruedEntitlement(server(), c.status, c.to, assignment, c.band)), c.expected) << c.name;
+    EXPECT_EQ(accrued(GetAccruedEntitlement(server(), D(2010, 1, 4), D(2020, 6, 30), assignment + 50, 0)), std::nullopt) << "no assignment";
 
-    EXPECT_EQ(GetAccruedTaken(server(), D(2020, 6, 30), assignment, 0), std::optional<double>(3.0));
-    EXPECT_EQ(GetAccruedTaken(server(), D(2020, 6, 30), assignment, 3), std::optional<double>(1.0));
-    EXPECT_EQ(GetAccruedTaken(server(), D(2020, 12, 31), assignment, 0), std::optional<double>(4.0));
-    EXPECT_EQ(GetAccruedTaken(server(), D(2020, 2, 1), assignment, 0), std::optional<double>(0.0));
-    EXPECT_EQ(GetAccruedTaken(server(), D(2019, 6, 30), assignment, 0), std::nullopt);
+    EXPECT_EQ(accrued(GetAccruedTaken(server(), D(2020, 6, 30), assignment, 0)), std::optional<double>(3.0));
+    EXPECT_EQ(accrued(GetAccruedTaken(server(), D(2020, 6, 30), assignment, 3)), std::optional<double>(1.0));
+    EXPECT_EQ(accrued(GetAccruedTaken(server(), D(2020, 12, 31), assignment, 0)), std::optional<double>(4.0));
+    EXPECT_EQ(accrued(GetAccruedTaken(server(), D(2020, 2, 1), assignment, 0)), std::optional<double>(0.0));
+    EXPECT_EQ(accrued(GetAccruedTaken(server(), D(2019, 6, 30), assignment, 0)), std::nullopt);
 }
 
 TEST_P(AccruedPanelTest, FixedYearPanelAddsAdjustmentsToTheAccruedEntitlement)

@@ -1,3 +1,4 @@
+#include "support/status_text.h"
 #include "engine_fixture.h"
 #include "plans/plan_db_helpers.h"
 
@@ -177,7 +178,7 @@ TEST_P(BulkRecalculationTest, TheBulkRunEqualsEachEmployeeAlone)
 
     forgetResults();
     for (int i = 0; i < kEmployees; ++i)
-        ASSERT_EQ(RecalculateEmployee(session(), kFirstId + i), QString()) << kFirstId + i;
+        ASSERT_EQ(test::statusText(RecalculateEmployee(session(), kFirstId + i)), QString()) << kFirstId + i;
     const QStringList alone = snapshot();
 
     ASSERT_EQ(together.size(), alone.size());

@@ -1,3 +1,4 @@
+#include "support/status_text.h"
 #include "engine_fixture.h"
 
 #include "engine/delete_absence.h"
@@ -29,7 +30,7 @@ TEST_P(DeleteAbsenceTest, DeletingByKeyReworksTheLaterAbsencesAndAuditsTheRemova
     const qint32 second = create(QStringLiteral("Sick"), D(2020, 3, 9), D(2020, 3, 10));
     ASSERT_EQ(absence(second)->value(QStringLiteral("Continuous_Period")).toLong(), 1);
 
-    EXPECT_EQ(DeleteAbsenceRecord(session(), kEmployee, first), QString());
+    EXPECT_EQ(test::statusText(DeleteAbsenceRecord(session(), kEmployee, first)), QString());
 
     EXPECT_EQ(absence(first)->RecordCount(), 0);
     EXPECT_EQ(days(first)->RecordCount(), 0);
@@ -56,9 +57,9 @@ TEST_P(DeleteAbsenceTest, AnUnknownKeyOrAnotherEmployeesAbsenceChangesNothing)
     const qint32 kept = create(QStringLiteral("Sick"), D(2020, 3, 5), D(2020, 3, 6));
     const long auditBefore = count(QStringLiteral("SELECT Ndx FROM LOG_OSP_AUDIT WHERE Absence_Id = ?"), kept);
 
-    EXPECT_EQ(DeleteAbsenceRecord(session(), kEmployee, kept + 100), QStringLiteral("The absence could not be found."));
-    EXPECT_EQ(DeleteAbsenceRecord(session(), kEmployee + 1, kept), QStringLiteral("The absence could not be found."));
-    EXPECT_EQ(DeleteAbsenceRecord(session(), kEmployee, 0), QStringLiteral("The absence could not be found."));
+    EXPECT_EQ(test::statusText(DeleteAbsenceRecord(session(), kEmployee, kept + 100)), QStringLiteral("The absence could not be found."));
+    EXPECT_EQ(test::statusText(DeleteAbsenceRecord(session(), kEmployee + 1, kept)), QStringLiteral("The absence could not be found."));
+    EXPECT_EQ(test::statusText(DeleteAbsenceRecord(session(), kEmployee, 0)), QStringLiteral("The absence could not be found."));
 
     EXPECT_EQ(absence(kept)->RecordCount(), 1);
     EXPECT_EQ(days(kept)->RecordCount(), 2);

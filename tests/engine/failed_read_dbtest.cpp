@@ -1,3 +1,4 @@
+#include "support/status_text.h"
 #include "engine_fixture.h"
 
 #include "calendar/working_calendar.h"
@@ -72,7 +73,7 @@ TEST_P(FailedReadTest, AnOperationWhoseReadFailsFailsAndChangesNothing)
              const BulkRunResult result = RecalculateAbsenceData(session(), false, false, true, QString(), false, false, nullptr);
              return result.failures.join(QLatin1Char(';')) + result.message;
          }},
-        {"recalculating the employee", [this] { return UpdateAbsenceRecords(session(), kEmployee, OADate(), false, QString()); }},
+        {"recalculating the employee", [this] { return test::statusText(UpdateAbsenceRecords(session(), kEmployee, OADate(), false, QString())); }},
         {"adding an absence",
          [this] {
              RecordsetPtr rs = absences();

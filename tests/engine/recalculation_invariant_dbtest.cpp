@@ -1,5 +1,6 @@
 // After any sequence of saves, every stored absence, daily row and plan year
 // must equal what recalculating the employee from scratch gives.
+#include "support/status_text.h"
 #include "engine/absence_processing.h"
 #include "engine_fixture.h"
 
@@ -128,7 +129,7 @@ TEST_P(RecalculationInvariantTest, SavesLeaveNothingStale)
     ASSERT_GE(held.size(), 5u);
 
     const Tables incremental = snapshot(server());
-    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
+    ASSERT_EQ(test::statusText(RecalculateEmployee(session(), kEmployee)), QString());
     const Tables scratch = snapshot(server());
     expectSameRows(incremental.absences, scratch.absences, "DB_OSP_ABSENCE");
     expectSameRows(incremental.days, scratch.days, "DB_OSP_DAILY_BREAKDOWN");
@@ -428,7 +429,7 @@ TEST_P(RecalculationInvariantTest, GeneratedHistoriesMatchAFreshCalculation)
                 break;
 
         const Tables incremental = snapshot(server());
-        ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
+        ASSERT_EQ(test::statusText(RecalculateEmployee(session(), kEmployee)), QString());
         const Tables scratch = snapshot(server());
         const bool failedBefore = HasFailure();
         expectSameRows(incremental.absences, scratch.absences, "DB_OSP_ABSENCE");
@@ -470,12 +471,12 @@ TEST_P(RecalculationInvariantTest, AnAbsenceAddedBeforeALongHistory)
         rs->Update();
     }
     ASSERT_TRUE(server().BatchUpdate2(rs)) << server().lastError().toStdString();
-    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
+    ASSERT_EQ(test::statusText(RecalculateEmployee(session(), kEmployee)), QString());
 
     create(QStringLiteral("Sick"), D(2020, 1, 6), D(2020, 1, 8));
     const Tables incremental = snapshot(server());
     ASSERT_GT(incremental.absences.size(), 140);
-    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
+    ASSERT_EQ(test::statusText(RecalculateEmployee(session(), kEmployee)), QString());
     const Tables scratch = snapshot(server());
     expectSameRows(incremental.absences, scratch.absences, "DB_OSP_ABSENCE");
     expectSameRows(incremental.days, scratch.days, "DB_OSP_DAILY_BREAKDOWN");

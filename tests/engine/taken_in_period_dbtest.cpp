@@ -115,7 +115,9 @@ TEST_P(TakenInPeriodStored, CountOccurrencesMatchesTheInMemoryCount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const QString type = QString::fromUtf8(c.type);
-        EXPECT_EQ(CountOccurrences(server(), kEmployee, OADate::fromQDate(c.from), OADate::fromQDate(c.to), type), c.expected);
+        const Result<qint32> stored = CountOccurrences(server(), kEmployee, OADate::fromQDate(c.from), OADate::fromQDate(c.to), type);
+        ASSERT_TRUE(stored) << stored.error().text.toStdString();
+        EXPECT_EQ(stored.value(), c.expected);
         EXPECT_EQ(countOccurrences(fixtureAbsenceViews(), OADate::fromQDate(c.from), OADate::fromQDate(c.to), type),
                   c.expected);
     }

@@ -8,7 +8,7 @@
 #include "engine/absence_processing.h"
 #include "engine/absence_validation.h"
 #include "engine/accrued_panel.h"
-#include "engine/delete_absence.h"
+#include "facade/screen_calls.h"
 #include "facade/osp_module.h"
 #include "host/session.h"
 #include "plans/cls_osp_plan.h"
@@ -119,7 +119,7 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::deletePage(QString* failur
             break;
         }
     }
-    const QString failed = DeleteAbsenceRecord(module_.engineSession(), masterId_, ndx);
+    const QString failed = guarded::DeleteAbsenceRecord(module_.engineSession(), masterId_, ndx);
     if (!failed.isEmpty()) {
         module_.RaiseFailureText(QStringLiteral("Delete Absence: - ") + failed);
         if (failure)
@@ -181,7 +181,7 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::saveAbsence(const SaveInpu
         return Outcome::Declined;
     // 7. The checks of the row itself.
     if (absences_->Status() != RowStatus::Deleted) {
-        if (!ValidateAbsenceEntry(module_.engineSession(), absences_))
+        if (!guarded::ValidateAbsenceEntry(module_.engineSession(), absences_))
             return Outcome::Refused;
         if (bothHalvesOfOneDay(start, end, input.halfDayStart, input.halfDayEnd)) {
             prompts.MsgBox(kSingleDayBothHalvesMessage, vbOKOnly, kAbsenceRecordTitle);
@@ -206,7 +206,7 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::saveAbsence(const SaveInpu
     args.Reserved1 = false;
     args.Reserved2 = true;
     args.ProgressBar = progress;
-    const QString failed = ProcessAbsenceRecord(module_.engineSession(), absences_, args);
+    const QString failed = guarded::ProcessAbsenceRecord(module_.engineSession(), absences_, args);
     if (!failed.isEmpty()) {
         module_.RaiseFailureText(QStringLiteral("Save Absence: - ") + failed);
         if (failure)
@@ -224,9 +224,9 @@ AbsenceEntryPresenter::Outcome AbsenceEntryPresenter::saveAbsence(const SaveInpu
     // 10, 11. Read again, then the warnings as the saved absence now stands.
     load();
     if (onRow()) {
-        CheckOccurrenceAlert(module_.engineSession(), absences_);
+        guarded::CheckOccurrenceAlert(module_.engineSession(), absences_);
         if (!fullPayTicked)
-            CheckRemainingFullPayAlert(module_.engineSession(), absences_);
+            guarded::CheckRemainingFullPayAlert(module_.engineSession(), absences_);
     }
     return Outcome::Done;
 }

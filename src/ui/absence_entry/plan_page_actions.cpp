@@ -1,6 +1,6 @@
 #include "ui/absence_entry/plan_page_actions.h"
 
-#include "engine/plan_year_amounts.h"
+#include "facade/screen_calls.h"
 #include "facade/osp_module.h"
 #include "ui/absence_entry/absence_entry_presenter.h"
 #include "ui/absence_entry/absence_entry_window.h"
@@ -79,7 +79,7 @@ bool PlanPageActions::save(bool force)
         reloadOn(entry.Ndx);
         return true;
     }
-    if (const PlanAssignmentOutcome invalid = ValidatePlanAssignment(window_.presenter().module().engineSession(), entry); invalid.refused) {
+    if (const PlanAssignmentOutcome invalid = guarded::ValidatePlanAssignment(window_.presenter().module().engineSession(), entry); invalid.refused) {
         if (!invalid.message.isEmpty()) // otherwise the host has said why
             promptService().MsgBox(invalid.message, vbInformation, invalid.title);
         return false;
@@ -93,7 +93,7 @@ bool PlanPageActions::save(bool force)
     PlanAssignmentOutcome outcome;
     {
         BusyCursor hourglass;
-        outcome = SavePlanAssignmentPage(window_.presenter().module().engineSession(), entry, plans.assignmentChanged() || force, plans.changedYear());
+        outcome = guarded::SavePlanAssignmentPage(window_.presenter().module().engineSession(), entry, plans.assignmentChanged() || force, plans.changedYear());
     }
     if (!outcome.saved) {
         // The page stays as the user left it, still being edited.
@@ -134,7 +134,7 @@ void PlanPageActions::deletePage()
     PlanAssignmentOutcome outcome;
     {
         BusyCursor hourglass;
-        outcome = DeletePlanAssignment(window_.presenter().module().engineSession(), plans.masterId(), plans.currentNdx());
+        outcome = guarded::DeletePlanAssignment(window_.presenter().module().engineSession(), plans.masterId(), plans.currentNdx());
     }
     if (!outcome.saved) {
         if (!outcome.message.isEmpty())

@@ -1,6 +1,7 @@
 // Overriding one day of an absence from the entry screen: from the records
 // tab's day list and from the calendar's day details, through the daily
 // breakdown editor, answered here in place of a person.
+#include "support/status_text.h"
 #include "ui/absence_entry/absence_calendar_tab.h"
 #include "ui/absence_entry/absence_entry_tabs.h"
 #include "ui/absence_entry/absence_entry_window.h"
@@ -129,7 +130,7 @@ TEST_P(DayOverrideFlowTest, HoursSetOnTheDayListSurviveARecalculationAndShowAsOv
     check("after the save");
     EXPECT_EQ(dayList()->indexOfTopLevelItem(dayList()->currentItem()), 1) << "the same row is selected again";
 
-    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
+    ASSERT_EQ(test::statusText(RecalculateEmployee(session(), kEmployee)), QString());
     window->Refresh();
     check("after a recalculation");
 }

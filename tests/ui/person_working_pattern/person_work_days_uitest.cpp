@@ -1,3 +1,4 @@
+#include "support/status_text.h"
 #include "ui/person_working_pattern/person_work_days_window.h"
 
 #include "calendar/working_calendar.h"
@@ -492,7 +493,7 @@ TEST_P(PersonWorkDaysTest, AnOverrideSessionChangesOnlyThatEmployeesHours)
     EXPECT_EQ(daysOf(kEmployee), QStringList{QStringLiteral("2020-03-02 2")});
 
     for (qint32 id : {kEmployee, kOther})
-        ASSERT_EQ(RecalculateEmployee(session(), id), QString());
+        ASSERT_EQ(test::statusText(RecalculateEmployee(session(), id)), QString());
     QStringList expected = before;
     expected[0] = QStringLiteral("101 2020-03-02 4");
     EXPECT_EQ(hours(), expected);
