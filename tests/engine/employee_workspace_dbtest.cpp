@@ -4,6 +4,7 @@
 #include "engine/absence_processing.h"
 #include "engine/employee_workspace.h"
 #include "engine_fixture.h"
+#include "support/status_text.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ TEST_P(EmployeeWorkspaceTest, ASaveThatLooksBackFurtherThanUsualPaysAsAFreshCalc
     const qint32 later = create(QStringLiteral("Sick"), D(2021, 3, 1), D(2021, 3, 3));
     ASSERT_GT(longSickness, 0);
     ASSERT_GT(later, 0);
-    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
+    ASSERT_EQ(test::statusText(RecalculateEmployee(session(), kEmployee)), QString());
 
     ASSERT_EQ(update(later, [](Recordset& r) { r.setValue(QStringLiteral("End_Date"), Value(D(2021, 3, 5))); }), QString());
     const QStringList saved = storedDays(server());
@@ -156,7 +157,7 @@ TEST_P(EmployeeWorkspaceTest, ASaveThatLooksBackFurtherThanUsualPaysAsAFreshCalc
     ASSERT_TRUE(savedAbsence && !savedAbsence->EOF_());
     const double takenBefore = savedAbsence->value(QStringLiteral("Taken_At_No_Pay")).toDouble();
 
-    ASSERT_EQ(RecalculateEmployee(session(), kEmployee), QString());
+    ASSERT_EQ(test::statusText(RecalculateEmployee(session(), kEmployee)), QString());
     EXPECT_EQ(saved, storedDays(server()));
     RecordsetPtr fresh = absence(later);
     ASSERT_TRUE(fresh && !fresh->EOF_());
