@@ -36,12 +36,14 @@ QString GetAbsenceDayHours(Session& session, qint32 absenceId, const clsEmployee
     QString hours;
     bool found = false;
     if (absenceId > 0) {
-        RecordsetPtr rs;
-        if (FetchRecordset(session.server(), rs,
-                           QStringLiteral("SELECT Hours FROM DB_OSP_DAILY_BREAKDOWN WHERE Absence_Id = ? AND Start_Date = ? "
-                                          "AND Master_Id = ? AND COALESCE(Hours_Overriden, 0) <> 0"),
-                           {Value(int(absenceId)), Value(day.dateOnly()), Value(int(employee.Master_Id()))})) {
-            hours = rs->value(QStringLiteral("Hours")).toString();
+        // No hand-set hours read (none set, or the read failed): the pattern gives them.
+        const Result<RecordsetPtr> rs =
+            session.server().fetch(QStringLiteral("SELECT Hours FROM DB_OSP_DAILY_BREAKDOWN WHERE Absence_Id = ? AND Start_Date = ? "
+                                                  "AND Master_Id = ? AND COALESCE(Hours_Overriden, 0) <> 0"),
+                                   {Value(int(absenceId)), Value(day.dateOnly()), Value(int(employee.Master_Id()))});
+        if (rs && !rs.value()->EOF_()) {
+            rs.value()->MoveFirst();
+            hours = rs.value()->value(QStringLiteral("Hours")).toString();
             found = true;
         }
     }

@@ -65,11 +65,11 @@ Result<bool> RemoveAbsence(Session& session, OADate StartDate, OADate EndDate, q
     if (!transaction.commit())
         return Error(transaction.error());
 
-    RecordsetPtr check;
-    if (FetchRecordset(session.server(), check,
-                       QStringLiteral("SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date = ? AND End_Date = ? "
-                                      "AND Reason = ?"),
-                       {Value(int(MasterId)), Value(StartDate.dateOnly()), Value(EndDate.dateOnly()), Value(AbsenceType)}))
+    // The removal is committed; only a row found again means it did not take.
+    const Result<RecordsetPtr> check = session.server().fetch(
+        QStringLiteral("SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date = ? AND End_Date = ? AND Reason = ?"),
+        {Value(int(MasterId)), Value(StartDate.dateOnly()), Value(EndDate.dateOnly()), Value(AbsenceType)});
+    if (check && !check.value()->EOF_())
         return Error(QString());
     return true;
 }
@@ -144,27 +144,28 @@ QString RecalculatePlanAssignments(Session& session, qint32 planId, bool Rebuild
     return result.message.isEmpty() ? result.failures.join(QLatin1Char('\n')) : result.message;
 }
 
-RecordsetPtr GetDailyBreakdown(Session& session, qint32 lAbsenceId)
+Result<RecordsetPtr> GetDailyBreakdown(Session& session, qint32 lAbsenceId)
 {
-    RecordsetPtr rs;
-    FetchRecordsetForAdd(session.server(), rs, QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Absence_Id = ? ORDER BY Start_Date"),
-                         {Value(int(lAbsenceId))});
-    return readOnly(rs);
+    Result<RecordsetPtr> rows = session.server().fetch(
+        QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Absence_Id = ? ORDER BY Start_Date"), {Value(int(lAbsenceId))});
+    if (rows)
+        readOnly(rows.value());
+    return rows;
 }
 
-RecordsetPtr GetAuditRows(Session& session, const QString& AbsenceType)
+Result<RecordsetPtr> GetAuditRows(Session& session, const QString& AbsenceType)
 {
-    RecordsetPtr rs;
     const QString order = QStringLiteral(" ORDER BY Master_Id, Absence_Id, Change_Date, New_Start_Date");
-    if (AbsenceType == QLatin1String("ALL"))
-        FetchRecordsetForAdd(session.server(), rs, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT") + order);
-    else
-        FetchRecordsetForAdd(session.server(), rs, QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Absence_Type = ?") + order,
-                             {Value(AbsenceType)});
-    return readOnly(rs);
+    Result<RecordsetPtr> rows = AbsenceType == QLatin1String("ALL")
+        ? session.server().fetch(QStringLiteral("SELECT * FROM LOG_OSP_AUDIT") + order)
+        : session.server().fetch(QStringLiteral("SELECT * FROM LOG_OSP_AUDIT WHERE Absence_Type = ?") + order,
+                                 {Value(AbsenceType)});
+    if (rows)
+        readOnly(rows.value());
+    return rows;
 }
 
-void ClearAuditLog(Session& session, qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
+Status ClearAuditLog(Session& session, qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
 {
     ClsServerExe* server = &session.server();
     QStringList conditions;
@@ -185,7 +186,9 @@ void ClearAuditLog(Session& session, qint32 MasterId, qint32 AbsenceID, OADate C
     QString sql = QStringLiteral("DELETE FROM LOG_OSP_AUDIT");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    server->ExecuteSQL(sql, params);
+    if (const Result<int> removed = server->execute(sql, params); !removed)
+        return removed.error();
+    return {};
 }
 
 } // namespace osp

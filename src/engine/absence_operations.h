@@ -45,10 +45,10 @@ Status UpdateAbsenceRecords(Session& session, qint32 lMasterId, OADate dtFrom, b
 QString RecalculatePlanAssignments(Session& session, qint32 planId, bool RebuildHalfDays);
 
 // The absence's daily rows in date order, read-only; empty when there are none.
-RecordsetPtr GetDailyBreakdown(Session& session, qint32 lAbsenceId);
+Result<RecordsetPtr> GetDailyBreakdown(Session& session, qint32 lAbsenceId);
 // The audit rows of one absence type ("ALL", exactly so, for every type), read-only.
-RecordsetPtr GetAuditRows(Session& session, const QString& AbsenceType);
+Result<RecordsetPtr> GetAuditRows(Session& session, const QString& AbsenceType);
 // Deletes audit rows: of one employee (and one absence), up to the end of a day, or all.
-void ClearAuditLog(Session& session, qint32 MasterId, qint32 AbsenceID, OADate ClearDate);
+Status ClearAuditLog(Session& session, qint32 MasterId, qint32 AbsenceID, OADate ClearDate);
 
 } // namespace osp

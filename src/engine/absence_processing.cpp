@@ -80,9 +80,11 @@ bool overlapsYearEnd(ClsServerExe& server, const Recordset& rs, bool creating)
     const OADate start = dayOf(startValue);
     const OADate end = dayOf(endValue);
     const SqlSelection selection = BuildPersonPlansSQL(masterId, rs.value(F("Reason")).toString());
-    RecordsetPtr plans;
-    if (!FetchRecordset(server, plans, selection.sql, selection.params))
+    // A failed read is seen by the caller's watch on the server's reads.
+    const Result<RecordsetPtr> read = server.fetch(selection.sql, selection.params);
+    if (!read)
         return false;
+    const RecordsetPtr& plans = read.value();
     for (plans->MoveFirst(); !plans->EOF_(); plans->MoveNext()) {
         const OADate rowStart = dayOf(plans->value(F("Start_Date")));
         const Value rowEndValue = plans->value(F("End_Date"));

@@ -112,11 +112,13 @@ RecordsetPtr GetAccruedRst(Session& session, OADate ReportDate, const QString& P
             sql += QStringLiteral(" AND Plan_Type = ?");
             params << Value(PlanType);
         }
-        const RecordsetPtr assignments = server->FetchSQL(sql + QStringLiteral(" ORDER BY Master_Id, Ndx"), params);
-        const RecordsetPtr years = server->FetchSQL(
-            QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Start_Date <= ? AND (End_Date IS NULL OR End_Date >= ?) "
-                           "ORDER BY Master_Id, Ndx"),
-            {Value(report), Value(report)});
+        // A failed read gives the empty result, as no plan year at the date does.
+        const RecordsetPtr assignments = server->fetch(sql + QStringLiteral(" ORDER BY Master_Id, Ndx"), params).valueOr(nullptr);
+        const RecordsetPtr years =
+            server->fetch(QStringLiteral("SELECT * FROM DB_OSP_YEARLY_BREAKDOWN WHERE Start_Date <= ? "
+                                         "AND (End_Date IS NULL OR End_Date >= ?) ORDER BY Master_Id, Ndx"),
+                          {Value(report), Value(report)})
+                .valueOr(nullptr);
         if (!assignments || !years || years->EOF_())
             return result;
 

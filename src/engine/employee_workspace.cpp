@@ -136,10 +136,11 @@ void EmployeeWorkspace::loadLaterDays()
         absenceByNdx.insert(ndx, absence);
     unreadDays_.clear();
     const qint64 before = server_.statementCount();
-    const RecordsetPtr older = server_.FetchSQL(kDaysBefore, {Value(int(masterId_)), Value(int(masterId_)), Value(daysFrom_)});
+    const Result<RecordsetPtr> read = server_.fetch(kDaysBefore, {Value(int(masterId_)), Value(int(masterId_)), Value(daysFrom_)});
     statements_ += server_.statementCount() - before;
-    if (!older)
+    if (!read)
         return;
+    const RecordsetPtr& older = read.value();
     const int first = dailyRows_->visibleRowCount();
     for (int r = 0; r < older->visibleRowCount(); ++r) {
         std::vector<Value> values;
@@ -313,20 +314,26 @@ bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool
 {
     ClsServerExe* server = &server_;
     const qint64 before = server->statementCount();
-    auto fail = [&]() {
-        *error = server->lastError();
+    auto fail = [&](const QString& why) {
+        *error = why;
         server->RollbackTrans();
         statements_ += server->statementCount() - before;
         return false;
     };
-    if (!server->BeginTrans()) {
-        *error = server->lastError();
+    if (const Status begun = server->BeginTrans(); !begun) {
+        *error = begun.error().text;
         return false;
     }
-    if (!server->BatchUpdate2(absences_))
-        return fail();
+    // Each write, or the reason it was refused.
+    auto write = [&](const RecordsetPtr& rs) -> Status {
+        if (const Result<RecordsetPtr> written = server->batchUpdate(rs); !written)
+            return written.error();
+        return {};
+    };
+    if (const Status written = write(absences_); !written)
+        return fail(written.error().text);
     if (afterAbsences && !afterAbsences())
-        return fail();
+        return fail(server->lastError());
 
     // Day rows take their absence's key, which a new absence has only now.
     Recordset& rows = *dailyRows_;
@@ -357,12 +364,14 @@ bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool
                 row.sourceBookmark = rows.bookmark();
         }
     }
-    if (!server->BatchUpdate2(dailyRows_) || !server->BatchUpdate2(plans_) || !server->BatchUpdate2(years_))
-        return fail();
-    if (audit && !server->BatchUpdate2(audit))
-        return fail();
-    if (!server->CommitTrans())
-        return fail();
+    for (const RecordsetPtr& rs : {dailyRows_, plans_, years_, audit}) {
+        if (!rs)
+            continue; // no audit rows
+        if (const Status written = write(rs); !written)
+            return fail(written.error().text);
+    }
+    if (const Status committed = server->CommitTrans(); !committed)
+        return fail(committed.error().text);
     removedDayRows_.clear();
     // What is stored now is what the next save compares with.
     readDays_.clear();

@@ -46,42 +46,47 @@ PlanAssignmentOutcome overlapOf(ClsServerExe& server, const PlanAssignmentEntry&
 // A new open assignment ends the one of its type in force the day before it
 // starts: that one ends on that day and loses its later plan years. The one in
 // force is found by its dates, never by its place among the rows.
-bool closePlanInForce(ClsServerExe& server, const PlanAssignmentEntry& entry)
+Status closePlanInForce(ClsServerExe& server, const PlanAssignmentEntry& entry)
 {
     const OADate dayBefore = entry.Start_Date.addDays(-1);
-    RecordsetPtr previous;
-    if (!FetchRecordsetForAdd(server, previous,
-                              QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? AND Plan_Type = ? "
-                                             "AND Start_Date <= ? AND (End_Date IS NULL OR End_Date >= ?) "
-                                             "ORDER BY Start_Date DESC, Ndx DESC"),
-                              {Value(int(entry.Master_Id)), Value(int(entry.Ndx)), Value(entry.Plan_Type), Value(dayBefore),
-                               Value(entry.Start_Date)}))
-        return false;
+    const Result<RecordsetPtr> read =
+        server.fetch(QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Master_Id = ? AND Ndx <> ? AND Plan_Type = ? "
+                                    "AND Start_Date <= ? AND (End_Date IS NULL OR End_Date >= ?) "
+                                    "ORDER BY Start_Date DESC, Ndx DESC"),
+                     {Value(int(entry.Master_Id)), Value(int(entry.Ndx)), Value(entry.Plan_Type), Value(dayBefore),
+                      Value(entry.Start_Date)});
+    if (!read)
+        return read.error();
+    const RecordsetPtr& previous = read.value();
     if (previous->EOF_())
-        return true;
+        return {};
     previous->MoveFirst();
     const qint32 previousNdx = previous->value(QStringLiteral("Ndx")).toLong();
-    if (!previous->setValue(QStringLiteral("End_Date"), Value(dayBefore)) || !previous->Update()
-        || !server.BatchUpdate2(previous))
-        return false;
-    return server
-        .execute(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Start_Date > ? AND Master_Id = ?"),
-                 {Value(int(previousNdx)), Value(dayBefore), Value(int(entry.Master_Id))})
-        .ok();
+    if (!previous->setValue(QStringLiteral("End_Date"), Value(dayBefore)) || !previous->Update())
+        return Status::failure(QStringLiteral("the plan in force could not be given its end date"));
+    if (const Result<RecordsetPtr> written = server.batchUpdate(previous); !written)
+        return written.error();
+    const Result<int> removed =
+        server.execute(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Parent_Id = ? AND Start_Date > ? AND Master_Id = ?"),
+                       {Value(int(previousNdx)), Value(dayBefore), Value(int(entry.Master_Id))});
+    if (!removed)
+        return removed.error();
+    return {};
 }
 
 Value textOrNull(const QString& text) { return text.isEmpty() ? Value::null() : Value(text); }
 
-// Inserts or updates the row; its Ndx, or 0 when it could not be written.
-qint32 writeAssignment(ClsServerExe& server, const PlanAssignmentEntry& entry)
+// Inserts or updates the row; its Ndx, or why it could not be written.
+Result<qint32> writeAssignment(ClsServerExe& server, const PlanAssignmentEntry& entry)
 {
-    RecordsetPtr rows;
-    if (!FetchRecordsetForAdd(server, rows, QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"),
-                              {Value(int(entry.Ndx)), Value(int(entry.Master_Id))}))
-        return 0;
+    const Result<RecordsetPtr> read = server.fetch(QStringLiteral("SELECT * FROM DB_OSP_PLANS WHERE Ndx = ? AND Master_Id = ?"),
+                                                   {Value(int(entry.Ndx)), Value(int(entry.Master_Id))});
+    if (!read)
+        return read.error();
+    const RecordsetPtr& rows = read.value();
     if (rows->EOF_()) {
         if (entry.Ndx != 0)
-            return 0; // the row went while the user was editing it
+            return Result<qint32>::failure(QStringLiteral("the plan assignment was removed while it was being edited"));
         rows->AddNew();
         rows->setValue(QStringLiteral("Master_Id"), Value(int(entry.Master_Id)));
     } else {
@@ -94,12 +99,15 @@ qint32 writeAssignment(ClsServerExe& server, const PlanAssignmentEntry& entry)
         && rows->setValue(QStringLiteral("Reason"), textOrNull(entry.Reason))
         && rows->setValue(QStringLiteral("End_Reason"), textOrNull(entry.End_Reason)) && rows->Update();
     if (!filled)
-        return 0;
+        return Result<qint32>::failure(QStringLiteral("the plan assignment's values could not be set"));
     const Recordset::Bookmark position = rows->bookmark();
-    if (!server.BatchUpdate2(rows))
-        return 0;
+    if (const Result<RecordsetPtr> written = server.batchUpdate(rows); !written)
+        return written.error();
     rows->setBookmark(position);
-    return rows->value(QStringLiteral("Ndx")).toLong();
+    const qint32 ndx = rows->value(QStringLiteral("Ndx")).toLong();
+    if (ndx <= 0)
+        return Result<qint32>::failure(QStringLiteral("the plan assignment was written without a key"));
+    return ndx;
 }
 
 } // namespace
@@ -147,12 +155,14 @@ PlanAssignmentOutcome SavePlanAssignment(Session& session, const PlanAssignmentE
     ClsServerExe& server = *transaction.server();
     if (PlanAssignmentOutcome overlap = overlapOf(server, entry); overlap.refused)
         return overlap;
-    if (entry.Ndx == 0 && !entry.End_Date && !closePlanInForce(server, entry))
-        return failed(server.lastError());
+    if (entry.Ndx == 0 && !entry.End_Date)
+        if (const Status closed = closePlanInForce(server, entry); !closed)
+            return failed(closed.error().text);
+    const Result<qint32> written = writeAssignment(server, entry);
+    if (!written)
+        return failed(written.error().text);
     PlanAssignmentOutcome outcome;
-    outcome.Ndx = writeAssignment(server, entry);
-    if (outcome.Ndx <= 0)
-        return failed(server.lastError());
+    outcome.Ndx = written.value();
     // Every plan year and every absence again, with the whole history in view.
     if (const Status recalculated = RecalculateEmployee(session, entry.Master_Id, nullptr, false, 0, true); !recalculated)
         return failed(recalculated.error().text);

@@ -12,20 +12,24 @@ PlanAssignmentOutcome failed(const QString& why) { return PlanAssignmentOutcome:
 
 // The year row must belong to the employee and to the assignment: a stale page
 // never writes another plan's year.
-bool writeAmounts(ClsServerExe& server, qint32 masterId, qint32 assignment, const PlanYearAmounts& year)
+Status writeAmounts(ClsServerExe& server, qint32 masterId, qint32 assignment, const PlanYearAmounts& year)
 {
-    RecordsetPtr row = server.FetchSQL(QStringLiteral("SELECT Ndx FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ? AND Master_Id = ? "
-                                                      "AND Parent_Id = ?"),
-                                       {Value(int(year.Ndx)), Value(int(masterId)), Value(int(assignment))});
-    if (!row || row->EOF_())
-        return false;
-    return server
-        .execute(QStringLiteral("UPDATE DB_OSP_YEARLY_BREAKDOWN SET Brought_Forward_Amount = ?, Full_Adjusted = ?, "
-                                "Notes = ? WHERE Ndx = ? AND Master_Id = ?"),
-                 {Value::single(float(year.Brought_Forward_Amount)), Value::single(float(year.Full_Adjusted)),
-                  year.Notes.isEmpty() ? Value::null() : Value(year.Notes.left(2000)), Value(int(year.Ndx)),
-                  Value(int(masterId))})
-        .ok();
+    const Result<RecordsetPtr> row = server.fetch(QStringLiteral("SELECT Ndx FROM DB_OSP_YEARLY_BREAKDOWN WHERE Ndx = ? "
+                                                                 "AND Master_Id = ? AND Parent_Id = ?"),
+                                                  {Value(int(year.Ndx)), Value(int(masterId)), Value(int(assignment))});
+    if (!row)
+        return row.error();
+    if (row.value()->EOF_())
+        return Status::failure(QStringLiteral("The plan year could not be found."));
+    const Result<int> written =
+        server.execute(QStringLiteral("UPDATE DB_OSP_YEARLY_BREAKDOWN SET Brought_Forward_Amount = ?, Full_Adjusted = ?, "
+                                      "Notes = ? WHERE Ndx = ? AND Master_Id = ?"),
+                       {Value::single(float(year.Brought_Forward_Amount)), Value::single(float(year.Full_Adjusted)),
+                        year.Notes.isEmpty() ? Value::null() : Value(year.Notes.left(2000)), Value(int(year.Ndx)),
+                        Value(int(masterId))});
+    if (!written)
+        return written.error();
+    return {};
 }
 
 } // namespace
@@ -40,9 +44,8 @@ PlanAssignmentOutcome SavePlanAssignmentPage(Session& session, const PlanAssignm
     if (!transaction.isOpen())
         return failed(transaction.error());
     ClsServerExe& server = *transaction.server();
-    if (!writeAmounts(server, entry.Master_Id, entry.Ndx, *year))
-        return failed(server.lastError().isEmpty() ? QStringLiteral("The plan year could not be found.")
-                                                   : server.lastError());
+    if (const Status written = writeAmounts(server, entry.Master_Id, entry.Ndx, *year); !written)
+        return failed(written.error().text);
     PlanAssignmentOutcome outcome;
     if (assignmentChanged) {
         // Saved inside this transaction: a refusal there undoes the amounts too.

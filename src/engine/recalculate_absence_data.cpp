@@ -15,11 +15,12 @@ namespace {
 
 std::optional<QList<qint32>> distinctIds(ClsServerExe& server, const QString& sql, QString* error)
 {
-    const RecordsetPtr rows = server.FetchSQL(sql);
-    if (!rows) {
-        *error = server.lastError();
+    const Result<RecordsetPtr> read = server.fetch(sql);
+    if (!read) {
+        *error = read.error().text;
         return std::nullopt;
     }
+    const RecordsetPtr& rows = read.value();
     QList<qint32> ids;
     for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
         ids << qint32(rows->value(QStringLiteral("Master_Id")).toLong());

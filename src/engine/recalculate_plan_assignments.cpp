@@ -15,13 +15,14 @@ BulkRunResult RecalculatePlanAssignments(Session& session, qint32 planId, bool R
 {
     BulkRunResult result;
     ClsServerExe* server = &session.server();
-    RecordsetPtr rows = server->FetchSQL(
+    const Result<RecordsetPtr> read = server->fetch(
         QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_PLANS WHERE Plan_Id = ? ORDER BY Master_Id, Ndx"),
         {Value(int(planId))});
-    if (!rows) {
-        result.message = server->lastError();
+    if (!read) {
+        result.message = read.error().text;
         return result;
     }
+    const RecordsetPtr& rows = read.value();
     PlanCache plans(session.server()); // templates read once for the whole run
     long count = 0;
     for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())

@@ -71,13 +71,15 @@ bool rollOne(Session& session, const OpenAbsence& open, OADate now, Recordset& r
         result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.error()));
         return false;
     }
-    const RecordsetPtr absences = transaction.server()->FetchSQL(
+    const Result<RecordsetPtr> read = transaction.server()->fetch(
         QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), {Value(int(open.masterId))});
-    if (!absences || !absences->setBookmark(absences->findKey(F("Ndx"), open.ndx))) {
+    // An absence that went meanwhile has no reason from the database: the text ends there, as it always did.
+    if (!read || !read.value()->setBookmark(read.value()->findKey(F("Ndx"), open.ndx))) {
         result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.server()->lastError()));
+        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + read.error().text));
         return false;
     }
+    const RecordsetPtr& absences = read.value();
     Recordset& rs = *absences;
     const OADate start = rs.value(F("Start_Date")).toDate().dateOnly();
     const Value notes = rs.value(F("Notes"));

@@ -123,7 +123,8 @@ QString OSPModule::RemoveAbsenceRecord(OADate StartDate, OADate EndDate, qint32 
 RecordsetPtr OSPModule::GetDailyBreakdown(qint32 lAbsenceId)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::GetDailyBreakdown(engineSession(), lAbsenceId);
+    // The host's answer to a read that failed is no record set.
+    return osp::GetDailyBreakdown(engineSession(), lAbsenceId).valueOr(nullptr);
 }
 
 QString OSPModule::SaveDayOverride(qint32 MasterId, qint32 AbsenceId, OADate Day, const DayOverrideEntry& Entry)
@@ -135,13 +136,15 @@ QString OSPModule::SaveDayOverride(qint32 MasterId, qint32 AbsenceId, OADate Day
 RecordsetPtr OSPModule::GetAuditRows(const QString& AbsenceType)
 {
     const ActiveSessionScope active(session_.get());
-    return osp::GetAuditRows(engineSession(), AbsenceType);
+    return osp::GetAuditRows(engineSession(), AbsenceType).valueOr(nullptr);
 }
 
 void OSPModule::ClearAuditLog(qint32 MasterId, qint32 AbsenceID, OADate ClearDate)
 {
     const ActiveSessionScope active(session_.get());
-    osp::ClearAuditLog(engineSession(), MasterId, AbsenceID, ClearDate);
+    // No result to carry a failure: the host hears of it through Error.
+    if (const Status cleared = osp::ClearAuditLog(engineSession(), MasterId, AbsenceID, ClearDate); !cleared)
+        RaiseOSPErrorBecause(UnspecifiedError, QStringLiteral("The audit log could not be cleared: ") + cleared.error().text);
 }
 
 } // namespace osp

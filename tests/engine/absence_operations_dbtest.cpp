@@ -145,6 +145,30 @@ TEST_P(AbsenceOperationsTest, ReadingAndClearingTheAuditLog)
     EXPECT_EQ(module_->GetAuditRows()->RecordCount(), 0);
 }
 
+// A clearing the database refuses is told to the host, and the rows stay.
+TEST_P(AbsenceOperationsTest, AClearingTheDatabaseRefusesRaisesAnError)
+{
+    auto plan = savePlan(QStringLiteral("Sick pay"), QStringLiteral("Sick"), {{0, 0, 20, 0, 0}});
+    assign(plan, D(2020, 1, 1));
+    create(QStringLiteral("Sick"), D(2020, 3, 2), D(2020, 3, 3));
+    const QStringList refuse = isPostgres()
+        ? QStringList{QStringLiteral("CREATE FUNCTION refuse_audit_delete() RETURNS trigger AS $body$ BEGIN "
+                                     "RAISE EXCEPTION 'refused'; END $body$ LANGUAGE plpgsql"),
+                      QStringLiteral("CREATE TRIGGER refuse_audit_delete BEFORE DELETE ON LOG_OSP_AUDIT "
+                                     "FOR EACH ROW EXECUTE FUNCTION refuse_audit_delete()")}
+        : QStringList{QStringLiteral("CREATE TRIGGER refuse_audit_delete BEFORE DELETE ON LOG_OSP_AUDIT "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")};
+    for (const QString& sql : refuse)
+        ASSERT_EQ(server().ExecuteSQL(sql), QStringLiteral("Success"));
+    host_->clearEvents();
+
+    module_->ClearAuditLog(0, 0, OADate::today());
+    ASSERT_EQ(host_->errors().size(), 1);
+    EXPECT_TRUE(host_->errors().first()->Cause().contains(QStringLiteral("refused")))
+        << host_->errors().first()->Cause().toStdString();
+    EXPECT_EQ(module_->GetAuditRows()->RecordCount(), 1);
+}
+
 OSP_INSTANTIATE_DB_TESTS(AbsenceOperationsTest);
 
 } // namespace
