@@ -189,13 +189,20 @@ void RollOpenEndedAbsences(Session& session, Recordset& result)
     const ProcessingHold busy(session.processing());
     const OADate now = today(session.host());
     std::vector<OpenAbsence> open;
-    if (const RecordsetPtr rows = server->FetchSQL(
-            QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_ABSENCE WHERE Completed_Absence = 0 AND Start_Date >= ? "
-                           "AND End_Date <= ? ORDER BY Start_Date, Ndx"),
-            {Value(from.dateOnly()), Value(now)})) {
-        for (rows->MoveFirst(); !rows->EOF_(); rows->MoveNext())
-            open.push_back({qint32(rows->value(F("Ndx")).toLong()), qint32(rows->value(F("Master_Id")).toLong())});
+    const Result<RecordsetPtr> rows = server->fetch(
+        QStringLiteral("SELECT Ndx, Master_Id FROM DB_OSP_ABSENCE WHERE Completed_Absence = 0 AND Start_Date >= ? "
+                       "AND End_Date <= ? ORDER BY Start_Date, Ndx"),
+        {Value(from.dateOnly()), Value(now)});
+    // Absences that could not be listed are not "none to roll".
+    if (!rows) {
+        result.AddNew();
+        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
+        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + rows.error().text));
+        result.Update();
+        return;
     }
+    for (rows.value()->MoveFirst(); !rows.value()->EOF_(); rows.value()->MoveNext())
+        open.push_back({qint32(rows.value()->value(F("Ndx")).toLong()), qint32(rows.value()->value(F("Master_Id")).toLong())});
     for (const OpenAbsence& absence : open) {
         result.AddNew();
         const bool goOn = rollOne(session, absence, now, result);

@@ -62,4 +62,21 @@ PlanAssignmentOutcome DeletePlanAssignment(Session& session, qint32 masterId, qi
     return runGuarded([&] { return osp::DeletePlanAssignment(session, masterId, ndx); }, planFailure);
 }
 
+std::optional<AccruedPanel> ShowRollingYearAccrual(Session& session, qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
+                                                   const AccrualAssignment& assignment, OADate planEndDate,
+                                                   const EmployeeDataPtr& employee)
+{
+    return runGuarded([&] { return osp::ShowRollingYearAccrual(session, masterId, plan, assignment, planEndDate, employee); },
+                      [](const std::optional<QString>&) { return std::optional<AccruedPanel>(); });
+}
+
+std::optional<AccruedPanel> ShowFixedYearAccrual(Session& session, qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
+                                                 const AccrualAssignment& assignment,
+                                                 const std::vector<AccrualPlanYear>& years, int currentYear,
+                                                 const EmployeeDataPtr& employee)
+{
+    return runGuarded([&] { return osp::ShowFixedYearAccrual(session, masterId, plan, assignment, years, currentYear, employee); },
+                      [](const std::optional<QString>&) { return std::optional<AccruedPanel>(); });
+}
+
 } // namespace osp::guarded

@@ -2,6 +2,7 @@
 
 #include "data/recordset.h"
 #include "engine/absence_processing.h"
+#include "engine/accrued_panel.h"
 #include "engine/plan_assignment_save.h"
 #include "engine/plan_year_amounts.h"
 
@@ -36,6 +37,15 @@ PlanAssignmentOutcome ValidatePlanAssignment(Session& session, const PlanAssignm
 PlanAssignmentOutcome SavePlanAssignmentPage(Session& session, const PlanAssignmentEntry& entry, bool assignmentChanged,
                                              const std::optional<PlanYearAmounts>& year);
 PlanAssignmentOutcome DeletePlanAssignment(Session& session, qint32 masterId, qint32 ndx);
+
+// The accrued panels: a throw leaves the panel empty, as missing data does.
+std::optional<AccruedPanel> ShowRollingYearAccrual(Session& session, qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
+                                                   const AccrualAssignment& assignment, OADate planEndDate,
+                                                   const EmployeeDataPtr& employee);
+std::optional<AccruedPanel> ShowFixedYearAccrual(Session& session, qint32 masterId, const std::shared_ptr<clsPlanTemplate>& plan,
+                                                 const AccrualAssignment& assignment,
+                                                 const std::vector<AccrualPlanYear>& years, int currentYear,
+                                                 const EmployeeDataPtr& employee);
 
 } // namespace guarded
 } // namespace osp

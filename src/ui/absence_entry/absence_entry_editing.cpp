@@ -7,7 +7,6 @@
 #include "engine/absence_alerts.h"
 #include "engine/absence_processing.h"
 #include "engine/absence_validation.h"
-#include "engine/accrued_panel.h"
 #include "facade/screen_calls.h"
 #include "facade/osp_module.h"
 #include "host/session.h"
@@ -266,7 +265,7 @@ bool AbsenceEntryPresenter::planRefusesOrQuestions(OADate start, OADate end, con
         assignment.Plan_Type = reason;
         assignment.Start_Date = planStart;
         assignment.End_Date = planEnd;
-        const auto panel = ShowRollingYearAccrual(module_.engineSession(), masterId_, plan, assignment, planEnd, employee_);
+        const auto panel = guarded::ShowRollingYearAccrual(module_.engineSession(), masterId_, plan, assignment, planEnd, employee_);
         bool read = false;
         const double left = panel ? panel->fullDifference.toDouble(&read) : 0;
         if (read && left <= 0 && prompts.MsgBox(kFullPayQuestion, vbYesNo + vbQuestion, kFullPayTitle) == vbYes)

@@ -7,6 +7,7 @@
 #include "engine/yearly_breakdown_sql.h"
 #include "facade/module_state.h"
 #include "facade/osp_module.h"
+#include "facade/screen_calls.h"
 #include "host/session.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/cls_plan_template.h"
@@ -254,7 +255,7 @@ void PlanAssignmentsPresenter::showAccrued()
                              all->value(F("Full_Adjusted")).toDouble()});
         }
     }
-    accrued_ = ShowFixedYearAccrual(session(), masterId_, template_, assignment, years, current, employee_);
+    accrued_ = guarded::ShowFixedYearAccrual(session(), masterId_, template_, assignment, years, current, employee_);
 }
 
 // ---- editing -------------------------------------------------------------------------------------
