@@ -20,21 +20,6 @@ const QString kLaterAbsence = QStringLiteral("Absence set to complete by system,
 const QString kYearEnd = QStringLiteral("Absence set to complete by system, New date would overlap the year end. A new open "
                                         "record created starting on the first day of the new year.");
 
-RecordsetPtr emptyResult()
-{
-    auto rs = std::make_shared<Recordset>();
-    rs->appendField(F("Absence_Id"), ValueType::Long);
-    rs->appendField(F("Start_Date"), ValueType::Date);
-    rs->appendField(F("End_Date"), ValueType::Date);
-    rs->appendField(F("New_Absence_Id"), ValueType::Long);
-    rs->appendField(F("New_Start_Date"), ValueType::Date);
-    rs->appendField(F("New_End_Date"), ValueType::Date);
-    rs->appendField(F("Plan_Type"), ValueType::String);
-    rs->appendField(F("ErrNumber"), ValueType::String);
-    rs->appendField(F("ErrDesc"), ValueType::String);
-    return rs;
-}
-
 OADate today(HostGateway& host)
 {
     return host.GetPointInTime()->PointDate().dateOnly();
@@ -61,55 +46,55 @@ struct OpenAbsence {
     qint32 masterId = 0;
 };
 
-// Rolls one absence; false when the roll must stop (the row then says why).
-bool rollOne(Session& session, const OpenAbsence& open, OADate now, Recordset& result)
+// Rolls one absence; false when the roll must stop (the outcome then says why).
+bool rollOne(Session& session, const OpenAbsence& open, OADate now, RollOutcome& outcome)
 {
+    auto failed = [&outcome](const QString& why) {
+        outcome.kind = RollOutcome::Kind::Failed;
+        outcome.reason = why;
+        return false;
+    };
     // Read, checked and saved while no other program can save the employee.
     EmployeeTransaction transaction(&session.server(), open.masterId);
-    if (!transaction.isOpen()) {
-        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + transaction.error()));
-        return false;
-    }
+    if (!transaction.isOpen())
+        return failed(transaction.error());
     const Result<RecordsetPtr> read = transaction.server()->fetch(
         QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Master_Id = ? ORDER BY Start_Date, Ndx"), {Value(int(open.masterId))});
     // An absence that went meanwhile has no reason from the database: the text ends there, as it always did.
-    if (!read || !read.value()->setBookmark(read.value()->findKey(F("Ndx"), open.ndx))) {
-        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + read.error().text));
-        return false;
-    }
+    if (!read || !read.value()->setBookmark(read.value()->findKey(F("Ndx"), open.ndx)))
+        return failed(read.error().text);
     const RecordsetPtr& absences = read.value();
     Recordset& rs = *absences;
     const OADate start = rs.value(F("Start_Date")).toDate().dateOnly();
     const Value notes = rs.value(F("Notes"));
-    result.setValue(F("Absence_Id"), Value(int(open.ndx)));
-    result.setValue(F("Start_Date"), Value(start));
-    result.setValue(F("End_Date"), Value(rs.value(F("End_Date")).toDate().dateOnly()));
-    result.setValue(F("Plan_Type"), rs.value(F("Reason")));
+    outcome.Absence_Id = Value(int(open.ndx));
+    outcome.Start_Date = Value(start);
+    outcome.End_Date = Value(rs.value(F("End_Date")).toDate().dateOnly());
+    outcome.Plan_Type = rs.value(F("Reason"));
 
     rs.setValue(F("End_Date"), Value(now));
     rs.Update();
     const QString failure = ValidateAbsence(session, absences);
-    QString errDesc;
+    QString remark;
     std::optional<OADate> closedOn;
     std::optional<OADate> nextYearStart;
     if (!failure.isEmpty()) {
         const std::optional<OADate> date = trailingDate(failure);
         if (date && failure.contains(QLatin1String("The absence dates entered overlap with an existing absence"))) {
             closedOn = date->addDays(-1);
-            errDesc = kLaterAbsence;
+            remark = kLaterAbsence;
         } else if (date && failure.contains(QLatin1String("The absence dates specified overlap the plan year end"))) {
             closedOn = date->addDays(-1);
             nextYearStart = *date;
-            errDesc = kYearEnd;
+            remark = kYearEnd;
         } else {
-            result.setValue(F("ErrDesc"), Value(QStringLiteral("Record Failed validation - ") + failure));
+            outcome.kind = RollOutcome::Kind::FailedValidation;
+            outcome.reason = failure;
             return true;
         }
         rs.setValue(F("End_Date"), Value(*closedOn));
         rs.setValue(F("Completed_Absence"), Value::integer(1));
-        rs.setValue(F("Notes"), Value(withRemark(notes, errDesc)));
+        rs.setValue(F("Notes"), Value(withRemark(notes, remark)));
         rs.Update();
     }
     if (nextYearStart) {
@@ -122,26 +107,21 @@ bool rollOne(Session& session, const OpenAbsence& open, OADate now, Recordset& r
     ProcessAbsenceArgs args;
     args.bSilent = true;
     args.everyAbsence = true;
-    if (const Status saved = ProcessAbsenceRecord(session, absences, args); !saved) {
-        MarkRollFailure(result, saved.error().text);
-        return false;
-    }
-    if (!transaction.commit()) {
-        MarkRollFailure(result, transaction.error());
-        return false;
-    }
+    if (const Status saved = ProcessAbsenceRecord(session, absences, args); !saved)
+        return failed(saved.error().text);
+    if (!transaction.commit())
+        return failed(transaction.error());
     if (nextYearStart) {
-        result.setValue(F("New_Absence_Id"), rs.value(F("Ndx")));
-        result.setValue(F("New_Start_Date"), Value(rs.value(F("Start_Date")).toDate().dateOnly()));
-        result.setValue(F("New_End_Date"), Value(rs.value(F("End_Date")).toDate().dateOnly()));
+        outcome.New_Absence_Id = rs.value(F("Ndx"));
+        outcome.New_Start_Date = Value(rs.value(F("Start_Date")).toDate().dateOnly());
+        outcome.New_End_Date = Value(rs.value(F("End_Date")).toDate().dateOnly());
     } else {
-        result.setValue(F("New_Absence_Id"), Value(int(open.ndx)));
-        result.setValue(F("New_Start_Date"), Value(start));
-        result.setValue(F("New_End_Date"), Value(closedOn ? *closedOn : now));
+        outcome.New_Absence_Id = Value(int(open.ndx));
+        outcome.New_Start_Date = Value(start);
+        outcome.New_End_Date = Value(closedOn ? *closedOn : now);
     }
-    if (errDesc.isEmpty())
-        errDesc = QStringLiteral("End date rolled forward.");
-    result.setValue(F("ErrDesc"), Value(QStringLiteral("Success - ") + errDesc));
+    outcome.kind = RollOutcome::Kind::Rolled;
+    outcome.remark = remark;
     return true;
 }
 
@@ -167,22 +147,14 @@ bool CopyAbsenceRow(Recordset& absences, OADate newStart, OADate newEnd)
     return true;
 }
 
-void MarkRollFailure(Recordset& result, const QString& why)
-{
-    result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-    result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + why));
-}
-
-RecordsetPtr NewRollResult() { return emptyResult(); }
-
-void RollOpenEndedAbsences(Session& session, Recordset& result)
+void RollOpenEndedAbsences(Session& session, std::vector<RollOutcome>& outcomes)
 {
     OADate from;
     const QString setting = GetOSPSetting(session.server(), QStringLiteral("RollOEAbsenceDate")).trimmed();
     if (setting.isEmpty() || !parseDateText(setting, &from)) {
-        result.AddNew();
-        result.setValue(F("ErrDesc"), Value(QStringLiteral("Roll Open ended absence not enabled.")));
-        result.Update();
+        RollOutcome off;
+        off.kind = RollOutcome::Kind::NotEnabled;
+        outcomes.push_back(off);
         return;
     }
     ClsServerExe* server = &session.server();
@@ -195,19 +167,17 @@ void RollOpenEndedAbsences(Session& session, Recordset& result)
         {Value(from.dateOnly()), Value(now)});
     // Absences that could not be listed are not "none to roll".
     if (!rows) {
-        result.AddNew();
-        result.setValue(F("ErrNumber"), Value(QStringLiteral("-1")));
-        result.setValue(F("ErrDesc"), Value(QStringLiteral("Process Fail!!! - Unable to continue - ") + rows.error().text));
-        result.Update();
+        RollOutcome unread;
+        unread.kind = RollOutcome::Kind::Failed;
+        unread.reason = rows.error().text;
+        outcomes.push_back(unread);
         return;
     }
     for (rows.value()->MoveFirst(); !rows.value()->EOF_(); rows.value()->MoveNext())
         open.push_back({qint32(rows.value()->value(F("Ndx")).toLong()), qint32(rows.value()->value(F("Master_Id")).toLong())});
     for (const OpenAbsence& absence : open) {
-        result.AddNew();
-        const bool goOn = rollOne(session, absence, now, result);
-        result.Update();
-        if (!goOn)
+        outcomes.emplace_back();
+        if (!rollOne(session, absence, now, outcomes.back()))
             break;
     }
 }
