@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/import/override_day_run.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -8,21 +10,9 @@ namespace osp {
 class OSPModule;
 
 // How an override-day import ended, for a program that tells each outcome
-// apart (the module's ImportOverRideDays answers only True or False).
-struct OverrideImportReport {
-    // What ImportOverRideDays answers: the file was read, its header accepted,
-    // every line succeeded and the database kept the changes.
-    bool succeeded = false;
-    bool fileFound = false;
-    bool headerAccepted = false;
-    int linesRead = 0;
-    int linesFailed = 0;
-    // The database refused the changes; none of them were kept.
-    bool databaseFailed = false;
-    // The database's reason.
-    QString databaseError;
-    // The log written, "" when none was.
-    QString logPath;
+// apart (the module's ImportOverRideDays answers only True or False): the
+// run's own result, and why it stopped part way when it did.
+struct OverrideImportReport : OverrideDayRunResult {
     // Why the run stopped part way (nothing kept); "" when it ran to its end.
     QString stoppedBecause;
 };
