@@ -187,6 +187,45 @@ bool confirmedFutureSickness(const QString& whichDate)
     return promptService().MsgBox(question, vbYesNo + vbQuestion, QStringLiteral("Sick Record")) != vbNo;
 }
 
+// The absence's two dates, read and checked as both checks report them: a
+// refusal the user can mend, a value that is not a date, or the range.
+struct CheckedDates {
+    std::optional<QString> refusal;
+    std::optional<Error> failure;
+    OADate start;
+    OADate end;
+};
+
+// `stage` follows the steps, for the numbered failure of ValidateAbsence.
+CheckedDates checkedDates(const AbsenceFields& absence, int& stage)
+{
+    CheckedDates checked;
+    stage = 2;
+    if (absence.Start_Date.isEmptyOrNull()) {
+        checked.refusal = kNoStartDate;
+        return checked;
+    }
+    stage = 3;
+    if (absence.End_Date.isEmptyOrNull()) {
+        checked.refusal = kNoEndDate;
+        return checked;
+    }
+    stage = 4;
+    const Result<OADate> startDate = dateOf(absence.Start_Date);
+    const Result<OADate> endDate = dateOf(absence.End_Date);
+    if (!startDate || !endDate) {
+        checked.failure = !startDate ? startDate.error() : endDate.error();
+        return checked;
+    }
+    checked.start = startDate.value();
+    checked.end = endDate.value();
+    if (checked.start > checked.end)
+        checked.refusal = kBadRange;
+    else if (!isWithinWorkingYears(checked.start) || !isWithinWorkingYears(checked.end))
+        checked.refusal = outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
+    return checked;
+}
+
 } // namespace
 
 QString validationFailureText(const Error& failure, int stage)
@@ -213,25 +252,13 @@ QString ValidateAbsence(Session& session, const RecordsetPtr& rstFrmOSPAbsence, 
         return QStringLiteral("Absence Recordset contains no records!");
     const AbsenceFields absence = AbsenceFields::of(rs);
 
-    stage = 2;
-    if (absence.Start_Date.isEmptyOrNull())
-        return kNoStartDate;
-    stage = 3;
-    if (absence.End_Date.isEmptyOrNull())
-        return kNoEndDate;
-    stage = 4;
-    const Result<OADate> startDate = dateOf(absence.Start_Date);
-    if (!startDate)
-        return failed(startDate.error());
-    const Result<OADate> endDate = dateOf(absence.End_Date);
-    if (!endDate)
-        return failed(endDate.error());
-    const OADate start = startDate.value();
-    const OADate end = endDate.value();
-    if (start > end)
-        return kBadRange;
-    if (!isWithinWorkingYears(start) || !isWithinWorkingYears(end))
-        return outsideWorkingYearsMessage(QStringLiteral("The absence dates"));
+    const CheckedDates dates = checkedDates(absence, stage);
+    if (dates.refusal)
+        return *dates.refusal;
+    if (dates.failure)
+        return failed(*dates.failure);
+    const OADate start = dates.start;
+    const OADate end = dates.end;
     stage = 5;
     if (absence.Reason.isEmptyOrNull())
         return kNoType;
@@ -315,22 +342,14 @@ bool ValidateAbsenceEntry(Session& session, const RecordsetPtr& rstFrmOSPAbsence
         return failed(Error(QString(), 0));
     const AbsenceFields absence = AbsenceFields::of(*rstFrmOSPAbsence);
 
-    if (absence.Start_Date.isEmptyOrNull())
-        return refuse(kNoStartDate);
-    if (absence.End_Date.isEmptyOrNull())
-        return refuse(kNoEndDate);
-    const Result<OADate> startDate = dateOf(absence.Start_Date);
-    if (!startDate)
-        return failed(startDate.error());
-    const Result<OADate> endDate = dateOf(absence.End_Date);
-    if (!endDate)
-        return failed(endDate.error());
-    const OADate start = startDate.value();
-    const OADate end = endDate.value();
-    if (start > end)
-        return refuse(kBadRange);
-    if (!isWithinWorkingYears(start) || !isWithinWorkingYears(end))
-        return refuse(outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
+    int stage = 0;
+    const CheckedDates dates = checkedDates(absence, stage);
+    if (dates.refusal)
+        return refuse(*dates.refusal);
+    if (dates.failure)
+        return failed(*dates.failure);
+    const OADate start = dates.start;
+    const OADate end = dates.end;
     if (absence.Reason.isEmptyOrNull() || absence.Reason.toString().trimmed().isEmpty())
         return refuse(kNoType);
 
