@@ -85,54 +85,59 @@ const char* ratioColumn(qint32 band)
     }
 }
 
+// What `compute` makes of the band's column in the plan year holding the
+// accrual date; nothing when the band has no column or no year holds the date.
+template <typename Compute>
+Result<std::optional<double>> inYearHolding(ClsServerExe& server, OADate accruedTo, qint32 planNdx, const char* column,
+                                            Compute&& compute)
+{
+    if (!column)
+        return std::optional<double>();
+    const FoundYear found = yearHolding(server, accruedTo, planNdx);
+    if (!found)
+        return found.error();
+    if (!found.value())
+        return std::optional<double>();
+    return compute(*found.value(), QString::fromLatin1(column));
+}
+
 } // namespace
 
 Result<std::optional<double>> GetAccruedEntitlement(ClsServerExe& server, OADate statusDate, OADate accruedTo, qint32 planNdx,
                                                     qint32 payBand)
 {
-    const char* column = entitlementColumn(payBand);
-    if (!column)
-        return std::optional<double>();
-    const FoundYear found = yearHolding(server, accruedTo, planNdx);
-    if (!found)
-        return found.error();
-    const std::optional<AssignmentYear>& year = found.value();
-    if (!year)
-        return std::optional<double>();
-    const OADate to = accruedTo.dateOnly();
-    const double entitlement = year->yearRow->value(QString::fromLatin1(column)).toDouble();
-    OADate from = year->yearStart;
-    if (statusDate.dateOnly() > from)
-        from = statusDate.dateOnly();
-    const long days = from > to ? 0 : (to - from) + 1;
-    double value = QString::number(double(days) * entitlement / 365.25, 'f', 2).toDouble();
-    clsPlanTemplate plan;
-    plan.setServer(&server);
-    if (plan.LoadPlanFromDB(year->planId))
-        value = ApplyCalcRounding(value, plan.Leaver_Rounding());
-    return std::optional<double>(value);
+    return inYearHolding(server, accruedTo, planNdx, entitlementColumn(payBand),
+                         [&](const AssignmentYear& year, const QString& column) -> Result<std::optional<double>> {
+                             const OADate to = accruedTo.dateOnly();
+                             const double entitlement = year.yearRow->value(column).toDouble();
+                             OADate from = year.yearStart;
+                             if (statusDate.dateOnly() > from)
+                                 from = statusDate.dateOnly();
+                             const long days = from > to ? 0 : (to - from) + 1;
+                             double value = QString::number(double(days) * entitlement / 365.25, 'f', 2).toDouble();
+                             clsPlanTemplate plan;
+                             plan.setServer(&server);
+                             if (plan.LoadPlanFromDB(year.planId))
+                                 value = ApplyCalcRounding(value, plan.Leaver_Rounding());
+                             return std::optional<double>(value);
+                         });
 }
 
 Result<std::optional<double>> GetAccruedTaken(ClsServerExe& server, OADate accruedTo, qint32 planNdx, qint32 payBand)
 {
-    const char* column = ratioColumn(payBand);
-    if (!column)
-        return std::optional<double>();
-    const FoundYear found = yearHolding(server, accruedTo, planNdx);
-    if (!found)
-        return found.error();
-    const std::optional<AssignmentYear>& year = found.value();
-    if (!year)
-        return std::optional<double>();
-    // The database adds the band's share of the days up: one row back, not one a day.
-    const Result<RecordsetPtr> taken = server.fetch(
-        QStringLiteral("SELECT SUM(%1) AS Taken FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
-                       "AND Start_Date >= ? AND Start_Date <= ?")
-            .arg(QString::fromLatin1(column)),
-        {Value(int(year->masterId)), Value(year->planType), Value(year->yearStart), Value(accruedTo.dateOnly())});
-    if (!taken)
-        return taken.error();
-    return std::optional<double>(taken.value()->EOF_() ? 0.0 : taken.value()->value(0).toDouble());
+    return inYearHolding(
+        server, accruedTo, planNdx, ratioColumn(payBand),
+        [&](const AssignmentYear& year, const QString& column) -> Result<std::optional<double>> {
+            // The database adds the band's share of the days up: one row back, not one a day.
+            const Result<RecordsetPtr> taken = server.fetch(
+                QStringLiteral("SELECT SUM(%1) AS Taken FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Plan_Type = ? "
+                               "AND Start_Date >= ? AND Start_Date <= ?")
+                    .arg(column),
+                {Value(int(year.masterId)), Value(year.planType), Value(year.yearStart), Value(accruedTo.dateOnly())});
+            if (!taken)
+                return taken.error();
+            return std::optional<double>(taken.value()->EOF_() ? 0.0 : taken.value()->value(0).toDouble());
+        });
 }
 
 } // namespace osp
