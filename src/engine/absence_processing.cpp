@@ -318,9 +318,13 @@ private:
     ProcessAbsenceArgs& args_;
 };
 
+Status saveStepFailure(const QString& why)
+{
+    return Status::failure(why, kAbsenceSaveStepFailed);
+}
+
 Status runPublic(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args, bool creating)
 {
-    const QString prefix = absenceSavePrefix(creating);
     if (!rst)
         return Status::failure(creating ? QStringLiteral("Recordset Error. - Unable to locate record for insert.")
                                         : QStringLiteral("Recordset Error - Unable to locate recordset for update."));
@@ -343,28 +347,23 @@ Status runPublic(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& 
     for (const char* column : {"Start_Date", "End_Date"}) {
         const Value date = rs.value(F(column));
         if (!date.isEmptyOrNull() && !isWithinWorkingYears(date.toDate()))
-            return Status::failure(prefix + outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
+            return saveStepFailure(outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
     }
     const ReadFailureWatch reads(&session.server());
     if (overlapsYearEnd(session.server(), rs, creating))
         return Status::failure(QStringLiteral("The absence entered overlaps the year end."));
     if (reads.failed())
-        return Status::failure(prefix + reads.reason());
+        return saveStepFailure(reads.reason());
     const ProcessingHold busy(session.processing());
     args.Reserved1 = false;
     args.Reserved2 = true;
     args.RebuildHalfDays = false;
     args.ProgressBar = nullptr;
     const Status processed = ProcessAbsenceRecord(session, rst, args);
-    return processed ? Status() : Status::failure(prefix + processed.error().text);
+    return processed ? Status() : saveStepFailure(processed.error().text);
 }
 
 } // namespace
-
-QString absenceSavePrefix(bool creating)
-{
-    return creating ? QStringLiteral("Create Absence Record: - ") : QStringLiteral("Update Absence Record: - ");
-}
 
 Status ProcessAbsenceRecord(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args)
 {

@@ -48,10 +48,12 @@ struct ProcessAbsenceArgs {
 // facade catches (guarded::ProcessAbsenceRecord for the screens).
 Status ProcessAbsenceRecord(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& args);
 
-// The public operations: fail with their failure message, most of them after
-// absenceSavePrefix(creating). A throw passes on, as from ProcessAbsenceRecord;
-// OSPModule makes the host's text of it.
-QString absenceSavePrefix(bool creating);
+// The code of a save's failure that happened in one of its steps (checking the
+// dates, reading, calculating), which the host hears after the operation's name.
+inline constexpr qint32 kAbsenceSaveStepFailed = 1;
+
+// The public operations: fail with their failure message. A throw passes on,
+// as from ProcessAbsenceRecord; OSPModule makes the host's text of both.
 Status CreateNewAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
 Status UpdateAbsenceRecord(Session& session, const RecordsetPtr& rstFrmOSPAbsence, ProcessAbsenceArgs args);
 

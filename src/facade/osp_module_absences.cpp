@@ -25,15 +25,24 @@ ProcessAbsenceArgs argsOf(bool ClearBreakdown, bool bSilent, bool SkipRecords, q
     return args;
 }
 
-// The host's text of a save: "" when it worked, otherwise the failure; a throw
-// is the failure after the operation's prefix, and wrote nothing.
+QString absenceSavePrefix(bool creating)
+{
+    return creating ? QStringLiteral("Create Absence Record: - ") : QStringLiteral("Update Absence Record: - ");
+}
+
+// The host's text of a save: "" when it worked, otherwise the failure, after
+// the operation's name when a step of it failed; a throw is such a failure,
+// and wrote nothing.
 template <typename Save>
 QString saveText(bool creating, Save&& save)
 {
     return runGuarded(
         [&] {
             const Status saved = save();
-            return saved ? QString() : saved.error().text;
+            if (saved)
+                return QString();
+            return saved.error().code == kAbsenceSaveStepFailed ? absenceSavePrefix(creating) + saved.error().text
+                                                                : saved.error().text;
         },
         [creating](const std::optional<QString>& what) { return absenceSavePrefix(creating) + thrownText(what); });
 }
