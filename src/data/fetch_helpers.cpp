@@ -19,12 +19,19 @@ bool FetchRecordsetForAdd(ClsServerExe& server, RecordsetPtr& rs, const QString&
     return rs != nullptr;
 }
 
+Result<QString> ReadOSPSetting(ClsServerExe& server, const QString& Param)
+{
+    const Result<RecordsetPtr> read =
+        server.fetch(QStringLiteral("SELECT Val FROM REF_OSP_SETTINGS WHERE Param = ?"), {osp::Value(Param)});
+    if (!read)
+        return read.error();
+    return read.value()->EOF_() ? QString() : read.value()->value(0).toString();
+}
+
 QString GetOSPSetting(ClsServerExe& server, const QString& Param)
 {
-    RecordsetPtr rs;
-    if (!FetchRecordset(server, rs, QStringLiteral("SELECT * FROM REF_OSP_SETTINGS WHERE Param = ?"), {osp::Value(Param)}))
-        return QString();
-    return rs->value(QStringLiteral("Val")).toString();
+    const Result<QString> setting = ReadOSPSetting(server, Param);
+    return setting ? setting.value() : QString();
 }
 
 Status SaveOSPSetting(ClsServerExe& server, const QString& Param, const QString& Value)

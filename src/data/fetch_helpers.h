@@ -17,7 +17,10 @@ bool FetchRecordset(ClsServerExe& server, RecordsetPtr& rs, const QString& sql, 
 // True whenever a record set came back, even an empty one, for adding rows to.
 bool FetchRecordsetForAdd(ClsServerExe& server, RecordsetPtr& rs, const QString& sql, const QList<Value>& params = {});
 
-// Named settings in REF_OSP_SETTINGS. "" when there is no row.
+// Named settings in REF_OSP_SETTINGS: "" when there is no row, or why the
+// table could not be read.
+[[nodiscard]] Result<QString> ReadOSPSetting(ClsServerExe& server, const QString& Param);
+// The same, with "" when it could not be read either.
 QString GetOSPSetting(ClsServerExe& server, const QString& Param);
 // Adds the row when missing, otherwise changes its value, or says why it could not.
 [[nodiscard]] Status SaveOSPSetting(ClsServerExe& server, const QString& Param, const QString& Value);

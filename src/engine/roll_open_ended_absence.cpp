@@ -149,9 +149,18 @@ bool CopyAbsenceRow(Recordset& absences, OADate newStart, OADate newEnd)
 
 void RollOpenEndedAbsences(Session& session, std::vector<RollOutcome>& outcomes)
 {
+    auto failed = [&outcomes](const Error& why) {
+        RollOutcome unread;
+        unread.kind = RollOutcome::Kind::Failed;
+        unread.reason = why.text;
+        outcomes.push_back(unread);
+    };
     OADate from;
-    const QString setting = GetOSPSetting(session.server(), QStringLiteral("RollOEAbsenceDate")).trimmed();
-    if (setting.isEmpty() || !parseDateText(setting, &from)) {
+    // A setting that could not be read is not "rolling is off".
+    const Result<QString> setting = ReadOSPSetting(session.server(), QStringLiteral("RollOEAbsenceDate"));
+    if (!setting)
+        return failed(setting.error());
+    if (setting.value().trimmed().isEmpty() || !parseDateText(setting.value().trimmed(), &from)) {
         RollOutcome off;
         off.kind = RollOutcome::Kind::NotEnabled;
         outcomes.push_back(off);
@@ -166,13 +175,8 @@ void RollOpenEndedAbsences(Session& session, std::vector<RollOutcome>& outcomes)
                        "AND End_Date <= ? ORDER BY Start_Date, Ndx"),
         {Value(from.dateOnly()), Value(now)});
     // Absences that could not be listed are not "none to roll".
-    if (!rows) {
-        RollOutcome unread;
-        unread.kind = RollOutcome::Kind::Failed;
-        unread.reason = rows.error().text;
-        outcomes.push_back(unread);
-        return;
-    }
+    if (!rows)
+        return failed(rows.error());
     for (rows.value()->MoveFirst(); !rows.value()->EOF_(); rows.value()->MoveNext())
         open.push_back({qint32(rows.value()->value(F("Ndx")).toLong()), qint32(rows.value()->value(F("Master_Id")).toLong())});
     for (const OpenAbsence& absence : open) {

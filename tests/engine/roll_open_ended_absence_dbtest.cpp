@@ -57,18 +57,23 @@ TEST_P(RollOpenEndedAbsenceTest, RollingIsOffWithoutAStartDate)
 }
 
 // Open absences that cannot be listed are a failure, not "none to roll".
-TEST_P(RollOpenEndedAbsenceTest, AListThatCannotBeReadIsReportedAsAFailure)
+TEST_P(RollOpenEndedAbsenceTest, ATableThatCannotBeReadIsReportedAsAFailure)
 {
-    ASSERT_TRUE(SaveOSPSetting(QStringLiteral("RollOEAbsenceDate"), QStringLiteral("01 Jan 2020")));
-    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE DB_OSP_ABSENCE RENAME TO DB_OSP_ABSENCE_AWAY")), QStringLiteral("Success"));
-    RecordsetPtr result = module_->RollOpenEndedAbsence();
-    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE DB_OSP_ABSENCE_AWAY RENAME TO DB_OSP_ABSENCE")), QStringLiteral("Success"));
-    ASSERT_TRUE(result);
-    ASSERT_EQ(result->RecordCount(), 1);
-    EXPECT_EQ(text(result, "ErrNumber"), QStringLiteral("-1"));
-    EXPECT_TRUE(text(result, "ErrDesc").startsWith(QStringLiteral("Process Fail!!! - Unable to continue - ")));
-    EXPECT_GT(text(result, "ErrDesc").size(), QStringLiteral("Process Fail!!! - Unable to continue - ").size())
-        << "the database's reason follows";
+    // The setting that turns rolling on, and the list of open absences.
+    for (const char* table : {"REF_OSP_SETTINGS", "DB_OSP_ABSENCE"}) {
+        SCOPED_TRACE(table);
+        const QString name = QString::fromLatin1(table);
+        ASSERT_TRUE(SaveOSPSetting(QStringLiteral("RollOEAbsenceDate"), QStringLiteral("01 Jan 2020")));
+        ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %1_AWAY").arg(name)), QStringLiteral("Success"));
+        RecordsetPtr result = module_->RollOpenEndedAbsence();
+        ASSERT_EQ(server().ExecuteSQL(QStringLiteral("ALTER TABLE %1_AWAY RENAME TO %1").arg(name)), QStringLiteral("Success"));
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->RecordCount(), 1);
+        EXPECT_EQ(text(result, "ErrNumber"), QStringLiteral("-1"));
+        EXPECT_TRUE(text(result, "ErrDesc").startsWith(QStringLiteral("Process Fail!!! - Unable to continue - ")));
+        EXPECT_GT(text(result, "ErrDesc").size(), QStringLiteral("Process Fail!!! - Unable to continue - ").size())
+            << "the database's reason follows";
+    }
 }
 
 TEST_P(RollOpenEndedAbsenceTest, OpenAbsencesRunToTodayOrCloseBeforeTheNextOne)
