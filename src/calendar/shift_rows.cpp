@@ -288,7 +288,7 @@ std::optional<PatternRangeRows> loadPatternRange(ClsServerExe& server, qint32 pa
 {
     const QList<Value> patternSessions = sessionParams(SessionType::Session, patternId, masterId, from, to);
     const QList<Value> overrideSessions = sessionParams(SessionType::OverrideSession, patternId, masterId, from, to);
-    const std::vector<RecordsetPtr> read = server.FetchSQLs({
+    const Result<std::vector<RecordsetPtr>> fetched = server.fetchTogether({
         {kPatternNameSql, {Value(int(patternId))}},
         {kPatternSplitsByIdSql, {Value(int(patternId)), dayValue(from), dayValue(to)}},
         {kPersonSplitsSql, {Value(int(masterId)), dayValue(from), dayValue(to)}},
@@ -299,8 +299,9 @@ std::optional<PatternRangeRows> loadPatternRange(ClsServerExe& server, qint32 pa
         {kDayDefaultsSql, {Value(int(patternId))}},
         {kAllDefaultBreaksSql, {Value(int(patternId))}},
     });
-    if (read.size() != 9)
+    if (!fetched)
         return std::nullopt;
+    const std::vector<RecordsetPtr>& read = fetched.value();
     PatternRangeRows rows;
     rows.patternName = patternNameOf(*read[0]);
     rows.patternSplits = splitsOf(*read[1]);

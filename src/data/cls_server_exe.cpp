@@ -187,6 +187,13 @@ RecordsetPtr ClsServerExe::FetchSQLBehindSavepoint(const QString& sql, const QLi
     return d->fetch(*this, sql, params, true);
 }
 
+Result<RecordsetPtr> ClsServerExe::fetchBehindSavepoint(const QString& sql, const QList<Value>& params)
+{
+    if (RecordsetPtr rs = d->fetch(*this, sql, params, true))
+        return rs;
+    return failedWithLastError().error();
+}
+
 RecordsetPtr ClsServerExe::Impl::fetch(ClsServerExe& owner, const QString& sql, const QList<Value>& params, bool behindSavepoint)
 {
     errMsg.clear();
@@ -247,6 +254,14 @@ std::vector<RecordsetPtr> ClsServerExe::FetchSQLs(const std::vector<Read>& reads
     for (Impl::Rows& read : rows)
         out.push_back(d->recordsetOf(*this, read));
     return out;
+}
+
+Result<std::vector<RecordsetPtr>> ClsServerExe::fetchTogether(const std::vector<Read>& reads)
+{
+    std::vector<RecordsetPtr> read = FetchSQLs(reads);
+    if (read.size() != reads.size())
+        return failedWithLastError().error();
+    return read;
 }
 
 Result<int> ClsServerExe::execute(const QString& sql, const QList<Value>& params)

@@ -55,9 +55,13 @@ public:
     // one round trip. A record set for every read, in order, or none at all
     // (lastError says why) when any of them failed.
     std::vector<RecordsetPtr> FetchSQLs(const std::vector<Read>& reads);
+    // FetchSQLs, with why when any of them failed.
+    [[nodiscard]] Result<std::vector<RecordsetPtr>> fetchTogether(const std::vector<Read>& reads);
     // A read that may fail, such as a statement a host supplied, without failing
     // the transaction around it: on PostgreSQL it runs behind a savepoint, sent
-    // with it in one round trip. As FetchSQL otherwise.
+    // with it in one round trip. As fetch otherwise.
+    [[nodiscard]] Result<RecordsetPtr> fetchBehindSavepoint(const QString& sql, const QList<Value>& params = {});
+    // fetchBehindSavepoint, with none for a failure.
     RecordsetPtr FetchSQLBehindSavepoint(const QString& sql, const QList<Value>& params = {});
     // A record set with every column of one of the schema's tables and no rows, to
     // add rows to. Its columns are read once per connection; after that no

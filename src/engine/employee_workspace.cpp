@@ -69,23 +69,18 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error, std::optional<OADa
         reads.push_back({kAbsencesFrom, {Value(int(masterId)), Value(daysFrom_)}});
     }
     // The reads go together: on PostgreSQL one round trip instead of four or five.
-    const std::vector<RecordsetPtr> read = server->FetchSQLs(reads);
-    RecordsetPtr absencesWithDays;
-    if (read.size() == reads.size()) {
-        absences_ = read[0];
-        dailyRows_ = read[1];
-        plans_ = read[2];
-        years_ = read[3];
-        if (daysFrom)
-            absencesWithDays = read[4];
-    } else {
-        absences_ = dailyRows_ = plans_ = years_ = nullptr;
-    }
+    const Result<std::vector<RecordsetPtr>> read = server->fetchTogether(reads);
     statements_ = server->statementCount() - before;
-    if (!absences_ || !dailyRows_ || !plans_ || !years_ || (daysFrom && !absencesWithDays)) {
-        *error = server->lastError();
+    if (!read) {
+        absences_ = dailyRows_ = plans_ = years_ = nullptr;
+        *error = read.error().text;
         return false;
     }
+    absences_ = read.value()[0];
+    dailyRows_ = read.value()[1];
+    plans_ = read.value()[2];
+    years_ = read.value()[3];
+    const RecordsetPtr absencesWithDays = daysFrom ? read.value()[4] : nullptr;
     absences_->setSort(QStringLiteral("Start_Date ASC, Ndx ASC"));
     for (std::size_t i = 0; i < dayColumns_.size(); ++i)
         dayColumns_[i] = dailyRows_->fieldIndex(QLatin1String(kDayColumnNames[i]));

@@ -215,15 +215,16 @@ bool clsPlanTemplate::LoadPlanFromDB(qint32 lPlanId)
         return false;
     // The template and its bands together: one round trip on a server.
     const QList<Value> id = {Value(int(lPlanId))};
-    const std::vector<RecordsetPtr> read =
-        server_->FetchSQLs({{QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"), id}, {kBandsSql, id}});
-    if (read.size() != 2 || read[0]->EOF_())
+    const Result<std::vector<RecordsetPtr>> read =
+        server_->fetchTogether({{QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE Plan_Id = ?"), id}, {kBandsSql, id}});
+    if (!read || read.value()[0]->EOF_())
         return false;
-    read[0]->MoveFirst();
+    const RecordsetPtr& templateRow = read.value()[0];
+    templateRow->MoveFirst();
     Values values;
-    if (!readTemplateRow(*read[0], &values))
+    if (!readTemplateRow(*templateRow, &values))
         return false;
-    EntitlementBandsPtr bands = bandsOf(*read[1]);
+    EntitlementBandsPtr bands = bandsOf(*read.value()[1]);
     if (!bands)
         return false;
     applyLoaded(values, std::move(bands));

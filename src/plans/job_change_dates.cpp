@@ -123,9 +123,10 @@ QList<OADate> ReadJobChangeDates(Session& session, qint32 masterId, OADate start
     if (sql.trimmed().isEmpty() || !IsSingleSelectStatement(sql))
         return noSplit;
     // The host's statement may fail: it must not fail the transaction it runs in.
-    RecordsetPtr rs = session.server().FetchSQLBehindSavepoint(sql);
-    if (!rs || rs->EOF_())
+    const Result<RecordsetPtr> read = session.server().fetchBehindSavepoint(sql);
+    if (!read || read.value()->EOF_())
         return noSplit;
+    const RecordsetPtr& rs = read.value();
     QList<JobRow> rows;
     for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
         JobRow row;

@@ -104,6 +104,10 @@ TEST_P(ReadsTogetherTest, OneFailedReadFailsThemAllAndTheConnectionGoesOn)
     EXPECT_TRUE(server().FetchSQLs(reads).empty()) << "a failed read is not an empty one";
     EXPECT_FALSE(server().lastError().isEmpty());
     EXPECT_EQ(server().failedReadCount(), failedBefore + 1);
+    const Result<std::vector<RecordsetPtr>> together = server().fetchTogether(reads);
+    ASSERT_FALSE(together);
+    EXPECT_TRUE(together.error().text.contains(QLatin1String("no_such_column"), Qt::CaseInsensitive))
+        << together.error().text.toStdString();
 
     ASSERT_TRUE(addPlanYear(1, QDate(2024, 1, 1))) << server().lastError().toStdString();
     const std::vector<RecordsetPtr> read = server().FetchSQLs(readsFor(1));
@@ -135,10 +139,13 @@ TEST_P(ReadsTogetherTest, AFailedReadBehindASavepointLeavesTheTransactionGoingOn
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(server().BeginAllOrNothingTrans());
         ASSERT_TRUE(addPlanYear(3, QDate(2020, 1, 1)));
-        RecordsetPtr rs = server().FetchSQLBehindSavepoint(c.sql);
-        EXPECT_EQ(bool(rs), c.reads) << server().lastError().toStdString();
+        const Result<RecordsetPtr> rs = server().fetchBehindSavepoint(c.sql);
+        EXPECT_EQ(bool(rs), c.reads) << rs.error().text.toStdString();
         if (rs) {
-            EXPECT_EQ(rs->RecordCount(), 1) << "the read sees the transaction's own write";
+            EXPECT_EQ(rs.value()->RecordCount(), 1) << "the read sees the transaction's own write";
+        } else {
+            EXPECT_TRUE(rs.error().text.contains(QLatin1String("no_such_table"), Qt::CaseInsensitive))
+                << rs.error().text.toStdString();
         }
         EXPECT_TRUE(addPlanYear(3, QDate(2021, 1, 1))) << server().lastError().toStdString();
         EXPECT_TRUE(server().CommitTrans()) << server().lastError().toStdString();
