@@ -70,7 +70,7 @@ std::optional<OADate> dailyRowsFrom(const Recordset& caller)
 
 // The year-end check: an absence may not reach the next plan year of a plan
 // whose entitlement changes in the new year.
-bool overlapsYearEnd(ClsServerExe& server, const Recordset& rs, bool creating)
+bool overlapsYearEnd(ClsServerExe& server, PlanCache& templates, const Recordset& rs, bool creating)
 {
     const qint32 masterId = rs.value(F("Master_Id")).toLong();
     const Value startValue = rs.value(F("Start_Date"));
@@ -95,14 +95,13 @@ bool overlapsYearEnd(ClsServerExe& server, const Recordset& rs, bool creating)
             : start.day() >= rowStart.day() && (open || end.day() <= rowEnd.day());
         if (!applies)
             continue;
-        clsPlanTemplate plan;
-        plan.setServer(&server);
-        if (!plan.LoadPlanFromDB(plans->value(F("Plan_Id")).toLong()) || plan.Fixed_Year_Overlap_Behaviour() != NewYear)
+        const PlanTemplatePtr plan = templates.byId(plans->value(F("Plan_Id")).toLong());
+        if (!plan || plan->Fixed_Year_Overlap_Behaviour() != NewYear)
             continue;
-        const OADate y = DateSerial(start.year(), plan.Fixed_Year_Start_Month(), plan.Fixed_Year_Start_Day());
+        const OADate y = DateSerial(start.year(), plan->Fixed_Year_Start_Month(), plan->Fixed_Year_Start_Day());
         const OADate next = start.day() < y.day()
             ? y
-            : DateSerial(start.year() + 1, plan.Fixed_Year_Start_Month(), plan.Fixed_Year_Start_Day());
+            : DateSerial(start.year() + 1, plan->Fixed_Year_Start_Month(), plan->Fixed_Year_Start_Day());
         if (end.day() >= next.day())
             return true;
     }
@@ -120,12 +119,22 @@ void copyRow(const Recordset& from, Recordset& to)
     }
 }
 
-std::vector<Value> rowValuesFor(const Recordset& caller, Recordset& source)
+// For each of the caller's fields, where the workspace's absences hold it (-1: they do not).
+std::vector<int> sourceFieldsOf(const Recordset& caller, const Recordset& source)
+{
+    std::vector<int> positions;
+    positions.reserve(std::size_t(caller.FieldCount()));
+    for (int f = 0; f < caller.FieldCount(); ++f)
+        positions.push_back(source.fieldIndex(caller.field(f).name));
+    return positions;
+}
+
+std::vector<Value> rowValuesFor(const Recordset& caller, const Recordset& source, const std::vector<int>& sourceFields)
 {
     std::vector<Value> values;
-    values.reserve(std::size_t(caller.FieldCount()));
-    for (int f = 0; f < caller.FieldCount(); ++f)
-        values.push_back(source.hasField(caller.field(f).name) ? source.value(caller.field(f).name) : caller.value(f));
+    values.reserve(sourceFields.size());
+    for (int f = 0; f < int(sourceFields.size()); ++f)
+        values.push_back(sourceFields[std::size_t(f)] >= 0 ? source.value(sourceFields[std::size_t(f)]) : caller.value(f));
     return values;
 }
 
@@ -285,11 +294,12 @@ public:
             return transaction.error();
 
         // The caller's record set now shows what was saved and calculated.
+        const std::vector<int> sourceFields = sourceFieldsOf(caller, absences);
         for (const auto& [callerRow, wsRow] : addedRows) {
             absences.setBookmark(wsRow);
             for (int f = 0; f < caller.FieldCount(); ++f)
-                if (absences.hasField(caller.field(f).name))
-                    caller.setValueByBookmark(callerRow, f, absences.value(caller.field(f).name));
+                if (sourceFields[std::size_t(f)] >= 0)
+                    caller.setValueByBookmark(callerRow, f, absences.value(sourceFields[std::size_t(f)]));
         }
         caller.acceptChanges();
         byKey.clear();
@@ -305,7 +315,7 @@ public:
             if (source < 0)
                 continue;
             absences.setBookmark(source);
-            caller.refreshRow(row, rowValuesFor(caller, absences));
+            caller.refreshRow(row, rowValuesFor(caller, absences, sourceFields));
         }
         caller.setSort(QStringLiteral("Start_Date ASC"));
         caller.setBookmark(callerSaved);
@@ -350,7 +360,11 @@ Status runPublic(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& 
             return saveStepFailure(outsideWorkingYearsMessage(QStringLiteral("The absence dates")));
     }
     const ReadFailureWatch reads(&session.server());
-    if (overlapsYearEnd(session.server(), rs, creating))
+    // The templates read for the check serve the calculation too.
+    PlanCache ownTemplates(session.server());
+    if (!args.sharedPlans)
+        args.sharedPlans = &ownTemplates;
+    if (overlapsYearEnd(session.server(), *args.sharedPlans, rs, creating))
         return Status::failure(QStringLiteral("The absence entered overlaps the year end."));
     if (reads.failed())
         return saveStepFailure(reads.reason());
