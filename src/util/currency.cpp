@@ -1,11 +1,28 @@
 #include "util/currency.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace osp {
+
+double nearestFifteenDigits(double value)
+{
+    // The shortest-decimal conversions are exact, as printf's "%.15g" and strtod
+    // are, and many times faster: the calculation rounds every day's money.
+    char buffer[64];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (written.ec != std::errc())
+        return value;
+    double parsed = value;
+    if (std::from_chars(buffer, written.ptr, parsed).ec == std::errc())
+        return parsed;
+    // Out of range once rounded (beyond the largest double): strtod's answer.
+    *written.ptr = '\0';
+    return std::strtod(buffer, nullptr);
+}
 
 double roundWith(double value, Rounding rounding)
 {
@@ -24,14 +41,8 @@ double roundTo(double value, int decimals, Rounding rounding)
 {
     // Go through the shortest decimal text of the value so that 2.675 (stored as
     // 2.67499999...) rounds as the 2.675 a user typed.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    const double clean = std::strtod(buffer, nullptr);
     const double scale = std::pow(10.0, decimals);
-    double scaled = clean * scale;
-    std::snprintf(buffer, sizeof buffer, "%.15g", scaled);
-    scaled = std::strtod(buffer, nullptr);
-    return roundWith(scaled, rounding) / scale;
+    return roundWith(nearestFifteenDigits(nearestFifteenDigits(value) * scale), rounding) / scale;
 }
 
 Currency Currency::fromScaled(double ticks)
@@ -45,9 +56,7 @@ Currency Currency::fromScaled(double ticks)
 
 Currency Currency::fromDouble(double value, Rounding rounding)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value * double(kScale));
-    return fromScaled(roundWith(std::strtod(buffer, nullptr), rounding));
+    return fromScaled(roundWith(nearestFifteenDigits(value * double(kScale)), rounding));
 }
 
 bool Currency::parse(const QString& raw, Currency* out)

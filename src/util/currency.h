@@ -82,6 +82,9 @@ private:
     std::int64_t ticks_ = 0;
 };
 
+// The double nearest to the value written with 15 significant digits (what
+// printf's "%.15g" and strtod give): 2.67499999999999982 becomes 2.675.
+double nearestFifteenDigits(double value);
 // Rounds a double to a whole number by the given rule.
 double roundWith(double value, Rounding rounding);
 // Rounds a double to n decimals by the given rule (decimal-aware, so 2.675 to 2 is 2.68 half-up).

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace osp {
 namespace {
@@ -127,6 +132,37 @@ TEST(Rounding, DoublesRoundByTheNamedRule)
     EXPECT_DOUBLE_EQ(roundTo(2.665, 2, Rounding::HalfEven), 2.66);
     EXPECT_DOUBLE_EQ(roundTo(-0.125, 2, Rounding::HalfAwayFromZero), -0.13);
     EXPECT_DOUBLE_EQ(roundTo(7.49, 0, Rounding::HalfAwayFromZero), 7.0);
+}
+
+// Money and rounding clean a double through its 15-digit text; whatever way that
+// is done, it must give exactly what printf and strtod give, bit for bit.
+TEST(Rounding, FifteenDigitsAreWhatPrintfAndStrtodGive)
+{
+    auto reference = [](double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.15g", value);
+        return std::strtod(buffer, nullptr);
+    };
+    std::vector<double> values = {0.0, -0.0, 2.675, 1.005, 0.1 + 0.2, 1e-300, -1e300, 5e-324, 1.7976931348623157e308,
+                                  123456789012345.678, 0.000123456789012345678, 37.5 / 7.0, 10.0 / 3.0 * 7.5};
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> money(-1e6, 1e6);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(money(random));
+        values.push_back(money(random) / 7.0 * std::pow(10.0, exponent(random)));
+        values.push_back(double(i) / 100.0 * 7.5); // hours and rates as the days make them
+    }
+    for (const double value : values) {
+        const double expected = reference(value);
+        const double got = nearestFifteenDigits(value);
+        EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << std::hexfloat << value;
+        if (std::memcmp(&expected, &got, sizeof got) != 0)
+            break;
+    }
+    EXPECT_TRUE(std::isnan(nearestFifteenDigits(std::nan(""))));
+    EXPECT_EQ(nearestFifteenDigits(HUGE_VAL), HUGE_VAL);
+    EXPECT_EQ(nearestFifteenDigits(-HUGE_VAL), -HUGE_VAL);
 }
 
 } // namespace
