@@ -7,6 +7,7 @@
 #include "data/batch_writer.h"
 
 #include <QAtomicInt>
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -370,11 +371,15 @@ Status ClsServerExe::CommitTrans()
             d->lastError = QStringLiteral("no transaction is open");
         return failedWithLastError();
     case TransactionLevels::Statement::Commit:
+        // Nothing was sent after the lock was asked for: there is nothing it need guard.
+        d->pendingLock.reset();
         ok = d->driverStep(&QSqlDatabase::commit);
         break;
-    case TransactionLevels::Statement::Release:
+    case TransactionLevels::Statement::Release: {
+        const QScopedValueRollback ending(d->endingSavepoint, true);
         ok = d->exec(QStringLiteral("RELEASE SAVEPOINT osp_sp_%1").arg(d->levels.savepointLevel()));
         break;
+    }
     default:
         break;
     }
@@ -391,10 +396,15 @@ bool ClsServerExe::RollbackTrans()
     case TransactionLevels::Statement::Refused:
         return false;
     case TransactionLevels::Statement::Rollback:
+        d->pendingLock.reset();
         // The error that led to the rollback stays the one to report.
         ok = d->driverStep(&QSqlDatabase::rollback, false);
         break;
     case TransactionLevels::Statement::RollbackToRelease: {
+        // A lock this level asked for goes with it, unsent.
+        if (d->pendingLock && d->pendingLock->depth >= d->levels.depth())
+            d->pendingLock.reset();
+        const QScopedValueRollback ending(d->endingSavepoint, true);
         const int level = d->levels.savepointLevel();
         ok = d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT osp_sp_%1").arg(level))
             && d->exec(QStringLiteral("RELEASE SAVEPOINT osp_sp_%1").arg(level));
@@ -420,9 +430,20 @@ Status ClsServerExe::LockEmployee(qint32 masterId)
         return {};
     // Held until the transaction ends; taken again by the same session, it is granted at once.
     Impl::Rows held;
-    if (!d->runRows(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
-                    {QVariant(kEmployeeLockClass), QVariant(int(masterId))}, nullptr, &held))
+    if (!d->runRows(Impl::employeeLockSql(), {QVariant(kEmployeeLockClass), QVariant(int(masterId))}, nullptr, &held))
         return failedWithLastError();
+    return {};
+}
+
+Status ClsServerExe::LockEmployeeWithNextStatement(qint32 masterId)
+{
+    if (d->levels.depth() <= 0) {
+        d->lastError = QStringLiteral("an employee is locked inside a transaction only");
+        return failedWithLastError();
+    }
+    if (d->dialect.isSQLite())
+        return {};
+    d->pendingLock = Impl::PendingLock{{QVariant(kEmployeeLockClass), QVariant(int(masterId))}, d->levels.depth()};
     return {};
 }
 const SqlDialect& ClsServerExe::dialect() const { return d->dialect; }

@@ -108,6 +108,11 @@ public:
     // advisory lock on the employee, waited for up to kLockWaitSeconds; SQLite:
     // the transaction's write lock does it already).
     [[nodiscard]] Status LockEmployee(qint32 masterId);
+    // LockEmployee, with the lock sent before the next statement of the
+    // transaction instead of on its own: on PostgreSQL in the same round trip
+    // when that is a group of reads sent together. A failure to take it is that
+    // statement's failure. Nothing is held until a statement follows.
+    [[nodiscard]] Status LockEmployeeWithNextStatement(qint32 masterId);
 
     const SqlDialect& dialect() const;
     QSqlDatabase database() const;

@@ -11,6 +11,7 @@
 #include "data/sqlite_statements.h"
 
 #include <QHash>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <QSqlError>
@@ -194,10 +195,38 @@ struct ClsServerExe::Impl {
         return false;
     }
 
+    // An employee's lock asked for and not sent yet (PostgreSQL): it goes before
+    // the next statement of the transaction, in the same round trip when that is
+    // a group of reads. `depth` is the transaction level that asked for it.
+    struct PendingLock {
+        QList<QVariant> bound;
+        int depth = 0;
+    };
+    std::optional<PendingLock> pendingLock;
+    // Set while a savepoint is released or rolled back: such a statement does not
+    // send the lock (taken inside a savepoint rolled back, it would be let go).
+    bool endingSavepoint = false;
+    static QString employeeLockSql()
+    {
+        return QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))");
+    }
+    // Sends the pending lock, if any, alone; false (lastError says why) when it failed.
+    bool sendPendingLock()
+    {
+        if (!pendingLock || endingSavepoint)
+            return true;
+        const QList<QVariant> bound = pendingLock->bound;
+        pendingLock.reset();
+        Rows held;
+        return runRows(employeeLockSql(), bound, nullptr, &held);
+    }
+
     // Runs the statement; the lease holds its result (a kept prepared statement,
     // or one made for this statement alone), empty when it failed.
     StatementLease run(const QString& sql, const QList<QVariant>& bound)
     {
+        if (!sendPendingLock())
+            return {};
         ++statements;
         ++roundTrips;
         if (holdsNul(bound))
@@ -350,6 +379,8 @@ struct ClsServerExe::Impl {
 
     bool runRows(const QString& sql, const QList<QVariant>& bound, const TableDef* table, Rows* out)
     {
+        if (!sendPendingLock())
+            return false;
         if (sqliteStatements.isAttached() && SqliteStatements::suits(sql)) {
             ++statements;
             ++roundTrips;
@@ -434,11 +465,17 @@ struct ClsServerExe::Impl {
                     return false;
             return true;
         }
+        // A pending lock on the employee goes first, in the same round trip.
+        const QString lockSql = employeeLockSql();
+        std::optional<PendingLock> lock;
+        lock.swap(pendingLock);
         std::vector<PgStatements::Request> requests;
-        requests.reserve(reads.size());
+        requests.reserve(reads.size() + 1);
+        if (lock)
+            requests.push_back({&lockSql, &lock->bound});
         for (const Read& read : reads)
             requests.push_back({&read.sql, &read.bound});
-        statements += qint64(reads.size());
+        statements += qint64(requests.size());
         ++roundTrips;
         QSqlError error;
         const std::vector<PgStatements::Result> results = postgresStatements.runTogether(requests, dialect, &error);
@@ -446,8 +483,9 @@ struct ClsServerExe::Impl {
             lastError = describeSqlError(error);
             return false;
         }
+        const std::size_t first = lock ? 1 : 0;
         for (std::size_t i = 0; i < reads.size(); ++i)
-            rowsOf(reads[i].sql, results[i], nullptr, &(*out)[i]);
+            rowsOf(reads[i].sql, results[first + i], nullptr, &(*out)[i]);
         return true;
     }
 
@@ -457,6 +495,9 @@ struct ClsServerExe::Impl {
     // failed read leaves the transaction as it was.
     bool runRowsBehindSavepoint(const QString& sql, const QList<QVariant>& bound, Rows* out)
     {
+        // The lock belongs to the transaction, not to the savepoint.
+        if (!sendPendingLock())
+            return false;
         if (!postgresStatements.isAttached() || levels.depth() == 0)
             return runRows(sql, bound, nullptr, out);
         if (PgStatements::suits(sql, bound) && !holdsNul(bound)) {

@@ -66,7 +66,8 @@ public:
         }
         // All or nothing: the batches written inside need no savepoints of their own.
         guard_.emplace(*server, TransactionGuard::Kind::AllOrNothing);
-        locked_ = guard_->isOpen() && server->LockEmployee(masterId).ok();
+        // The lock goes with the first reads: one round trip fewer per employee.
+        locked_ = guard_->isOpen() && server->LockEmployeeWithNextStatement(masterId).ok();
         if (!locked_)
             error_ = server->lastError();
     }

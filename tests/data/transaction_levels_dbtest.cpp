@@ -1,8 +1,12 @@
 #include "data/cls_server_exe.h"
+#include "data/sql_error_text.h"
 #include "data/transaction_guard.h"
 #include "support/db_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace osp;
 using osp::test::DbTest;
@@ -99,6 +103,81 @@ TEST_P(AllOrNothingTransactionTest, NestedInAnOrdinaryTransactionRollsBackAlone)
     EXPECT_TRUE(server().RollbackTrans());
     EXPECT_TRUE(server().CommitTrans());
     EXPECT_EQ(absences(), 1);
+}
+
+// Whether another program could take the employee now (PostgreSQL's advisory
+// lock; it is let go again at once).
+bool freeForOthers(const ClsServerExe& other, qint32 masterId)
+{
+    RecordsetPtr rs = const_cast<ClsServerExe&>(other).FetchSQL(
+        QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS INTEGER), CAST(? AS INTEGER)) AS Got"),
+        {Value(kEmployeeLockClass), Value(int(masterId))});
+    if (!rs || !rs->value(QStringLiteral("Got")).toBool())
+        return false;
+    const_cast<ClsServerExe&>(other).FetchSQL(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
+                                              {Value(kEmployeeLockClass), Value(int(masterId))});
+    return true;
+}
+
+// An employee's transaction sends its lock with its first reads, in the same
+// round trip, and from then on holds the employee until it ends; whatever
+// happens to savepoints in between.
+TEST_P(AllOrNothingTransactionTest, OnPostgreSqlTheEmployeeIsHeldFromTheFirstReads)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    std::unique_ptr<ClsServerExe> other = database().connect(false);
+    ASSERT_TRUE(other);
+    const std::vector<ClsServerExe::Read> reads = {
+        {QStringLiteral("SELECT COUNT(*) FROM DB_OSP_ABSENCE WHERE Master_Id = ?"), {Value(31)}},
+        {QStringLiteral("SELECT COUNT(*) FROM DB_OSP_PLANS WHERE Master_Id = ?"), {Value(31)}},
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> firstStatements; // false when they failed
+        qint64 roundTrips;                     // -1: not counted
+    };
+    const Case cases[] = {
+        {"reads together", [&] { return bool(server().fetchTogether(reads)); }, 2},
+        {"one read", [&] { return bool(server().fetch(reads[0].sql, reads[0].params)); }, 3},
+        {"a write", [&] { return addAbsence(31); }, 3},
+        {"a read behind a savepoint", [&] { return bool(server().fetchBehindSavepoint(reads[0].sql, reads[0].params)); }, -1},
+        {"a savepoint, its read, its rollback",
+         [&] {
+             TransactionGuard savepoint(server(), TransactionGuard::Kind::Savepoint);
+             return savepoint.isOpen() && bool(server().fetch(reads[0].sql, reads[0].params));
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // Counted from before the transaction begins: BEGIN is one round trip.
+            const qint64 before = server().roundTripCount();
+            EmployeeTransaction transaction(server(), 31);
+            ASSERT_TRUE(transaction.isOpen()) << transaction.error().toStdString();
+            ASSERT_TRUE(c.firstStatements()) << server().lastError().toStdString();
+            if (c.roundTrips >= 0) {
+                EXPECT_EQ(server().roundTripCount() - before, c.roundTrips);
+            }
+            EXPECT_FALSE(freeForOthers(*other, 31)) << "the employee is held";
+            EXPECT_TRUE(freeForOthers(*other, 32)) << "and no one else";
+            EXPECT_TRUE(transaction.commit()) << transaction.error().toStdString();
+        }
+        EXPECT_TRUE(freeForOthers(*other, 31)) << "let go when the transaction ends";
+    }
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_ABSENCE")), QStringLiteral("Success"));
+
+    // An employee's work nested in a run and rolled back before it sent anything
+    // does not hold him for the rest of the run.
+    ASSERT_TRUE(server().BeginTrans());
+    {
+        EmployeeTransaction transaction(server(), 33);
+        ASSERT_TRUE(transaction.isOpen());
+    }
+    ASSERT_TRUE(server().fetch(reads[0].sql, reads[0].params));
+    EXPECT_TRUE(freeForOthers(*other, 33));
+    EXPECT_TRUE(server().CommitTrans());
 }
 
 OSP_INSTANTIATE_DB_TESTS(AllOrNothingTransactionTest);
