@@ -421,16 +421,10 @@ int ClsServerExe::transactionDepth() const { return d->levels.depth(); }
 
 Status ClsServerExe::LockEmployee(qint32 masterId)
 {
-    if (d->levels.depth() <= 0) {
-        d->lastError = QStringLiteral("an employee is locked inside a transaction only");
-        return failedWithLastError();
-    }
-    // SQLite: the transaction holds the database's write lock already.
-    if (d->dialect.isSQLite())
-        return {};
+    if (const Status asked = LockEmployeeWithNextStatement(masterId); !asked)
+        return asked;
     // Held until the transaction ends; taken again by the same session, it is granted at once.
-    Impl::Rows held;
-    if (!d->runRows(Impl::employeeLockSql(), {QVariant(kEmployeeLockClass), QVariant(int(masterId))}, nullptr, &held))
+    if (!d->sendPendingLock())
         return failedWithLastError();
     return {};
 }
@@ -441,11 +435,16 @@ Status ClsServerExe::LockEmployeeWithNextStatement(qint32 masterId)
         d->lastError = QStringLiteral("an employee is locked inside a transaction only");
         return failedWithLastError();
     }
+    // SQLite: the transaction holds the database's write lock already.
     if (d->dialect.isSQLite())
         return {};
+    // One still waiting (another employee's, nested) goes first, so it is not lost.
+    if (!d->sendPendingLock())
+        return failedWithLastError();
     d->pendingLock = Impl::PendingLock{{QVariant(kEmployeeLockClass), QVariant(int(masterId))}, d->levels.depth()};
     return {};
 }
+
 const SqlDialect& ClsServerExe::dialect() const { return d->dialect; }
 QSqlDatabase ClsServerExe::database() const { return d->db; }
 qint64 ClsServerExe::statementCount() const { return d->statements; }

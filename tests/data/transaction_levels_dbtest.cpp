@@ -168,6 +168,21 @@ TEST_P(AllOrNothingTransactionTest, OnPostgreSqlTheEmployeeIsHeldFromTheFirstRea
     }
     ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_ABSENCE")), QStringLiteral("Success"));
 
+    // An employee's work nested in another's before either sent anything: both are held.
+    {
+        EmployeeTransaction outer(server(), 34);
+        ASSERT_TRUE(outer.isOpen());
+        {
+            EmployeeTransaction inner(server(), 35);
+            ASSERT_TRUE(inner.isOpen());
+            ASSERT_TRUE(server().fetchTogether(reads));
+            EXPECT_FALSE(freeForOthers(*other, 34));
+            EXPECT_FALSE(freeForOthers(*other, 35));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(outer.commit());
+    }
+
     // An employee's work nested in a run and rolled back before it sent anything
     // does not hold him for the rest of the run.
     ASSERT_TRUE(server().BeginTrans());
