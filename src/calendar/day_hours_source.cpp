@@ -6,22 +6,52 @@
 
 namespace osp {
 
-DayHoursSource::DayHoursSource(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to)
+const PatternRowsCache::Kept* PatternRowsCache::current(qint32 patternId) const
+{
+    const auto it = kept_.find(patternId);
+    if (it == kept_.end() || it->second.generation != workingCalendarGeneration())
+        return nullptr;
+    return &it->second;
+}
+
+std::shared_ptr<const PatternDayRows> PatternRowsCache::find(qint32 patternId, long from, long to) const
+{
+    const Kept* kept = current(patternId);
+    return kept && kept->from <= from && to <= kept->to ? kept->rows : nullptr;
+}
+
+std::pair<long, long> PatternRowsCache::rangeToRead(qint32 patternId, long from, long to) const
+{
+    const Kept* kept = current(patternId);
+    return kept ? std::pair{std::min(from, kept->from), std::max(to, kept->to)} : std::pair{from, to};
+}
+
+void PatternRowsCache::keep(qint32 patternId, long from, long to, std::shared_ptr<const PatternDayRows> rows)
+{
+    kept_[patternId] = {from, to, workingCalendarGeneration(), std::move(rows)};
+}
+
+DayHoursSource::DayHoursSource(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to,
+                               PatternRowsCache* shared)
     : server_(&server), patternId_(patternId), masterId_(masterId), from_(std::min(from.day(), to.day())),
       to_(std::max(from.day(), to.day())), generation_(workingCalendarGeneration())
 {
-    std::optional<PatternRangeRows> rows = loadPatternRange(server, patternId, masterId, OADate{double(from_)}, OADate{double(to_)});
+    std::shared_ptr<const PatternDayRows> known = shared ? shared->find(patternId, from_, to_) : nullptr;
+    const auto [patternFrom, patternTo] = shared ? shared->rangeToRead(patternId, from_, to_) : std::pair{from_, to_};
+    std::optional<PatternRangeRows> rows = loadPatternRange(server, patternId, masterId, OADate{double(from_)}, OADate{double(to_)},
+                                                            !known, OADate{double(patternFrom)}, OADate{double(patternTo)});
     if (!rows) {
         loaded_ = false;
+        pattern_ = std::make_shared<PatternDayRows>();
         return;
     }
-    if (!rows->patternName.isEmpty())
-        planName_ = rows->patternName;
-    patternSplits_ = std::move(rows->patternSplits);
+    if (!known && shared)
+        shared->keep(patternId, patternFrom, patternTo, rows->pattern);
+    pattern_ = known ? std::move(known) : std::move(rows->pattern);
+    if (!pattern_->patternName.isEmpty())
+        planName_ = pattern_->patternName;
     personSplits_ = std::move(rows->personSplits);
-    patternSessions_ = std::move(rows->patternSessions);
     overrideSessions_ = std::move(rows->overrideSessions);
-    defaults_ = std::move(rows->defaults);
 }
 
 bool DayHoursSource::isCurrent() const
@@ -55,12 +85,12 @@ std::unique_ptr<clsShiftSessions> DayHoursSource::sessionsOf(OADate day, Session
             daySplit = personSplits_.value(d);
         rows = rowsOf(overrideSessions_, d);
     } else if (type == SessionType::Session) {
-        if (patternSplits_.contains(d))
-            daySplit = patternSplits_.value(d);
-        rows = rowsOf(patternSessions_, d);
+        if (pattern_->patternSplits.contains(d))
+            daySplit = pattern_->patternSplits.value(d);
+        rows = rowsOf(pattern_->patternSessions, d);
     }
     sessions->initialiseFromRows(day, patternId_, type, masterId_, planName_, daySplit,
-                                 defaults_.Ndx != 0 ? &defaults_ : nullptr, rows);
+                                 pattern_->defaults.Ndx != 0 ? &pattern_->defaults : nullptr, rows);
     return sessions;
 }
 
@@ -68,7 +98,7 @@ std::unique_ptr<clsShiftDayDefaults> DayHoursSource::dayDefaults() const
 {
     auto defaults = std::make_unique<clsShiftDayDefaults>();
     defaults->setServer(server_);
-    defaults->initialiseFromRow(patternId_, planName_, defaults_);
+    defaults->initialiseFromRow(patternId_, planName_, pattern_->defaults);
     return defaults;
 }
 

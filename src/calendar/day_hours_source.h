@@ -8,13 +8,38 @@
 
 #include <QMap>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace osp {
 
 class ClsServerExe;
+
+// The pattern's own rows kept for a run over many employees: read once for a
+// range of dates, and again only for a range it does not cover (then for both
+// together) or after the calendar was written (invalidateWorkingCalendar).
+class PatternRowsCache {
+public:
+    // The pattern's rows covering from..to (days), or none.
+    std::shared_ptr<const PatternDayRows> find(qint32 patternId, long from, long to) const;
+    // The range to read the pattern's rows for when find gave none: from..to
+    // widened to what is kept already, so that the next employees find it.
+    std::pair<long, long> rangeToRead(qint32 patternId, long from, long to) const;
+    void keep(qint32 patternId, long from, long to, std::shared_ptr<const PatternDayRows> rows);
+
+private:
+    struct Kept {
+        long from = 0;
+        long to = 0;
+        quint64 generation = 0;
+        std::shared_ptr<const PatternDayRows> rows;
+    };
+    const Kept* current(qint32 patternId) const;
+    std::map<qint32, Kept> kept_;
+};
 
 // The hours of one employee's working days under one working pattern, read for
 // a range of dates at once (a few statements) and answered per day from memory.
@@ -26,7 +51,10 @@ class ClsServerExe;
 // invalidateWorkingCalendar) no longer isCurrent(); make a new one.
 class DayHoursSource {
 public:
-    DayHoursSource(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to);
+    // With `shared`, the pattern's own rows come from it when it has them (and
+    // are kept there when they are read).
+    DayHoursSource(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to,
+                   PatternRowsCache* shared = nullptr);
 
     qint32 patternId() const { return patternId_; }
     qint32 masterId() const { return masterId_; }
@@ -56,10 +84,8 @@ private:
     bool loaded_ = true;
     quint64 generation_ = 0;
     std::optional<QString> planName_;
-    QMap<long, QString> patternSplits_;
+    std::shared_ptr<const PatternDayRows> pattern_; // never none once constructed
     QMap<long, QString> personSplits_;
-    ShiftDefaultsRow defaults_;
-    std::vector<ShiftSessionRow> patternSessions_;
     std::vector<ShiftSessionRow> overrideSessions_;
 };
 

@@ -284,34 +284,44 @@ std::optional<ShiftDefaultsRow> loadDayDefaultsRow(ClsServerExe& server, qint32 
     return d;
 }
 
-std::optional<PatternRangeRows> loadPatternRange(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to)
+std::optional<PatternRangeRows> loadPatternRange(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to,
+                                                 bool withPattern, OADate patternFrom, OADate patternTo)
 {
-    const QList<Value> patternSessions = sessionParams(SessionType::Session, patternId, masterId, from, to);
     const QList<Value> overrideSessions = sessionParams(SessionType::OverrideSession, patternId, masterId, from, to);
-    const Result<std::vector<RecordsetPtr>> fetched = server.fetchTogether({
-        {kPatternNameSql, {Value(int(patternId))}},
-        {kPatternSplitsByIdSql, {Value(int(patternId)), dayValue(from), dayValue(to)}},
+    std::vector<ClsServerExe::Read> reads = {
         {kPersonSplitsSql, {Value(int(masterId)), dayValue(from), dayValue(to)}},
-        {sessionsSql(SessionType::Session), patternSessions},
-        {sessionBreaksSql(SessionType::Session), patternSessions},
         {sessionsSql(SessionType::OverrideSession), overrideSessions},
         {sessionBreaksSql(SessionType::OverrideSession), overrideSessions},
-        {kDayDefaultsSql, {Value(int(patternId))}},
-        {kAllDefaultBreaksSql, {Value(int(patternId))}},
-    });
+    };
+    if (withPattern) {
+        const QList<Value> patternSessions = sessionParams(SessionType::Session, patternId, masterId, patternFrom, patternTo);
+        reads.insert(reads.end(), {
+                                      {kPatternNameSql, {Value(int(patternId))}},
+                                      {kPatternSplitsByIdSql, {Value(int(patternId)), dayValue(patternFrom), dayValue(patternTo)}},
+                                      {sessionsSql(SessionType::Session), patternSessions},
+                                      {sessionBreaksSql(SessionType::Session), patternSessions},
+                                      {kDayDefaultsSql, {Value(int(patternId))}},
+                                      {kAllDefaultBreaksSql, {Value(int(patternId))}},
+                                  });
+    }
+    const Result<std::vector<RecordsetPtr>> fetched = server.fetchTogether(reads);
     if (!fetched)
         return std::nullopt;
     const std::vector<RecordsetPtr>& read = fetched.value();
     PatternRangeRows rows;
-    rows.patternName = patternNameOf(*read[0]);
-    rows.patternSplits = splitsOf(*read[1]);
-    rows.personSplits = splitsOf(*read[2]);
-    rows.patternSessions = sessionRowsOf(*read[3]);
-    attachBreaks(rows.patternSessions, *read[4]);
-    rows.overrideSessions = sessionRowsOf(*read[5]);
-    attachBreaks(rows.overrideSessions, *read[6]);
-    rows.defaults = defaultsRowOf(*read[7]);
-    attachDefaultBreaks(rows.defaults, *read[8]);
+    rows.personSplits = splitsOf(*read[0]);
+    rows.overrideSessions = sessionRowsOf(*read[1]);
+    attachBreaks(rows.overrideSessions, *read[2]);
+    if (withPattern) {
+        auto pattern = std::make_shared<PatternDayRows>();
+        pattern->patternName = patternNameOf(*read[3]);
+        pattern->patternSplits = splitsOf(*read[4]);
+        pattern->patternSessions = sessionRowsOf(*read[5]);
+        attachBreaks(pattern->patternSessions, *read[6]);
+        pattern->defaults = defaultsRowOf(*read[7]);
+        attachDefaultBreaks(pattern->defaults, *read[8]);
+        rows.pattern = std::move(pattern);
+    }
     return rows;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -79,16 +80,25 @@ std::optional<std::vector<ShiftBreakRow>> loadSessionBreakRows(ClsServerExe& ser
 std::optional<ShiftDefaultsRow> loadDayDefaultsRow(ClsServerExe& server, qint32 patternId, bool withBreaks);
 
 // What a pattern's day hours over a range of dates are worked out from.
-struct PatternRangeRows {
+// A working pattern's own rows over a range of dates: the same for every
+// employee on the pattern.
+struct PatternDayRows {
     QString patternName;                          // "" when the pattern has no row
     QMap<long, QString> patternSplits;            // loadDaySplits(Session)
-    QMap<long, QString> personSplits;             // loadDaySplits(OverrideSession)
     std::vector<ShiftSessionRow> patternSessions; // loadSessionRows(Session)
-    std::vector<ShiftSessionRow> overrideSessions;
     ShiftDefaultsRow defaults;                    // loadDayDefaultsRow(with breaks)
 };
-// All of it read together: on a server, one round trip instead of one per table.
-std::optional<PatternRangeRows> loadPatternRange(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to);
+struct PatternRangeRows {
+    // The pattern's rows over patternFrom..patternTo; none when they were not asked for.
+    std::shared_ptr<const PatternDayRows> pattern;
+    QMap<long, QString> personSplits;             // loadDaySplits(OverrideSession)
+    std::vector<ShiftSessionRow> overrideSessions;
+};
+// The employee's rows over from..to and, unless `withPattern` is false, the
+// pattern's over patternFrom..patternTo, all read together: on a server, one
+// round trip instead of one per table.
+std::optional<PatternRangeRows> loadPatternRange(ClsServerExe& server, qint32 patternId, qint32 masterId, OADate from, OADate to,
+                                                 bool withPattern, OADate patternFrom, OADate patternTo);
 
 // Orders breaks by start time, then Ndx.
 void sortBreakRows(std::vector<ShiftBreakRow>& breaks);

@@ -124,7 +124,9 @@ QString EmployeeCalculation::dayHoursText(OADate day, const QString& start, cons
             if (rows[r].End_Date && rows[r].End_Date->day() > to.day())
                 to = *rows[r].End_Date;
         }
-        it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(session_.server(), patternId, ws_.masterId(), from, to)).first;
+        it = hours_.insert_or_assign(patternId, std::make_unique<DayHoursSource>(session_.server(), patternId, ws_.masterId(), from, to,
+                                                                           &plans_.patternRows()))
+                 .first;
     }
     return it->second->GetDayHours(day, start, end, half);
 }

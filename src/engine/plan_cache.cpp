@@ -52,6 +52,7 @@ void PlanCache::clear()
 {
     byId_.clear();
     byName_.clear();
+    patternRows_ = PatternRowsCache();
 }
 
 } // namespace osp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/day_hours_source.h"
 #include "plans/cls_plan_template.h"
 
 #include <QHash>
@@ -13,6 +14,8 @@ using PlanTemplatePtr = std::shared_ptr<clsPlanTemplate>;
 
 // Plan templates with their bands, read once per operation (or per bulk run)
 // by id and by name. A template the operation changes is changed here too.
+// It also keeps the working patterns' own rows the day hours are read from,
+// for the same operation or run.
 class PlanCache {
 public:
     // Reads the templates from the given server.
@@ -22,11 +25,13 @@ public:
     PlanTemplatePtr byId(qint32 planId);
     PlanTemplatePtr byName(const QString& planName);
     void clear();
+    PatternRowsCache& patternRows() { return patternRows_; }
 
 private:
     ClsServerExe& server_;
     QHash<qint32, PlanTemplatePtr> byId_;
     QHash<QString, PlanTemplatePtr> byName_;
+    PatternRowsCache patternRows_;
 };
 
 } // namespace osp

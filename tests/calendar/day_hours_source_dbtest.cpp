@@ -187,6 +187,48 @@ TEST_P(DayHoursSourceTest, DaysOutsideTheRangeAreReadOnTheirOwn)
               QStringLiteral("03:30"));
 }
 
+// A run over many employees reads a pattern's own rows once: the next
+// employees on the pattern read only their own, and answer exactly as the
+// day-by-day lookup does; a range not covered, or a calendar written since,
+// reads the pattern again.
+TEST_P(DayHoursSourceTest, EmployeesOnOnePatternShareItsRows)
+{
+    PatternRowsCache shared;
+    struct Step {
+        const char* what;
+        qint32 masterId;
+        Value from;
+        Value to;
+        qint64 statementsAtMost;
+        bool addsASessionFirst = false;
+    };
+    const Step steps[] = {
+        {"the first employee reads everything", kEmployee, day(2021, 3, 1), day(2021, 3, 10), 9},
+        {"the next one, inside that range, reads only his own", 6, day(2021, 3, 2), day(2021, 3, 5), 3},
+        {"a range reaching further reads the pattern again", kEmployee, day(2021, 2, 20), day(2021, 3, 6), 9},
+        {"and covers both ranges from then on", 6, day(2021, 2, 25), day(2021, 3, 9), 3},
+        {"a session written since is read", 6, day(2021, 3, 2), day(2021, 3, 9), 9, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.addsASessionFirst)
+            addSession(patternId, 0, day(2021, 3, 8), "06:00", "07:00", false);
+        const qint64 before = server().statementCount();
+        DayHoursSource source(server(), patternId, step.masterId, step.from.toDate(), step.to.toDate(), &shared);
+        ASSERT_TRUE(source.isLoaded());
+        const qint64 read = server().statementCount() - before;
+        EXPECT_LE(read, step.statementsAtMost);
+        if (step.statementsAtMost == 9) {
+            EXPECT_GT(read, 3) << "the pattern's rows were read";
+        }
+        for (OADate d = step.from.toDate(); d <= step.to.toDate(); d = d.addDays(1))
+            for (AMorPM half : {AMorPM::Both, AMorPM::AM})
+                EXPECT_EQ(source.GetDayHours(d, QString(), QString(), half),
+                          hoursOneDayAtATime(server(), patternId, step.masterId, d, QString(), QString(), half))
+                    << d.toQDate().toString(Qt::ISODate).toStdString() << " " << int(half);
+    }
+}
+
 OSP_INSTANTIATE_DB_TESTS(DayHoursSourceTest);
 
 } // namespace
