@@ -26,7 +26,7 @@ OverrideImportReport ImportOverrideDaysReported(OSPModule& module, const QString
         },
         [](const std::optional<QString>& what) {
             OverrideImportReport stopped;
-            stopped.stoppedBecause = what ? *what : QStringLiteral("an unexpected failure");
+            stopped.stoppedBecause = thrownText(what);
             return stopped;
         });
 }
