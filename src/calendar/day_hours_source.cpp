@@ -6,24 +6,16 @@
 
 namespace osp {
 
-const PatternRowsCache::Kept* PatternRowsCache::current(qint32 patternId) const
+PatternRowsCache::Found PatternRowsCache::find(qint32 patternId, long from, long to) const
 {
     const auto it = kept_.find(patternId);
+    // Rows read before the calendar was written are not kept rows.
     if (it == kept_.end() || it->second.generation != workingCalendarGeneration())
-        return nullptr;
-    return &it->second;
-}
-
-std::shared_ptr<const PatternDayRows> PatternRowsCache::find(qint32 patternId, long from, long to) const
-{
-    const Kept* kept = current(patternId);
-    return kept && kept->from <= from && to <= kept->to ? kept->rows : nullptr;
-}
-
-std::pair<long, long> PatternRowsCache::rangeToRead(qint32 patternId, long from, long to) const
-{
-    const Kept* kept = current(patternId);
-    return kept ? std::pair{std::min(from, kept->from), std::max(to, kept->to)} : std::pair{from, to};
+        return {nullptr, from, to};
+    const Kept& kept = it->second;
+    if (kept.from <= from && to <= kept.to)
+        return {kept.rows, kept.from, kept.to};
+    return {nullptr, std::min(from, kept.from), std::max(to, kept.to)};
 }
 
 void PatternRowsCache::keep(qint32 patternId, long from, long to, std::shared_ptr<const PatternDayRows> rows)
@@ -36,18 +28,19 @@ DayHoursSource::DayHoursSource(ClsServerExe& server, qint32 patternId, qint32 ma
     : server_(&server), patternId_(patternId), masterId_(masterId), from_(std::min(from.day(), to.day())),
       to_(std::max(from.day(), to.day())), generation_(workingCalendarGeneration())
 {
-    std::shared_ptr<const PatternDayRows> known = shared ? shared->find(patternId, from_, to_) : nullptr;
-    const auto [patternFrom, patternTo] = shared ? shared->rangeToRead(patternId, from_, to_) : std::pair{from_, to_};
-    std::optional<PatternRangeRows> rows = loadPatternRange(server, patternId, masterId, OADate{double(from_)}, OADate{double(to_)},
-                                                            !known, OADate{double(patternFrom)}, OADate{double(patternTo)});
+    const PatternRowsCache::Found found =
+        shared ? shared->find(patternId, from_, to_) : PatternRowsCache::Found{nullptr, from_, to_};
+    std::optional<PatternRangeRows> rows =
+        loadPatternRange(server, patternId, masterId, OADate{double(from_)}, OADate{double(to_)}, !found.rows,
+                         OADate{double(found.readFrom)}, OADate{double(found.readTo)});
     if (!rows) {
         loaded_ = false;
         pattern_ = std::make_shared<PatternDayRows>();
         return;
     }
-    if (!known && shared)
-        shared->keep(patternId, patternFrom, patternTo, rows->pattern);
-    pattern_ = known ? std::move(known) : std::move(rows->pattern);
+    if (!found.rows && shared)
+        shared->keep(patternId, found.readFrom, found.readTo, rows->pattern);
+    pattern_ = found.rows ? found.rows : std::move(rows->pattern);
     if (!pattern_->patternName.isEmpty())
         planName_ = pattern_->patternName;
     personSplits_ = std::move(rows->personSplits);

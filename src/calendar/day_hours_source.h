@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace osp {
@@ -23,11 +22,15 @@ class ClsServerExe;
 // together) or after the calendar was written (invalidateWorkingCalendar).
 class PatternRowsCache {
 public:
-    // The pattern's rows covering from..to (days), or none.
-    std::shared_ptr<const PatternDayRows> find(qint32 patternId, long from, long to) const;
-    // The range to read the pattern's rows for when find gave none: from..to
-    // widened to what is kept already, so that the next employees find it.
-    std::pair<long, long> rangeToRead(qint32 patternId, long from, long to) const;
+    // The pattern's rows covering from..to (days); when none are kept, the
+    // range to read them for instead: from..to widened to what is kept
+    // already, so that the next employees find it.
+    struct Found {
+        std::shared_ptr<const PatternDayRows> rows;
+        long readFrom = 0;
+        long readTo = 0;
+    };
+    Found find(qint32 patternId, long from, long to) const;
     void keep(qint32 patternId, long from, long to, std::shared_ptr<const PatternDayRows> rows);
 
 private:
@@ -37,7 +40,6 @@ private:
         quint64 generation = 0;
         std::shared_ptr<const PatternDayRows> rows;
     };
-    const Kept* current(qint32 patternId) const;
     std::map<qint32, Kept> kept_;
 };
 
