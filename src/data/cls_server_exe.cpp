@@ -195,6 +195,40 @@ Result<RecordsetPtr> ClsServerExe::fetchBehindSavepoint(const QString& sql, cons
     return failedWithLastError().error();
 }
 
+bool ClsServerExe::sendsReadsTogether() const { return d->postgresStatements.isAttached(); }
+
+std::vector<Result<RecordsetPtr>> ClsServerExe::fetchEachBehindSavepoint(const std::vector<Read>& reads)
+{
+    d->errMsg.clear();
+    std::vector<Result<RecordsetPtr>> out;
+    out.reserve(reads.size());
+    if (!isOpen()) {
+        d->lastError = QStringLiteral("not logged on");
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            d->failedRead();
+            out.push_back(failedWithLastError().error());
+        }
+        return out;
+    }
+    std::vector<Impl::Read> bound;
+    bound.reserve(reads.size());
+    for (const Read& read : reads)
+        bound.push_back({read.sql, d->bindAll(read.params)});
+    std::vector<Impl::Rows> rows;
+    std::vector<std::optional<QString>> failures;
+    d->runRowsEachBehindSavepoint(bound, &rows, &failures);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        if (failures[i]) {
+            d->lastError = *failures[i];
+            d->failedRead();
+            out.push_back(failedWithLastError().error());
+        } else {
+            out.push_back(d->recordsetOf(*this, rows[i]));
+        }
+    }
+    return out;
+}
+
 RecordsetPtr ClsServerExe::Impl::fetch(ClsServerExe& owner, const QString& sql, const QList<Value>& params, bool behindSavepoint)
 {
     errMsg.clear();

@@ -63,6 +63,13 @@ public:
     [[nodiscard]] Result<RecordsetPtr> fetchBehindSavepoint(const QString& sql, const QList<Value>& params = {});
     // fetchBehindSavepoint, with none for a failure.
     RecordsetPtr FetchSQLBehindSavepoint(const QString& sql, const QList<Value>& params = {});
+    // Reads that may each fail, as fetchBehindSavepoint, without failing one
+    // another: on PostgreSQL they are sent together, each behind its own savepoint,
+    // in one round trip while none fails. Each read's record set, or why it failed.
+    [[nodiscard]] std::vector<Result<RecordsetPtr>> fetchEachBehindSavepoint(const std::vector<Read>& reads);
+    // Whether reads asked for together cost about what one costs (PostgreSQL: one
+    // round trip). Elsewhere each read costs the same, together or alone.
+    bool sendsReadsTogether() const;
     // A record set with every column of one of the schema's tables and no rows, to
     // add rows to. Its columns are read once per connection; after that no
     // statement is sent. None for a table the schema does not know.

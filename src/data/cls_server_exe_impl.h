@@ -502,11 +502,11 @@ struct ClsServerExe::Impl {
             return runRows(sql, bound, nullptr, out);
         if (PgStatements::suits(sql, bound) && !holdsNul(bound)) {
             statements += 3;
-            ++roundTrips;
             QSqlError error;
-            const PgStatements::Result result = postgresStatements.runBehindSavepoint(sql, bound, dialect, &error);
+            int trips = 0;
+            const PgStatements::Result result = postgresStatements.runBehindSavepoint(sql, bound, dialect, &error, &trips);
+            roundTrips += trips;
             if (!result) {
-                ++roundTrips; // the rollback to the savepoint
                 lastError = describeSqlError(error);
                 return false;
             }
@@ -522,6 +522,48 @@ struct ClsServerExe::Impl {
             exec(QStringLiteral("RELEASE SAVEPOINT osp_guarded_read"));
         lastError = failure;
         return false;
+    }
+
+    // Reads that may each fail (statements a host supplied) without failing the
+    // transaction or one another. On PostgreSQL inside a transaction they are sent
+    // together, each behind its own savepoint: one round trip while none fails.
+    // (*failures)[i] holds why read i failed; out[i] its rows otherwise.
+    void runRowsEachBehindSavepoint(const std::vector<Read>& reads, std::vector<Rows>* out,
+                                    std::vector<std::optional<QString>>* failures)
+    {
+        out->assign(reads.size(), Rows{});
+        failures->assign(reads.size(), std::nullopt);
+        bool together = postgresStatements.isAttached() && levels.depth() > 0 && reads.size() > 1;
+        for (const Read& read : reads)
+            together = together && PgStatements::suits(read.sql, read.bound) && !holdsNul(read.bound);
+        if (!together) {
+            for (std::size_t i = 0; i < reads.size(); ++i)
+                if (!runRowsBehindSavepoint(reads[i].sql, reads[i].bound, &(*out)[i]))
+                    (*failures)[i] = lastError;
+            return;
+        }
+        // The lock belongs to the transaction, not to the savepoints.
+        if (!sendPendingLock()) {
+            failures->assign(reads.size(), lastError);
+            return;
+        }
+        std::vector<PgStatements::Request> requests;
+        requests.reserve(reads.size());
+        for (const Read& read : reads)
+            requests.push_back({&read.sql, &read.bound});
+        statements += 3 * qint64(reads.size());
+        std::vector<QSqlError> errors;
+        int trips = 0;
+        const std::vector<PgStatements::Result> results = postgresStatements.runEachBehindSavepoint(requests, dialect, &errors, &trips);
+        roundTrips += trips;
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            if (results[i]) {
+                rowsOf(reads[i].sql, results[i], nullptr, &(*out)[i]);
+            } else {
+                lastError = describeSqlError(errors[i]);
+                (*failures)[i] = lastError;
+            }
+        }
     }
 
     // The lease's layout, worked out now unless it is kept from an earlier run.

@@ -429,13 +429,24 @@ PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>
 std::vector<PgStatements::Result> PgStatements::runTogether(const std::vector<Request>& requests, const SqlDialect& dialect,
                                                             QSqlError* error, int* failedAt)
 {
-    const std::size_t count = requests.size();
+    int failed = -1;
+    std::vector<Result> results = runPipeline(requests, dialect, error, &failed);
     if (failedAt)
-        *failedAt = -1;
+        *failedAt = failed;
+    if (failed >= 0)
+        results.clear();
+    return results;
+}
+
+std::vector<PgStatements::Result> PgStatements::runPipeline(const std::vector<Request>& requests, const SqlDialect& dialect,
+                                                            QSqlError* error, int* failedAt)
+{
+    const std::size_t count = requests.size();
+    *failedAt = -1;
+    std::vector<Result> results;
     auto failed = [&](std::size_t at) {
-        if (failedAt)
-            *failedAt = int(at);
-        return std::vector<Result>{};
+        *failedAt = int(at);
+        return std::move(results);
     };
     if (notConnected(error))
         return failed(0);
@@ -490,7 +501,6 @@ std::vector<PgStatements::Result> PgStatements::runTogether(const std::vector<Re
             PQclear(got);
     }
     const bool left = PQexitPipelineMode(connection_) == 1;
-    std::vector<Result> results;
     results.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (left && i < sent && again[i]) {
@@ -525,23 +535,73 @@ std::vector<PgStatements::Result> PgStatements::runTogether(const std::vector<Re
 }
 
 PgStatements::Result PgStatements::runBehindSavepoint(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect,
-                                                      QSqlError* error)
+                                                      QSqlError* error, int* roundTrips)
 {
-    if (notConnected(error))
-        return {};
-    if (PQtransactionStatus(connection_) != PQTRANS_INTRANS)
-        return run(sql, bound, dialect, error);
-    static const QString open = QStringLiteral("SAVEPOINT osp_guarded_read");
-    static const QString release = QStringLiteral("RELEASE SAVEPOINT osp_guarded_read");
-    static const QList<QVariant> none;
-    int failedAt = -1;
-    std::vector<Result> results = runTogether({{&open, &none}, {&sql, &bound}, {&release, &none}}, dialect, error, &failedAt);
-    if (!results.empty())
-        return std::move(results[1]);
-    // The read failed (or the savepoint did): undo it, so that the transaction goes on.
-    if (failedAt >= 1)
-        PQclear(PQexec(connection_, "ROLLBACK TO SAVEPOINT osp_guarded_read; RELEASE SAVEPOINT osp_guarded_read"));
-    return {};
+    std::vector<QSqlError> errors;
+    std::vector<Result> results = runEachBehindSavepoint({{&sql, &bound}}, dialect, &errors, roundTrips);
+    if (!results[0] && error)
+        *error = errors[0];
+    return std::move(results[0]);
+}
+
+std::vector<PgStatements::Result> PgStatements::runEachBehindSavepoint(const std::vector<Request>& reads, const SqlDialect& dialect,
+                                                                       std::vector<QSqlError>* errors, int* roundTrips)
+{
+    const std::size_t count = reads.size();
+    std::vector<Result> results(count);
+    errors->assign(count, QSqlError());
+    int trips = 0;
+    if (QSqlError refused; notConnected(&refused)) {
+        errors->assign(count, refused);
+    } else if (PQtransactionStatus(connection_) != PQTRANS_INTRANS) {
+        for (std::size_t i = 0; i < count; ++i, ++trips)
+            results[i] = run(*reads[i].sql, *reads[i].bound, dialect, &(*errors)[i]);
+    } else {
+        static const QString open = QStringLiteral("SAVEPOINT osp_guarded_read");
+        static const QString release = QStringLiteral("RELEASE SAVEPOINT osp_guarded_read");
+        static const QList<QVariant> none;
+        std::size_t next = 0;
+        while (next < count) {
+            std::vector<Request> requests;
+            requests.reserve(3 * (count - next));
+            for (std::size_t i = next; i < count; ++i) {
+                requests.push_back({&open, &none});
+                requests.push_back(reads[i]);
+                requests.push_back({&release, &none});
+            }
+            QSqlError error;
+            int failedAt = -1;
+            std::vector<Result> ran = runPipeline(requests, dialect, &error, &failedAt);
+            ++trips;
+            // A read counts once its savepoint is released.
+            const std::size_t completed = next + ran.size() / 3;
+            for (std::size_t i = next; i < completed; ++i)
+                results[i] = std::move(ran[3 * (i - next) + 1]);
+            if (failedAt < 0)
+                break;
+            const std::size_t failed = next + std::size_t(failedAt) / 3;
+            // The server refused the read (or its release): undo it, and send those
+            // after it again, since the server skipped them. Anything else (the
+            // savepoint refused, the connection gone) fails every read left.
+            bool undone = false;
+            if (ran.size() == std::size_t(failedAt) && failedAt % 3 != 0) {
+                pg_result* back = PQexec(connection_, "ROLLBACK TO SAVEPOINT osp_guarded_read; RELEASE SAVEPOINT osp_guarded_read");
+                ++trips;
+                undone = back && PQresultStatus(back) == PGRES_COMMAND_OK;
+                PQclear(back);
+            }
+            if (!undone) {
+                for (std::size_t i = completed; i < count; ++i)
+                    (*errors)[i] = error;
+                break;
+            }
+            (*errors)[failed] = error;
+            next = failed + 1;
+        }
+    }
+    if (roundTrips)
+        *roundTrips = trips;
+    return results;
 }
 
 } // namespace osp

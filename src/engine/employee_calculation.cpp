@@ -1,6 +1,7 @@
 #include "engine/employee_calculation.h"
 
 #include "calendar/day_hours_source.h"
+#include "data/cls_server_exe.h"
 #include "calendar/working_pattern_id.h"
 #include "engine/calculation_steps.h"
 #include "engine/day_row_view.h"
@@ -151,6 +152,51 @@ int EmployeeCalculation::findYear(qint32 assignmentNdx, OADate date) const
     return ws_.yearRows().find(assignmentNdx, date);
 }
 
+void EmployeeCalculation::readJobDatesOfYears(int first, int last, int month, int day, OADate endedOn)
+{
+    std::vector<JobPeriod> years;
+    for (int y = first; y <= last; ++y) {
+        const auto [start, end] = planYearDates(y, month, day);
+        if (endedOn.day() > 0 && start.day() > endedOn.day())
+            break;
+        years.push_back({start, end});
+    }
+    readJobDates(years);
+}
+
+void EmployeeCalculation::readJobDatesOfStoredYears(OADate from)
+{
+    // Not every stored year is priced: the guess pays only where a read more costs
+    // next to nothing and a round trip less saves time.
+    if (!session_.server().sendsReadsTogether())
+        return;
+    std::vector<JobPeriod> years;
+    const PlanYearRows& stored = ws_.yearRows();
+    for (int r = 0; r < stored.size(); ++r)
+        if (stored[r].End_Date.day() >= from.day() && stored[r].Start_Date.day() > 0)
+            years.push_back({stored[r].Start_Date, stored[r].End_Date});
+    readJobDates(years);
+}
+
+void EmployeeCalculation::readJobDates(const std::vector<JobPeriod>& years)
+{
+    // Asked together rather than one by one as each year is priced.
+    std::vector<JobPeriod> wanted;
+    for (const JobPeriod& year : years) {
+        const bool known = jobDates_.count({year.start.day(), year.end.day()}) > 0
+            || std::any_of(wanted.begin(), wanted.end(), [&](const JobPeriod& w) {
+                   return w.start.day() == year.start.day() && w.end.day() == year.end.day();
+               });
+        if (!known)
+            wanted.push_back(year);
+    }
+    if (wanted.size() < 2)
+        return; // a single year is read where it is priced
+    const std::vector<QList<OADate>> dates = ReadJobChangeDatesOfYears(session_, ws_.masterId(), wanted);
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        jobDates_.emplace(std::make_pair(wanted[i].start.day(), wanted[i].end.day()), dates[i]);
+}
+
 void EmployeeCalculation::computeYear(int position, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken)
 {
     using C = PlanYearColumn;
@@ -267,6 +313,7 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
                 years.remove(r);
     }
 
+    readJobDatesOfYears(first, std::max(last, first), month, day, ended ? assignment->End_Date() : OADate());
     OADate lastStart, lastEnd;
     bool computedAny = false;
     for (int y = first; y <= std::max(last, first); ++y) {
@@ -671,6 +718,10 @@ bool EmployeeCalculation::recalculateFrom(OADate fromDate, const std::function<v
     // any is worked out: a moved absence's old days must not count as taken.
     for (int absence = *first; absence < rows.size(); ++absence)
         dropDaysOutside(absence);
+    OADate pricedFrom = rows[*first].start();
+    if (rows[*first].OSP_Sick_Start_Date && rows[*first].OSP_Sick_Start_Date->day() < pricedFrom.day())
+        pricedFrom = *rows[*first].OSP_Sick_Start_Date;
+    readJobDatesOfStoredYears(pricedFrom);
     const int total = rows.size() - *first;
     int done = 0;
     for (int absence = *first; absence < rows.size(); ++absence) {

@@ -7,6 +7,7 @@
 #include "plans/taken_during_period.h"
 #include "plans/cls_osp_plan.h"
 #include "plans/entitlement_rules.h"
+#include "plans/job_change_dates.h"
 
 #include <QList>
 #include <QSet>
@@ -67,6 +68,12 @@ public:
     void computeYear(int position, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken = true);
 
 private:
+    // The job change dates of plan years about to be priced, read together: the
+    // fixed years first to last (starting on month/day; none starting after
+    // endedOn when it is set), or the stored years ending on or after a date.
+    void readJobDatesOfYears(int first, int last, int month, int day, OADate endedOn);
+    void readJobDatesOfStoredYears(OADate from);
+    void readJobDates(const std::vector<JobPeriod>& years);
     // The steps of one absence, by its position in the workspace's absence rows.
     // CalculateAbsencePay: the context of the absence; none without a plan.
     PlanTemplatePtr calculateAbsencePay(int absence, const EmployeeDataPtr& employee);

@@ -118,24 +118,42 @@ bool IsSingleSelectStatement(const QString& sql)
 
 QList<OADate> ReadJobChangeDates(Session& session, qint32 masterId, OADate startDate, OADate endDate)
 {
+    return ReadJobChangeDatesOfYears(session, masterId, {{startDate, endDate}}).front();
+}
+
+std::vector<QList<OADate>> ReadJobChangeDatesOfYears(Session& session, qint32 masterId, const std::vector<JobPeriod>& years)
+{
     const QList<OADate> noSplit{OADate()};
-    const QString sql = session.host().GetJobDatesSQL(masterId, startDate, endDate);
-    if (sql.trimmed().isEmpty() || !IsSingleSelectStatement(sql))
-        return noSplit;
-    // The host's statement may fail: it must not fail the transaction it runs in.
-    const Result<RecordsetPtr> read = session.server().fetchBehindSavepoint(sql);
-    if (!read || read.value()->EOF_())
-        return noSplit;
-    const RecordsetPtr& rs = read.value();
-    QList<JobRow> rows;
-    for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
-        JobRow row;
-        row.Start_Date = rs->value(QStringLiteral("Start_Date")).toDate();
-        row.Basic_Hours = rs->value(QStringLiteral("Basic_Hours")).toDouble();
-        row.Days_Per_Week = rs->value(QStringLiteral("Days_Per_Week")).toDouble();
-        rows << row;
+    std::vector<QList<OADate>> dates(years.size(), noSplit);
+    std::vector<std::size_t> yearOfRead;
+    std::vector<ClsServerExe::Read> reads;
+    for (std::size_t y = 0; y < years.size(); ++y) {
+        QString sql = session.host().GetJobDatesSQL(masterId, years[y].start, years[y].end);
+        if (sql.trimmed().isEmpty() || !IsSingleSelectStatement(sql))
+            continue;
+        yearOfRead.push_back(y);
+        reads.push_back({std::move(sql), {}});
     }
-    return ComputeJobChangeDates(rows, sql, startDate, endDate);
+    if (reads.empty())
+        return dates;
+    // The host's statements may fail: none must fail the transaction it runs in.
+    const std::vector<Result<RecordsetPtr>> read = session.server().fetchEachBehindSavepoint(reads);
+    for (std::size_t r = 0; r < read.size(); ++r) {
+        if (!read[r] || read[r].value()->EOF_())
+            continue;
+        const RecordsetPtr& rs = read[r].value();
+        QList<JobRow> rows;
+        for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext()) {
+            JobRow row;
+            row.Start_Date = rs->value(QStringLiteral("Start_Date")).toDate();
+            row.Basic_Hours = rs->value(QStringLiteral("Basic_Hours")).toDouble();
+            row.Days_Per_Week = rs->value(QStringLiteral("Days_Per_Week")).toDouble();
+            rows << row;
+        }
+        const JobPeriod& year = years[yearOfRead[r]];
+        dates[yearOfRead[r]] = ComputeJobChangeDates(rows, reads[r].sql, year.start, year.end);
+    }
+    return dates;
 }
 
 } // namespace osp

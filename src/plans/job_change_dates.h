@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace osp {
 
 class Session;
@@ -34,5 +36,14 @@ bool IsSingleSelectStatement(const QString& sql);
 // it is a single SELECT, and returns ComputeJobChangeDates of its rows. One
 // element 0 when there is no statement, a refused or failing one, or no rows.
 QList<OADate> ReadJobChangeDates(Session& session, qint32 masterId, OADate startDate, OADate endDate);
+
+// A plan year, first and last day.
+struct JobPeriod {
+    OADate start, end;
+};
+// ReadJobChangeDates of several plan years of the employee: the host is asked
+// for each year's statement in order, then the statements run together (on
+// PostgreSQL in one round trip), each free to fail alone.
+std::vector<QList<OADate>> ReadJobChangeDatesOfYears(Session& session, qint32 masterId, const std::vector<JobPeriod>& years);
 
 } // namespace osp

@@ -158,6 +158,65 @@ TEST_P(ReadsTogetherTest, AFailedReadBehindASavepointLeavesTheTransactionGoingOn
     EXPECT_FALSE(server().FetchSQLBehindSavepoint(bad));
 }
 
+TEST_P(ReadsTogetherTest, ReadsThatMayEachFailFailAloneAndLeaveTheTransactionGoingOn)
+{
+    const ClsServerExe::Read good{QStringLiteral("SELECT Start_Date FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = 3"), {}};
+    const ClsServerExe::Read counted{QStringLiteral("SELECT COUNT(*) AS N FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ?"), {Value(3)}};
+    const ClsServerExe::Read bad{QStringLiteral("SELECT Start_Date FROM No_Such_Table WHERE Master_Id = 3"), {}};
+    struct Case {
+        const char* what;
+        std::vector<ClsServerExe::Read> reads;
+        int roundTripsOnPostgres; // the reads, each failure's undoing, and those after it sent again
+    };
+    const Case cases[] = {
+        {"all good", {good, counted, good, counted}, 1},
+        {"one failing between good ones", {good, bad, counted, good}, 3},
+        {"two failing in a row first", {bad, bad, counted}, 5},
+        {"the last one failing", {good, counted, bad}, 2},
+        {"only one, failing", {bad}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(server().BeginAllOrNothingTrans());
+        ASSERT_TRUE(addPlanYear(3, QDate(2020, 1, 1)));
+        const qint64 trips = server().roundTripCount();
+        const qint64 failedBefore = server().failedReadCount();
+        const std::vector<Result<RecordsetPtr>> read = server().fetchEachBehindSavepoint(c.reads);
+        ASSERT_EQ(read.size(), c.reads.size());
+        int failures = 0;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool failing = c.reads[i].sql == bad.sql;
+            ASSERT_EQ(bool(read[i]), !failing) << (read[i] ? std::string() : read[i].error().text.toStdString());
+            if (failing) {
+                ++failures;
+                EXPECT_TRUE(read[i].error().text.contains(QLatin1String("no_such_table"), Qt::CaseInsensitive))
+                    << read[i].error().text.toStdString();
+            } else if (c.reads[i].sql == counted.sql) {
+                EXPECT_EQ(read[i].value()->value(QStringLiteral("N")).toLong(), 1) << "the read sees the transaction's own write";
+            } else {
+                EXPECT_EQ(read[i].value()->RecordCount(), 1);
+            }
+        }
+        EXPECT_EQ(server().failedReadCount() - failedBefore, failures) << "each failure is a failed read";
+        if (isPostgres()) {
+            EXPECT_EQ(server().roundTripCount() - trips, c.roundTripsOnPostgres);
+        }
+        EXPECT_TRUE(addPlanYear(3, QDate(2021, 1, 1))) << server().lastError().toStdString();
+        EXPECT_TRUE(server().CommitTrans()) << server().lastError().toStdString();
+        EXPECT_EQ(countFor(3), 2);
+        ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DELETE FROM DB_OSP_YEARLY_BREAKDOWN WHERE Master_Id = ?"), {Value(3)}),
+                  QStringLiteral("Success"));
+    }
+    // Outside a transaction they are ordinary reads.
+    const std::vector<Result<RecordsetPtr>> outside = server().fetchEachBehindSavepoint({good, bad, counted});
+    ASSERT_EQ(outside.size(), 3u);
+    EXPECT_TRUE(outside[0]);
+    EXPECT_FALSE(outside[1]);
+    ASSERT_TRUE(outside[2]);
+    EXPECT_EQ(outside[2].value()->value(QStringLiteral("N")).toLong(), 0);
+}
+
 TEST_P(ReadsTogetherTest, NewRowsOfATableAskTheDatabaseOnceAndWriteLikeReadRows)
 {
     for (int round = 0; round < 2; ++round) {

@@ -3,6 +3,7 @@
 #include "data/transaction_guard.h"
 #include "support/db_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -142,6 +143,12 @@ TEST_P(AllOrNothingTransactionTest, OnPostgreSqlTheEmployeeIsHeldFromTheFirstRea
         {"one read", [&] { return bool(server().fetch(reads[0].sql, reads[0].params)); }, 3},
         {"a write", [&] { return addAbsence(31); }, 3},
         {"a read behind a savepoint", [&] { return bool(server().fetchBehindSavepoint(reads[0].sql, reads[0].params)); }, -1},
+        {"reads that may each fail",
+         [&] {
+             const std::vector<Result<RecordsetPtr>> read = server().fetchEachBehindSavepoint(reads);
+             return std::all_of(read.begin(), read.end(), [](const Result<RecordsetPtr>& r) { return bool(r); });
+         },
+         -1},
         {"a savepoint, its read, its rollback",
          [&] {
              TransactionGuard savepoint(server(), TransactionGuard::Kind::Savepoint);
