@@ -119,6 +119,8 @@ Status ClsServerExe::login(const QString& DSName, const QString& DBName, const Q
     d->postgresStatements.attach(embedded ? nullptr : PgStatements::connectionOf(d->db));
     d->dialect = SqlDialect(embedded ? SqlDialect::Kind::SQLite : SqlDialect::Kind::PostgreSQL);
     d->levels.reset();
+    d->pendingBegin = false;
+    d->pendingLock.reset();
     d->statements = 0;
     d->lastError.clear();
     return {};
@@ -379,7 +381,8 @@ Status ClsServerExe::beginLevel(TransactionLevels::Kind kind)
             // program wrote meanwhile; this way it waits its turn (the busy timeout).
             ok = d->exec(QStringLiteral("BEGIN IMMEDIATE"));
         } else {
-            ok = d->driverStep(&QSqlDatabase::transaction);
+            // Sent with the transaction's first statement.
+            d->pendingBegin = true;
         }
         break;
     case TransactionLevels::Statement::Savepoint:
@@ -407,7 +410,8 @@ Status ClsServerExe::CommitTrans()
     case TransactionLevels::Statement::Commit:
         // Nothing was sent after the lock was asked for: there is nothing it need guard.
         d->pendingLock.reset();
-        ok = d->driverStep(&QSqlDatabase::commit);
+        // Nothing sent at all: there is no transaction on the server to commit.
+        ok = std::exchange(d->pendingBegin, false) || d->driverStep(&QSqlDatabase::commit);
         break;
     case TransactionLevels::Statement::Release: {
         const QScopedValueRollback ending(d->endingSavepoint, true);
@@ -432,7 +436,7 @@ bool ClsServerExe::RollbackTrans()
     case TransactionLevels::Statement::Rollback:
         d->pendingLock.reset();
         // The error that led to the rollback stays the one to report.
-        ok = d->driverStep(&QSqlDatabase::rollback, false);
+        ok = std::exchange(d->pendingBegin, false) || d->driverStep(&QSqlDatabase::rollback, false);
         break;
     case TransactionLevels::Statement::RollbackToRelease: {
         // A lock this level asked for goes with it, unsent.
@@ -473,7 +477,7 @@ Status ClsServerExe::LockEmployeeWithNextStatement(qint32 masterId)
     if (d->dialect.isSQLite())
         return {};
     // One still waiting (another employee's, nested) goes first, so it is not lost.
-    if (!d->sendPendingLock())
+    if (!d->sendWaitingLock())
         return failedWithLastError();
     d->pendingLock = Impl::PendingLock{{QVariant(kEmployeeLockClass), QVariant(int(masterId))}, d->levels.depth()};
     return {};

@@ -210,11 +210,22 @@ struct ClsServerExe::Impl {
     {
         return QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS INTEGER), CAST(? AS INTEGER))");
     }
-    // Sends the pending lock, if any, alone; false (lastError says why) when it failed.
-    bool sendPendingLock()
+    // A transaction begun and not yet told to the server (PostgreSQL): BEGIN goes
+    // with the transaction's first statement, in the same round trip when that is
+    // a group of reads. A transaction that ends with nothing sent costs nothing.
+    bool pendingBegin = false;
+    bool sendPendingBegin() { return !std::exchange(pendingBegin, false) || driverStep(&QSqlDatabase::transaction); }
+
+    // Sends the pending BEGIN and lock, if any, alone; false (lastError says why)
+    // when that failed.
+    bool sendPendingLock() { return sendPendingBegin() && sendWaitingLock(); }
+    // Sends a lock asked for and not sent yet, if any, alone (with the BEGIN it needs).
+    bool sendWaitingLock()
     {
         if (!pendingLock || endingSavepoint)
             return true;
+        if (!sendPendingBegin())
+            return false;
         const QList<QVariant> bound = pendingLock->bound;
         pendingLock.reset();
         Rows held;
@@ -465,12 +476,17 @@ struct ClsServerExe::Impl {
                     return false;
             return true;
         }
-        // A pending lock on the employee goes first, in the same round trip.
+        // A pending BEGIN and lock on the employee go first, in the same round trip.
+        static const QString beginSql = QStringLiteral("BEGIN");
+        static const QList<QVariant> none;
+        const bool begin = std::exchange(pendingBegin, false);
         const QString lockSql = employeeLockSql();
         std::optional<PendingLock> lock;
         lock.swap(pendingLock);
         std::vector<PgStatements::Request> requests;
-        requests.reserve(reads.size() + 1);
+        requests.reserve(reads.size() + 2);
+        if (begin)
+            requests.push_back({&beginSql, &none});
         if (lock)
             requests.push_back({&lockSql, &lock->bound});
         for (const Read& read : reads)
@@ -481,9 +497,12 @@ struct ClsServerExe::Impl {
         const std::vector<PgStatements::Result> results = postgresStatements.runTogether(requests, dialect, &error);
         if (results.empty()) {
             lastError = describeSqlError(error);
+            // Failed before anything was sent: the transaction is still to begin.
+            if (begin && !postgresStatements.inTransaction())
+                pendingBegin = true;
             return false;
         }
-        const std::size_t first = lock ? 1 : 0;
+        const std::size_t first = (begin ? 1 : 0) + (lock ? 1 : 0);
         for (std::size_t i = 0; i < reads.size(); ++i)
             rowsOf(reads[i].sql, results[first + i], nullptr, &(*out)[i]);
         return true;

@@ -411,6 +411,11 @@ bool PgStatements::notConnected(QSqlError* error) const
     return true;
 }
 
+bool PgStatements::inTransaction() const
+{
+    return connection_ && PQtransactionStatus(connection_) != PQTRANS_IDLE && PQtransactionStatus(connection_) != PQTRANS_UNKNOWN;
+}
+
 PgStatements::Result PgStatements::run(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect, QSqlError* error)
 {
     if (notConnected(error))

@@ -69,6 +69,8 @@ public:
     // The connection to read on; statements of an earlier one are forgotten.
     void attach(pg_conn* connection);
     bool isAttached() const { return connection_ != nullptr; }
+    // Whether the server holds a transaction open on the connection (a failed one included).
+    bool inTransaction() const;
     // Forgets every kept statement, and lets the server drop them when it can.
     void clear();
 

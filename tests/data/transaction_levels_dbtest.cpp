@@ -106,6 +106,37 @@ TEST_P(AllOrNothingTransactionTest, NestedInAnOrdinaryTransactionRollsBackAlone)
     EXPECT_EQ(absences(), 1);
 }
 
+// A transaction begins on the server with its first statement: one that ends
+// before sending anything costs nothing, and reads refused before they were sent
+// leave the statements after them inside it.
+TEST_P(AllOrNothingTransactionTest, ATransactionBeginsOnTheServerWithItsFirstStatement)
+{
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        const qint64 before = server().roundTripCount();
+        ASSERT_TRUE(server().BeginAllOrNothingTrans());
+        EXPECT_TRUE(commit ? server().CommitTrans().ok() : server().RollbackTrans());
+        EXPECT_EQ(server().transactionDepth(), 0);
+        if (isPostgres()) {
+            EXPECT_EQ(server().roundTripCount() - before, 0) << "nothing was sent, so there was nothing to end";
+        }
+    }
+    ASSERT_TRUE(addAbsence(5)) << "outside a transaction a write stands alone";
+
+    ASSERT_TRUE(server().BeginAllOrNothingTrans());
+    if (isPostgres()) {
+        // The second read lacks its value: refused before the group is sent.
+        const std::vector<ClsServerExe::Read> unsendable = {
+            {QStringLiteral("SELECT COUNT(*) FROM DB_OSP_ABSENCE WHERE Master_Id = ?"), {Value(6)}},
+            {QStringLiteral("SELECT COUNT(*) FROM DB_OSP_PLANS WHERE Master_Id = ?"), {}},
+        };
+        EXPECT_FALSE(server().fetchTogether(unsendable));
+    }
+    ASSERT_TRUE(addAbsence(6)) << server().lastError().toStdString();
+    EXPECT_TRUE(server().RollbackTrans());
+    EXPECT_EQ(absences(), 1) << "the write after the refused reads was inside the transaction";
+}
+
 // Whether another program could take the employee now (PostgreSQL's advisory
 // lock; it is let go again at once).
 bool freeForOthers(const ClsServerExe& other, qint32 masterId)
@@ -139,7 +170,7 @@ TEST_P(AllOrNothingTransactionTest, OnPostgreSqlTheEmployeeIsHeldFromTheFirstRea
         qint64 roundTrips;                     // -1: not counted
     };
     const Case cases[] = {
-        {"reads together", [&] { return bool(server().fetchTogether(reads)); }, 2},
+        {"reads together", [&] { return bool(server().fetchTogether(reads)); }, 1},
         {"one read", [&] { return bool(server().fetch(reads[0].sql, reads[0].params)); }, 3},
         {"a write", [&] { return addAbsence(31); }, 3},
         {"a read behind a savepoint", [&] { return bool(server().fetchBehindSavepoint(reads[0].sql, reads[0].params)); }, -1},
@@ -159,7 +190,7 @@ TEST_P(AllOrNothingTransactionTest, OnPostgreSqlTheEmployeeIsHeldFromTheFirstRea
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         {
-            // Counted from before the transaction begins: BEGIN is one round trip.
+            // Counted from before the transaction begins: BEGIN goes with the first statement.
             const qint64 before = server().roundTripCount();
             EmployeeTransaction transaction(server(), 31);
             ASSERT_TRUE(transaction.isOpen()) << transaction.error().toStdString();
