@@ -199,17 +199,20 @@ Result<RecordsetPtr> ClsServerExe::fetchBehindSavepoint(const QString& sql, cons
 
 bool ClsServerExe::sendsReadsTogether() const { return d->postgresStatements.isAttached(); }
 
-std::vector<Result<RecordsetPtr>> ClsServerExe::fetchEachBehindSavepoint(const std::vector<Read>& reads)
+std::vector<Result<RecordsetPtr>> ClsServerExe::fetchEachBehindSavepoint(const std::vector<Read>& reads, bool countFailures)
 {
+    auto failed = [&] {
+        if (countFailures)
+            d->failedRead();
+        return failedWithLastError().error();
+    };
     d->errMsg.clear();
     std::vector<Result<RecordsetPtr>> out;
     out.reserve(reads.size());
     if (!isOpen()) {
         d->lastError = QStringLiteral("not logged on");
-        for (std::size_t i = 0; i < reads.size(); ++i) {
-            d->failedRead();
-            out.push_back(failedWithLastError().error());
-        }
+        for (std::size_t i = 0; i < reads.size(); ++i)
+            out.push_back(failed());
         return out;
     }
     std::vector<Impl::Read> bound;
@@ -222,8 +225,7 @@ std::vector<Result<RecordsetPtr>> ClsServerExe::fetchEachBehindSavepoint(const s
     for (std::size_t i = 0; i < reads.size(); ++i) {
         if (failures[i]) {
             d->lastError = *failures[i];
-            d->failedRead();
-            out.push_back(failedWithLastError().error());
+            out.push_back(failed());
         } else {
             out.push_back(d->recordsetOf(*this, rows[i]));
         }

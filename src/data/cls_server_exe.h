@@ -66,7 +66,10 @@ public:
     // Reads that may each fail, as fetchBehindSavepoint, without failing one
     // another: on PostgreSQL they are sent together, each behind its own savepoint,
     // in one round trip while none fails. Each read's record set, or why it failed.
-    [[nodiscard]] std::vector<Result<RecordsetPtr>> fetchEachBehindSavepoint(const std::vector<Read>& reads);
+    // Reads made on a guess (countFailures false) are not counted as failed reads
+    // when they fail: a ReadFailureWatch does not see them.
+    [[nodiscard]] std::vector<Result<RecordsetPtr>> fetchEachBehindSavepoint(const std::vector<Read>& reads,
+                                                                             bool countFailures = true);
     // Whether reads asked for together cost about what one costs (PostgreSQL: one
     // round trip). Elsewhere each read costs the same, together or alone.
     bool sendsReadsTogether() const;

@@ -161,7 +161,7 @@ void EmployeeCalculation::readJobDatesOfYears(int first, int last, int month, in
             break;
         years.push_back({start, end});
     }
-    readJobDates(years);
+    readJobDates(years, false);
 }
 
 void EmployeeCalculation::readJobDatesOfStoredYears(OADate from)
@@ -175,10 +175,10 @@ void EmployeeCalculation::readJobDatesOfStoredYears(OADate from)
     for (int r = 0; r < stored.size(); ++r)
         if (stored[r].End_Date.day() >= from.day() && stored[r].Start_Date.day() > 0)
             years.push_back({stored[r].Start_Date, stored[r].End_Date});
-    readJobDates(years);
+    readJobDates(years, true);
 }
 
-void EmployeeCalculation::readJobDates(const std::vector<JobPeriod>& years)
+void EmployeeCalculation::readJobDates(const std::vector<JobPeriod>& years, bool guess)
 {
     // Asked together rather than one by one as each year is priced.
     std::vector<JobPeriod> wanted;
@@ -192,9 +192,10 @@ void EmployeeCalculation::readJobDates(const std::vector<JobPeriod>& years)
     }
     if (wanted.size() < 2)
         return; // a single year is read where it is priced
-    const std::vector<QList<OADate>> dates = ReadJobChangeDatesOfYears(session_, ws_.masterId(), wanted);
+    const std::vector<std::optional<QList<OADate>>> dates = ReadJobChangeDatesOfYears(session_, ws_.masterId(), wanted, guess);
     for (std::size_t i = 0; i < wanted.size(); ++i)
-        jobDates_.emplace(std::make_pair(wanted[i].start.day(), wanted[i].end.day()), dates[i]);
+        if (dates[i])
+            jobDates_.emplace(std::make_pair(wanted[i].start.day(), wanted[i].end.day()), *dates[i]);
 }
 
 void EmployeeCalculation::computeYear(int position, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken)

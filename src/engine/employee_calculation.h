@@ -70,10 +70,11 @@ public:
 private:
     // The job change dates of plan years about to be priced, read together: the
     // fixed years first to last (starting on month/day; none starting after
-    // endedOn when it is set), or the stored years ending on or after a date.
+    // endedOn when it is set), or, as a guess, the stored years ending on or
+    // after a date.
     void readJobDatesOfYears(int first, int last, int month, int day, OADate endedOn);
     void readJobDatesOfStoredYears(OADate from);
-    void readJobDates(const std::vector<JobPeriod>& years);
+    void readJobDates(const std::vector<JobPeriod>& years, bool guess);
     // The steps of one absence, by its position in the workspace's absence rows.
     // CalculateAbsencePay: the context of the absence; none without a plan.
     PlanTemplatePtr calculateAbsencePay(int absence, const EmployeeDataPtr& employee);

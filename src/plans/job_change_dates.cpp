@@ -118,13 +118,14 @@ bool IsSingleSelectStatement(const QString& sql)
 
 QList<OADate> ReadJobChangeDates(Session& session, qint32 masterId, OADate startDate, OADate endDate)
 {
-    return ReadJobChangeDatesOfYears(session, masterId, {{startDate, endDate}}).front();
+    return *ReadJobChangeDatesOfYears(session, masterId, {{startDate, endDate}}).front();
 }
 
-std::vector<QList<OADate>> ReadJobChangeDatesOfYears(Session& session, qint32 masterId, const std::vector<JobPeriod>& years)
+std::vector<std::optional<QList<OADate>>> ReadJobChangeDatesOfYears(Session& session, qint32 masterId,
+                                                                    const std::vector<JobPeriod>& years, bool guess)
 {
     const QList<OADate> noSplit{OADate()};
-    std::vector<QList<OADate>> dates(years.size(), noSplit);
+    std::vector<std::optional<QList<OADate>>> dates(years.size(), noSplit);
     std::vector<std::size_t> yearOfRead;
     std::vector<ClsServerExe::Read> reads;
     for (std::size_t y = 0; y < years.size(); ++y) {
@@ -137,8 +138,10 @@ std::vector<QList<OADate>> ReadJobChangeDatesOfYears(Session& session, qint32 ma
     if (reads.empty())
         return dates;
     // The host's statements may fail: none must fail the transaction it runs in.
-    const std::vector<Result<RecordsetPtr>> read = session.server().fetchEachBehindSavepoint(reads);
+    const std::vector<Result<RecordsetPtr>> read = session.server().fetchEachBehindSavepoint(reads, !guess);
     for (std::size_t r = 0; r < read.size(); ++r) {
+        if (!read[r] && guess)
+            dates[yearOfRead[r]].reset();
         if (!read[r] || read[r].value()->EOF_())
             continue;
         const RecordsetPtr& rs = read[r].value();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace osp {
@@ -43,7 +44,11 @@ struct JobPeriod {
 };
 // ReadJobChangeDates of several plan years of the employee: the host is asked
 // for each year's statement in order, then the statements run together (on
-// PostgreSQL in one round trip), each free to fail alone.
-std::vector<QList<OADate>> ReadJobChangeDatesOfYears(Session& session, qint32 masterId, const std::vector<JobPeriod>& years);
+// PostgreSQL in one round trip), each free to fail alone. Years read on a guess
+// (`guess`) may not be needed: a statement of theirs that fails gives none for
+// its year and is not counted as a failed read (read alone when the year is
+// needed, it counts then).
+std::vector<std::optional<QList<OADate>>> ReadJobChangeDatesOfYears(Session& session, qint32 masterId,
+                                                                    const std::vector<JobPeriod>& years, bool guess = false);
 
 } // namespace osp

@@ -4,6 +4,7 @@
 #include "plan_db_helpers.h"
 #include "plans/cls_osp_fixed_year.h"
 #include "plans/cls_plan_template.h"
+#include "plans/job_change_dates.h"
 #include "support/db_fixture.h"
 #include "support/test_host.h"
 
@@ -159,6 +160,55 @@ TEST_P(FixedYearDbTest, JobHistoryComesFromTheHostsStatement)
     const QList<test::RaisedEvent> asked = host.eventsNamed(QStringLiteral("RequestJobDatesSQL"));
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.first().args, (QStringList{QStringLiteral("7"), QStringLiteral("2021-01-01"), QStringLiteral("2021-12-31")}));
+}
+
+// Several plan years read together give what each gives read alone; a year whose
+// statement fails fails alone, and counts as a failed read only when the year was
+// sure to be needed.
+TEST_P(FixedYearDbTest, JobHistoryOfSeveralYearsReadTogetherIsWhatEachYearReadsAlone)
+{
+    addJob(7, d(2015, 3, 1), 37.5, 5);
+    addJob(7, d(2020, 5, 1), 30, 4);
+    addJob(7, d(2021, 3, 1), 20, 3);
+    addJob(7, d(2022, 8, 1), 37.5, 5);
+    const int failingYear = 2021;
+    host.setJobDatesSQLOfYear(7, [&](OADate start) {
+        return start.year() == failingYear ? QStringLiteral("SELECT * FROM NO_SUCH_JOBS") : jobsOf(7);
+    });
+    std::vector<JobPeriod> years;
+    for (int y = 2020; y <= 2023; ++y)
+        years.push_back({d(y, 1, 1), d(y, 12, 31)});
+    std::vector<QStringList> alone;
+    for (const JobPeriod& year : years)
+        alone.push_back(texts(ReadJobChangeDates(session(), 7, year.start, year.end)));
+    ASSERT_EQ(alone[1], QStringList{QStringLiteral("0")}) << "the failing year is not split";
+    ASSERT_NE(alone[0], QStringList{QStringLiteral("0")}) << "a year the others tell apart from it";
+
+    for (const bool guess : {false, true}) {
+        SCOPED_TRACE(guess ? "on a guess" : "sure to be needed");
+        host.clearEvents();
+        ASSERT_TRUE(server().BeginAllOrNothingTrans());
+        const qint64 failedBefore = server().failedReadCount();
+        const std::vector<std::optional<QList<OADate>>> together = ReadJobChangeDatesOfYears(session(), 7, years, guess);
+        ASSERT_EQ(together.size(), years.size());
+        for (std::size_t i = 0; i < years.size(); ++i) {
+            SCOPED_TRACE(years[i].start.year());
+            if (years[i].start.year() == failingYear && guess) {
+                EXPECT_FALSE(together[i]) << "a guessed year that failed is left to be read when needed";
+            } else {
+                ASSERT_TRUE(together[i]);
+                EXPECT_EQ(texts(*together[i]), alone[i]);
+            }
+        }
+        EXPECT_EQ(server().failedReadCount() - failedBefore, guess ? 0 : 1);
+        EXPECT_TRUE(server().CommitTrans()) << "the failed statement spoiled nothing: " << server().lastError().toStdString();
+        QStringList asked;
+        for (const test::RaisedEvent& event : host.eventsNamed(QStringLiteral("RequestJobDatesSQL")))
+            asked << event.args.value(1);
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("2020-01-01"), QStringLiteral("2021-01-01"), QStringLiteral("2022-01-01"),
+                                      QStringLiteral("2023-01-01")}))
+            << "each year asked once, in order";
+    }
 }
 
 TEST_P(FixedYearDbTest, EntitlementsOfAPartWeekWorkerWhoseWeekChanged)

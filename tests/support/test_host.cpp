@@ -134,6 +134,8 @@ TestHost::TestHost(OSPModule& module) : module_(module)
         record(QStringLiteral("RequestJobDatesSQL"), {number(masterId), dateText(start), dateText(end)});
         if (jobSql_.contains(masterId))
             sql = jobSql_.value(masterId);
+        if (jobSqlOfYear_.contains(masterId))
+            sql = jobSqlOfYear_.value(masterId)(start);
     }, direct);
 
     connect(&module, &OSPModule::RequestPeopleRecordset, this, [this](RecordsetPtr& rows, QString queryDate) {

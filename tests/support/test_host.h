@@ -70,6 +70,8 @@ public:
     void setHourlyRate(qint32 masterId, OADate from, Currency rate);
     void setWorkingPattern(qint32 masterId, OADate from, const QString& planName);
     void setJobDatesSQL(qint32 masterId, const QString& sql) { jobSql_[masterId] = sql; }
+    // A statement that depends on the plan year asked about (its first day).
+    void setJobDatesSQLOfYear(qint32 masterId, std::function<QString(OADate)> sqlOfYear) { jobSqlOfYear_[masterId] = std::move(sqlOfYear); }
     // Entries as (Code, Description).
     void setLookupList(const QString& table, const QList<QPair<QString, QString>>& entries,
                        bool column0Visible = true, bool column1Visible = true);
@@ -125,6 +127,7 @@ private:
     QMap<qint32, QMap<double, Currency>> rates_;
     QMap<qint32, QMap<double, QString>> patterns_;
     QMap<qint32, QString> jobSql_;
+    QMap<qint32, std::function<QString(OADate)>> jobSqlOfYear_;
     QMap<QString, Lookup> lookups_;
     std::optional<QPair<qint32, QString>> location_;
     QList<PersonFacts> people_;
