@@ -1,8 +1,8 @@
 #include "engine/employee_calculation.h"
 
 #include "calendar/day_hours_source.h"
-#include "data/cls_server_exe.h"
 #include "calendar/working_pattern_id.h"
+#include "data/cls_server_exe.h"
 #include "engine/calculation_steps.h"
 #include "engine/day_row_view.h"
 #include "plans/taken_in_period.h"
