@@ -464,7 +464,7 @@ Status ClsServerExe::LockEmployee(qint32 masterId)
     if (const Status asked = LockEmployeeWithNextStatement(masterId); !asked)
         return asked;
     // Held until the transaction ends; taken again by the same session, it is granted at once.
-    if (!d->sendPendingLock())
+    if (!d->sendPending())
         return failedWithLastError();
     return {};
 }

@@ -218,7 +218,7 @@ struct ClsServerExe::Impl {
 
     // Sends the pending BEGIN and lock, if any, alone; false (lastError says why)
     // when that failed.
-    bool sendPendingLock() { return sendPendingBegin() && sendWaitingLock(); }
+    bool sendPending() { return sendPendingBegin() && sendWaitingLock(); }
     // Sends a lock asked for and not sent yet, if any, alone (with the BEGIN it needs).
     bool sendWaitingLock()
     {
@@ -236,7 +236,7 @@ struct ClsServerExe::Impl {
     // or one made for this statement alone), empty when it failed.
     StatementLease run(const QString& sql, const QList<QVariant>& bound)
     {
-        if (!sendPendingLock())
+        if (!sendPending())
             return {};
         ++statements;
         ++roundTrips;
@@ -390,7 +390,7 @@ struct ClsServerExe::Impl {
 
     bool runRows(const QString& sql, const QList<QVariant>& bound, const TableDef* table, Rows* out)
     {
-        if (!sendPendingLock())
+        if (!sendPending())
             return false;
         if (sqliteStatements.isAttached() && SqliteStatements::suits(sql)) {
             ++statements;
@@ -514,33 +514,15 @@ struct ClsServerExe::Impl {
     // failed read leaves the transaction as it was.
     bool runRowsBehindSavepoint(const QString& sql, const QList<QVariant>& bound, Rows* out)
     {
-        // The lock belongs to the transaction, not to the savepoint.
-        if (!sendPendingLock())
+        std::vector<Rows> rows;
+        std::vector<std::optional<QString>> failures;
+        runRowsEachBehindSavepoint({{sql, bound}}, &rows, &failures);
+        if (failures[0]) {
+            lastError = *failures[0];
             return false;
-        if (!postgresStatements.isAttached() || levels.depth() == 0)
-            return runRows(sql, bound, nullptr, out);
-        if (PgStatements::suits(sql, bound) && !holdsNul(bound)) {
-            statements += 3;
-            QSqlError error;
-            int trips = 0;
-            const PgStatements::Result result = postgresStatements.runBehindSavepoint(sql, bound, dialect, &error, &trips);
-            roundTrips += trips;
-            if (!result) {
-                lastError = describeSqlError(error);
-                return false;
-            }
-            rowsOf(sql, result, nullptr, out);
-            return true;
         }
-        if (!exec(QStringLiteral("SAVEPOINT osp_guarded_read")))
-            return false;
-        if (runRows(sql, bound, nullptr, out))
-            return exec(QStringLiteral("RELEASE SAVEPOINT osp_guarded_read"));
-        const QString failure = lastError;
-        if (exec(QStringLiteral("ROLLBACK TO SAVEPOINT osp_guarded_read")))
-            exec(QStringLiteral("RELEASE SAVEPOINT osp_guarded_read"));
-        lastError = failure;
-        return false;
+        *out = std::move(rows[0]);
+        return true;
     }
 
     // Reads that may each fail (statements a host supplied) without failing the
@@ -552,18 +534,22 @@ struct ClsServerExe::Impl {
     {
         out->assign(reads.size(), Rows{});
         failures->assign(reads.size(), std::nullopt);
-        bool together = postgresStatements.isAttached() && levels.depth() > 0 && reads.size() > 1;
+        // The lock belongs to the transaction, not to the savepoints.
+        if (!sendPending()) {
+            failures->assign(reads.size(), lastError);
+            return;
+        }
+        const bool guarded = postgresStatements.isAttached() && levels.depth() > 0;
+        bool together = guarded;
         for (const Read& read : reads)
             together = together && PgStatements::suits(read.sql, read.bound) && !holdsNul(read.bound);
         if (!together) {
-            for (std::size_t i = 0; i < reads.size(); ++i)
-                if (!runRowsBehindSavepoint(reads[i].sql, reads[i].bound, &(*out)[i]))
+            for (std::size_t i = 0; i < reads.size(); ++i) {
+                const bool read = guarded ? runRowsBehindQtSqlSavepoint(reads[i].sql, reads[i].bound, &(*out)[i])
+                                          : runRows(reads[i].sql, reads[i].bound, nullptr, &(*out)[i]);
+                if (!read)
                     (*failures)[i] = lastError;
-            return;
-        }
-        // The lock belongs to the transaction, not to the savepoints.
-        if (!sendPendingLock()) {
-            failures->assign(reads.size(), lastError);
+            }
             return;
         }
         std::vector<PgStatements::Request> requests;
@@ -583,6 +569,20 @@ struct ClsServerExe::Impl {
                 (*failures)[i] = lastError;
             }
         }
+    }
+
+    // A read behind a savepoint made through QtSql: for a statement libpq is not given.
+    bool runRowsBehindQtSqlSavepoint(const QString& sql, const QList<QVariant>& bound, Rows* out)
+    {
+        if (!exec(QStringLiteral("SAVEPOINT osp_guarded_read")))
+            return false;
+        if (runRows(sql, bound, nullptr, out))
+            return exec(QStringLiteral("RELEASE SAVEPOINT osp_guarded_read"));
+        const QString failure = lastError;
+        if (exec(QStringLiteral("ROLLBACK TO SAVEPOINT osp_guarded_read")))
+            exec(QStringLiteral("RELEASE SAVEPOINT osp_guarded_read"));
+        lastError = failure;
+        return false;
     }
 
     // The lease's layout, worked out now unless it is kept from an earlier run.

@@ -539,16 +539,6 @@ std::vector<PgStatements::Result> PgStatements::runPipeline(const std::vector<Re
     return results;
 }
 
-PgStatements::Result PgStatements::runBehindSavepoint(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect,
-                                                      QSqlError* error, int* roundTrips)
-{
-    std::vector<QSqlError> errors;
-    std::vector<Result> results = runEachBehindSavepoint({{&sql, &bound}}, dialect, &errors, roundTrips);
-    if (!results[0] && error)
-        *error = errors[0];
-    return std::move(results[0]);
-}
-
 std::vector<PgStatements::Result> PgStatements::runEachBehindSavepoint(const std::vector<Request>& reads, const SqlDialect& dialect,
                                                                        std::vector<QSqlError>* errors, int* roundTrips)
 {

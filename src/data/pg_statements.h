@@ -96,15 +96,11 @@ public:
     // they run as one.
     std::vector<Result> runTogether(const std::vector<Request>& requests, const SqlDialect& dialect, QSqlError* error,
                                     int* failedAt = nullptr);
-    // A read that may fail without failing the transaction around it: inside one it
-    // runs behind a savepoint, sent in the same round trip, and is undone when it fails.
-    // *roundTrips: how many it took (two when the read failed).
-    Result runBehindSavepoint(const QString& sql, const QList<QVariant>& bound, const SqlDialect& dialect, QSqlError* error,
-                              int* roundTrips = nullptr);
     // Reads that may each fail without failing the transaction or one another: inside
     // one, each runs behind its own savepoint, all sent together in one round trip
-    // while none fails; a failed read is undone and those after it are sent again.
-    // Every read's result, empty (with its error in *errors) where it failed.
+    // while none fails; a failed read is undone (a round trip more) and those after
+    // it are sent again. Every read's result, empty (with its error in *errors)
+    // where it failed.
     std::vector<Result> runEachBehindSavepoint(const std::vector<Request>& reads, const SqlDialect& dialect,
                                                std::vector<QSqlError>* errors, int* roundTrips = nullptr);
 

@@ -152,18 +152,6 @@ int EmployeeCalculation::findYear(qint32 assignmentNdx, OADate date) const
     return ws_.yearRows().find(assignmentNdx, date);
 }
 
-void EmployeeCalculation::readJobDatesOfYears(int first, int last, int month, int day, OADate endedOn)
-{
-    std::vector<JobPeriod> years;
-    for (int y = first; y <= last; ++y) {
-        const auto [start, end] = planYearDates(y, month, day);
-        if (endedOn.day() > 0 && start.day() > endedOn.day())
-            break;
-        years.push_back({start, end});
-    }
-    readJobDates(years, false);
-}
-
 void EmployeeCalculation::readJobDatesOfStoredYears(OADate from)
 {
     // Not every stored year is priced: the guess pays only where a read more costs
@@ -181,21 +169,18 @@ void EmployeeCalculation::readJobDatesOfStoredYears(OADate from)
 void EmployeeCalculation::readJobDates(const std::vector<JobPeriod>& years, bool guess)
 {
     // Asked together rather than one by one as each year is priced.
+    auto keyOf = [](const JobPeriod& year) { return std::make_pair(year.start.day(), year.end.day()); };
     std::vector<JobPeriod> wanted;
-    for (const JobPeriod& year : years) {
-        const bool known = jobDates_.count({year.start.day(), year.end.day()}) > 0
-            || std::any_of(wanted.begin(), wanted.end(), [&](const JobPeriod& w) {
-                   return w.start.day() == year.start.day() && w.end.day() == year.end.day();
-               });
-        if (!known)
+    std::set<std::pair<long, long>> asked;
+    for (const JobPeriod& year : years)
+        if (jobDates_.count(keyOf(year)) == 0 && asked.insert(keyOf(year)).second)
             wanted.push_back(year);
-    }
     if (wanted.size() < 2)
         return; // a single year is read where it is priced
     const std::vector<std::optional<QList<OADate>>> dates = ReadJobChangeDatesOfYears(session_, ws_.masterId(), wanted, guess);
     for (std::size_t i = 0; i < wanted.size(); ++i)
         if (dates[i])
-            jobDates_.emplace(std::make_pair(wanted[i].start.day(), wanted[i].end.day()), *dates[i]);
+            jobDates_.emplace(keyOf(wanted[i]), *dates[i]);
 }
 
 void EmployeeCalculation::computeYear(int position, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken)
@@ -314,7 +299,8 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
                 years.remove(r);
     }
 
-    readJobDatesOfYears(first, std::max(last, first), month, day, ended ? assignment->End_Date() : OADate());
+    // The plan years priced below, their job history read together first.
+    std::vector<JobPeriod> priced;
     OADate lastStart, lastEnd;
     bool computedAny = false;
     for (int y = first; y <= std::max(last, first); ++y) {
@@ -324,6 +310,10 @@ void EmployeeCalculation::rebuildYearlyBreakdown(const OSPPlanPtr& assignment, q
         computedAny = true;
         if (ended && start.day() > assignment->End_Date().day())
             break;
+        priced.push_back({start, end});
+    }
+    readJobDates(priced, false);
+    for (const auto& [start, end] : priced) {
         int row = findYear(parent, start);
         if (row < 0) {
             row = years.add([&](PlanYearRows::Edit& added) {

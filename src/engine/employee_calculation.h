@@ -68,13 +68,10 @@ public:
     void computeYear(int position, const PlanTemplatePtr& plan, qint32 assignmentNdx, bool withTaken = true);
 
 private:
-    // The job change dates of plan years about to be priced, read together: the
-    // fixed years first to last (starting on month/day; none starting after
-    // endedOn when it is set), or, as a guess, the stored years ending on or
-    // after a date.
-    void readJobDatesOfYears(int first, int last, int month, int day, OADate endedOn);
-    void readJobDatesOfStoredYears(OADate from);
+    // The job change dates of plan years about to be priced, read together; on a
+    // guess, the stored years ending on or after a date.
     void readJobDates(const std::vector<JobPeriod>& years, bool guess);
+    void readJobDatesOfStoredYears(OADate from);
     // The steps of one absence, by its position in the workspace's absence rows.
     // CalculateAbsencePay: the context of the absence; none without a plan.
     PlanTemplatePtr calculateAbsencePay(int absence, const EmployeeDataPtr& employee);
