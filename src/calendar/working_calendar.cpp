@@ -169,7 +169,7 @@ std::optional<WorkingCalendar::Pattern> WorkingCalendar::pattern(const QString& 
 
 bool WorkingCalendar::isPatternDay(const QString& planName, OADate day)
 {
-    if (!pattern(planName))
+    if (!d->loadPatterns() || !d->patterns.contains(planName))
         return false;
     const QSet<long>* days = d->loadPatternDays(planName);
     return days && days->contains(day.day());

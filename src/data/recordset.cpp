@@ -96,6 +96,10 @@ std::vector<Value> fittedValues(std::vector<Value> values, const std::vector<Fie
 struct Recordset::Shared {
     std::vector<FieldInfo> fields;
     QHash<QString, int> fieldByName; // case-folded name -> index
+    // Names exactly as the fields were added -> index: callers mostly spell a
+    // name as the schema does, and a hit needs no folding and no insert (an
+    // insert would copy the asked names a fetched record set shares).
+    QHash<QString, int> fieldByExactName;
     // Names as callers spell them -> index (or -1): most lookups repeat one
     // spelling, and folding the case of each asked name costs an allocation.
     mutable QHash<QString, int> fieldByAskedName;
@@ -298,6 +302,8 @@ int Recordset::appendField(const QString& name, ValueType type, bool readOnly)
     shared_->fields.push_back(FieldInfo{name, type, readOnly});
     const int index = int(shared_->fields.size()) - 1;
     shared_->fieldByName.insert(name.toCaseFolded(), index);
+    if (name == name.trimmed())
+        shared_->fieldByExactName.insert(name, index);
     shared_->fieldByAskedName.clear();
     return index;
 }
@@ -328,6 +334,9 @@ Recordset::Bookmark Recordset::findKey(const QString& field, qint64 key) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
+    const auto exact = shared_->fieldByExactName.constFind(name);
+    if (exact != shared_->fieldByExactName.constEnd())
+        return exact.value();
     const auto known = shared_->fieldByAskedName.constFind(name);
     if (known != shared_->fieldByAskedName.constEnd())
         return known.value();
@@ -876,6 +885,7 @@ void Recordset::copyFieldsFrom(const Recordset& prototype)
         return;
     shared_->fields = prototype.shared_->fields;
     shared_->fieldByName = prototype.shared_->fieldByName;
+    shared_->fieldByExactName = prototype.shared_->fieldByExactName;
     shared_->fieldByAskedName = prototype.shared_->fieldByAskedName;
 }
 

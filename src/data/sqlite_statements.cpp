@@ -55,6 +55,14 @@ ColumnKind kindOfStored(int storage)
     }
 }
 
+// Text goes in as UTF-8, the database's encoding: Qt's encoder is many times
+// faster than SQLite's conversion from UTF-16, and the stored text is the same.
+int bindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 // Binds one value the way QtSql's SQLite driver does, so stored values do not change.
 int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 {
@@ -74,16 +82,13 @@ int bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     case QMetaType::LongLong:
         return sqlite3_bind_int64(statement, index, value.toLongLong());
     case QMetaType::QDateTime: {
-        const QString text = value.toDateTime().toString(Qt::ISODateWithMs);
-        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        return bindText(statement, index, value.toDateTime().toString(Qt::ISODateWithMs));
     }
     case QMetaType::QTime: {
-        const QString text = value.toTime().toString(u"hh:mm:ss.zzz");
-        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        return bindText(statement, index, value.toTime().toString(u"hh:mm:ss.zzz"));
     }
     default: {
-        const QString text = value.toString();
-        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        return bindText(statement, index, value.toString());
     }
     }
 }
@@ -214,8 +219,10 @@ Value SqliteStatements::Run::value(int i, ColumnKind kind) const
         return dialect_->fromDb(QVariant(bytes), kind);
     }
     default: {
-        QString text(reinterpret_cast<const QChar*>(sqlite3_column_text16(statement, i)),
-                     sqlite3_column_bytes16(statement, i) / qsizetype(sizeof(QChar)));
+        // Text is stored as UTF-8: Qt's decoder reads it many times faster than
+        // SQLite's own conversion to UTF-16 would.
+        const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        QString text = QString::fromUtf8(utf8, sqlite3_column_bytes(statement, i));
         if (kind == ColumnKind::Text)
             return Value(std::move(text));
         return dialect_->fromDb(QVariant(std::move(text)), kind);

@@ -1,6 +1,7 @@
 #include "engine/absence_rows.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace osp {
 namespace {
@@ -30,7 +31,7 @@ QString timeText(const Value& v) { return v.isEmptyOrNull() ? QString() : format
 } // namespace
 
 template <typename Read>
-void AbsenceRows::fill(AbsenceRow& row, Read read) const
+void AbsenceRows::fill(AbsenceRow& row, Read read)
 {
     using C = AbsenceColumn;
     row.Ndx = read(C::Ndx).toLong();
@@ -61,6 +62,21 @@ void AbsenceRows::fill(AbsenceRow& row, Read read) const
     row.Taken_At_Full_Pay = read(C::Taken_At_Full_Pay).toDouble();
     row.Taken_At_ReducedPay1 = read(C::Taken_At_ReducedPay1).toDouble();
     row.Taken_At_ReducedPay2 = read(C::Taken_At_ReducedPay2).toDouble();
+}
+
+bool AbsenceRows::isTyped(AbsenceColumn column)
+{
+    // The columns fill() reads, found by letting it read.
+    static const std::bitset<std::size_t(AbsenceColumn::Count)> typed = [] {
+        std::bitset<std::size_t(AbsenceColumn::Count)> read;
+        AbsenceRow scratch;
+        fill(scratch, [&](AbsenceColumn c) {
+            read.set(std::size_t(c));
+            return Value::null();
+        });
+        return read;
+    }();
+    return typed.test(std::size_t(column));
 }
 
 void AbsenceRows::read(Recordset& absences)
@@ -134,12 +150,14 @@ AbsenceRows::Edit::~Edit()
 {
     Recordset& rs = *rows_.absences_;
     rs.Update();
-    rows_.fill(rows_.rows_[std::size_t(position_)], [&](AbsenceColumn c) { return rows_.current(c); });
+    if (typedColumnSet_)
+        rows_.fill(rows_.rows_[std::size_t(position_)], [&](AbsenceColumn c) { return rows_.current(c); });
 }
 
 AbsenceRows::Edit& AbsenceRows::Edit::set(AbsenceColumn column, const Value& value)
 {
     rows_.absences_->setValue(rows_.column(column), value);
+    typedColumnSet_ = typedColumnSet_ || isTyped(column);
     return *this;
 }
 

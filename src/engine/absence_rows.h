@@ -47,6 +47,7 @@ public:
     private:
         AbsenceRows& rows_;
         int position_;
+        bool typedColumnSet_ = false;
     };
     Edit edit(int position) { return Edit(*this, position); }
 
@@ -55,7 +56,10 @@ private:
     Value at(int visibleRow, AbsenceColumn which) const;
     Value current(AbsenceColumn which) const;
     template <typename Read>
-    void fill(AbsenceRow& row, Read read) const;
+    static void fill(AbsenceRow& row, Read read);
+    // Whether the typed row holds the column (an Edit that sets none of them
+    // leaves the typed row as it is).
+    static bool isTyped(AbsenceColumn column);
 
     Recordset* absences_ = nullptr;
     std::vector<AbsenceRow> rows_;

@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace osp {
 
@@ -37,11 +39,26 @@ double roundWith(double value, Rounding rounding)
     return value;
 }
 
+namespace {
+
+// Every power of ten up to 1e22 is an exact double, so the table gives what
+// std::pow gives, without its cost on every day's money.
+double powerOfTen(int exponent)
+{
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exponent >= 0 && exponent < int(std::size(exact)))
+        return exact[exponent];
+    return std::pow(10.0, exponent);
+}
+
+} // namespace
+
 double roundTo(double value, int decimals, Rounding rounding)
 {
     // Go through the shortest decimal text of the value so that 2.675 (stored as
     // 2.67499999...) rounds as the 2.675 a user typed.
-    const double scale = std::pow(10.0, decimals);
+    const double scale = powerOfTen(decimals);
     return roundWith(nearestFifteenDigits(nearestFifteenDigits(value) * scale), rounding) / scale;
 }
 
