@@ -46,6 +46,15 @@ IndexDef idx(const char* name, QStringList columns, bool unique = false)
     i.unique = unique;
     return i;
 }
+// The few pattern days split into morning and afternoon, found without walking
+// every working day of the years asked for.
+IndexDef splitDaysIndex()
+{
+    IndexDef i = idx("IX_SHIFT_DAYS_SPLITS", {"Plan_Name", "WhichDate"});
+    i.where = QStringLiteral("AM_PM_Split IS NOT NULL");
+    i.sinceVersion = 2;
+    return i;
+}
 TableDef table(const char* name, std::vector<ColumnDef> columns, std::vector<IndexDef> indexes = {})
 {
     TableDef t;
@@ -203,7 +212,7 @@ std::vector<TableDef> patternTables()
     tables.push_back(table("REF_SHIFT_DAYS",
                            {key("Ndx"), c("Plan_Name", K::Text, 100), c("WhichDate", K::Date), zero(c("Type", K::SmallInt)),
                             c("AM_PM_Split", K::Text, 5)},
-                           {idx("IX_SHIFT_DAYS_PLAN_DATE", {"Plan_Name", "WhichDate"})}));
+                           {idx("IX_SHIFT_DAYS_PLAN_DATE", {"Plan_Name", "WhichDate"}), splitDaysIndex()}));
     tables.push_back(table("REF_SHIFT_PERSON_DAYS",
                            {key("Ndx"), c("Master_Id", K::Integer), c("WhichDate", K::Date), zero(c("Type", K::SmallInt)),
                             c("AM_PM_Split", K::Text, 5)},
@@ -254,7 +263,7 @@ SchemaComponent componentSchema()
 {
     SchemaComponent schema;
     schema.name = QStringLiteral("component");
-    schema.version = 1;
+    schema.version = 2;
     schema.tables = {absenceTable(), dailyBreakdownTable(), plansTable(), yearlyBreakdownTable(), auditTable(),
                      table("LOG_BAD_ABSENCE_MASTERIDS", {key("Ndx"), c("Master_Id", K::Integer)}),
                      templatesTable(), bandsTable(), settingsTable()};

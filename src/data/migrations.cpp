@@ -30,9 +30,12 @@ QString columnSql(const SqlDialect& dialect, const ColumnDef& column)
 
 QString indexSql(const TableDef& table, const IndexDef& index)
 {
-    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, table.name,
-             index.columns.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                      .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, table.name,
+                           index.columns.join(QStringLiteral(", ")));
+    if (!index.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + index.where;
+    return sql;
 }
 
 QStringList statementsForStep(const SqlDialect& dialect, const SchemaComponent& component, int version)

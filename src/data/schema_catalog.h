@@ -28,6 +28,7 @@ struct IndexDef {
     QStringList columns;
     bool unique = false;
     int sinceVersion = 1;
+    QString where; // a partial index's condition; empty for a whole-table index
 };
 
 struct TableDef {

@@ -136,6 +136,11 @@ QVariant SqlDialect::toDb(const Value& value, ColumnKind kind) const
     return value.toVariant();
 }
 
+QString SqlDialect::withoutIndex(const QString& column) const
+{
+    return isSQLite() ? QLatin1Char('+') + column : column;
+}
+
 Value SqlDialect::fromDb(const QVariant& raw, ColumnKind kind) const
 {
     if (!raw.isValid() || raw.isNull())

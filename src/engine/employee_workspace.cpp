@@ -37,9 +37,15 @@ const QString kAllDays = QStringLiteral(
 // it, and every other row of the employee (rows of no known absence included).
 // The absences read with the first half come from the same condition, so the
 // halves never disagree on where an absence's rows are.
-const QString kDaysFrom = QStringLiteral(
-    "SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND Absence_Id IN "
-    "(SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date >= ?) ORDER BY Absence_Id, Start_Date, Ndx");
+// The absences' own index finds their rows (in the order asked) without walking
+// all of the employee's years.
+QString daysFromSql(const SqlDialect& dialect)
+{
+    return QStringLiteral("SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE %1 = ? AND Absence_Id IN "
+                          "(SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date >= ?) "
+                          "ORDER BY Absence_Id, Start_Date, Ndx")
+        .arg(dialect.withoutIndex(QStringLiteral("Master_Id")));
+}
 const QString kAbsencesFrom = QStringLiteral("SELECT Ndx FROM DB_OSP_ABSENCE WHERE Master_Id = ? AND Start_Date >= ?");
 const QString kDaysBefore = QStringLiteral(
     "SELECT * FROM DB_OSP_DAILY_BREAKDOWN WHERE Master_Id = ? AND (Absence_Id IS NULL OR Absence_Id NOT IN "
@@ -65,7 +71,7 @@ bool EmployeeWorkspace::load(qint32 masterId, QString* error, std::optional<OADa
     };
     if (daysFrom) {
         daysFrom_ = daysFrom->dateOnly();
-        reads[1] = {kDaysFrom, {Value(int(masterId)), Value(int(masterId)), Value(daysFrom_)}};
+        reads[1] = {daysFromSql(server->dialect()), {Value(int(masterId)), Value(int(masterId)), Value(daysFrom_)}};
         reads.push_back({kAbsencesFrom, {Value(int(masterId)), Value(daysFrom_)}});
     }
     // The reads go together: on PostgreSQL one round trip instead of four or five.

@@ -67,6 +67,35 @@ TEST_P(DataServerTest, EnsuringTheSchemaTwiceChangesNothing)
     EXPECT_EQ(countRows(QStringLiteral("DB_OSP_ABSENCE")), 1);
 }
 
+// Whether the database has the index, by the name the schema gives it.
+bool hasIndex(ClsServerExe& server, bool postgres, const QString& name)
+{
+    RecordsetPtr rs = postgres
+        ? server.FetchSQL(QStringLiteral("SELECT COUNT(*) AS N FROM pg_indexes WHERE indexname = ?"), {Value(name.toLower())})
+        : server.FetchSQL(QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                          {Value(name)});
+    return rs && rs->value(QStringLiteral("N")).toLong() == 1;
+}
+
+TEST_P(DataServerTest, ADatabaseOfTheFirstVersionIsUpgradedAndKeepsItsRows)
+{
+    const QString splitDays = QStringLiteral("IX_SHIFT_DAYS_SPLITS");
+    ASSERT_GT(addAbsence(1, QStringLiteral("Sick"), QDate(2020, 3, 5), QDate(2020, 3, 6)), 0);
+    ASSERT_TRUE(hasIndex(server(), isPostgres(), splitDays));
+    // What a database made by the first version looks like.
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("DROP INDEX IX_SHIFT_DAYS_SPLITS")), QStringLiteral("Success"));
+    ASSERT_EQ(server().ExecuteSQL(QStringLiteral("UPDATE SYS_SCHEMA_VERSION SET Version = 1 WHERE Component = 'component'")),
+              QStringLiteral("Success"));
+
+    EXPECT_TRUE(server().EnsureSchema());
+    EXPECT_TRUE(hasIndex(server(), isPostgres(), splitDays));
+    RecordsetPtr version =
+        server().FetchSQL(QStringLiteral("SELECT Version FROM SYS_SCHEMA_VERSION WHERE Component = 'component'"));
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->value(QStringLiteral("Version")).toLong(), 2);
+    EXPECT_EQ(countRows(QStringLiteral("DB_OSP_ABSENCE")), 1);
+}
+
 TEST_P(DataServerTest, FetchRecordsetTellsRowsFromNoRowsAndNeverThrows)
 {
     RecordsetPtr rs;
