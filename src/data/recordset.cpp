@@ -14,7 +14,10 @@ namespace {
 struct Row {
     Recordset::Bookmark id = 0;
     std::vector<Value> values;
+    // Empty while the row holds what was read (or last accepted): the original
+    // is then the values themselves, and a read costs no second copy of each row.
     std::vector<Value> original;
+    const std::vector<Value>& originalValues() const { return original.empty() ? values : original; }
     RowStatus status = RowStatus::Unmodified;
     // The cursor whose AddNew created the row and has not yet updated it; only
     // that cursor sees the row until then.
@@ -133,7 +136,8 @@ struct Recordset::Shared {
         auto row = std::make_unique<Row>();
         row->id = nextId++;
         row->values = std::move(values);
-        row->original = status == RowStatus::New ? std::vector<Value>(fields.size(), Value::null()) : row->values;
+        if (status == RowStatus::New)
+            row->original.assign(fields.size(), Value::null());
         row->status = status;
         rows.push_back(std::move(row));
         return rows.back().get();
@@ -543,7 +547,7 @@ Value Recordset::OriginalValue(const QString& name) const
     const Row* row = c.currentRow();
     if (!row || index < 0)
         return Value();
-    return row->original[size_t(index)];
+    return row->originalValues()[size_t(index)];
 }
 
 // ---- editing ------------------------------------------------------------------
@@ -585,6 +589,8 @@ bool Recordset::Update()
     c.editValues.clear();
     if (!row || row->status == RowStatus::Deleted)
         return false;
+    if (row->original.empty())
+        row->original = std::move(row->values);
     row->values = std::move(values);
     if (mode == EditModeEnum::adEditAdd) {
         row->addingCursor = nullptr;
@@ -840,7 +846,7 @@ std::vector<Recordset::PendingRow> Recordset::pendingRows() const
     std::vector<PendingRow> pending;
     for (const auto& row : shared_->rows) {
         if (row->addingCursor == nullptr && row->status != RowStatus::Unmodified)
-            pending.push_back(PendingRow{row->id, row->status, row->values, row->original});
+            pending.push_back(PendingRow{row->id, row->status, row->values, row->originalValues()});
     }
     return pending;
 }
@@ -855,7 +861,7 @@ void Recordset::setValueByBookmark(Bookmark bookmark, int fieldIndex, const Valu
                                             : value.convertedTo(shared_->fields[size_t(fieldIndex)].type, &ok);
     row->values[size_t(fieldIndex)] = converted;
     // An unmodified row must not look changed because of a read-back.
-    if (row->status == RowStatus::Unmodified)
+    if (row->status == RowStatus::Unmodified && !row->original.empty())
         row->original[size_t(fieldIndex)] = converted;
     Cursor& c = *cursor_;
     if (c.editMode != EditModeEnum::adEditNone && c.editRow == bookmark)
@@ -873,7 +879,7 @@ void Recordset::acceptChanges()
     for (auto& row : rows) {
         if (row->addingCursor != nullptr)
             continue;
-        row->original = row->values;
+        row->original = {};
         row->status = RowStatus::Unmodified;
     }
     ++shared_->generation;
@@ -901,10 +907,13 @@ void Recordset::refreshRow(Bookmark bookmark, std::vector<Value> values)
     if (!row)
         return;
     row->values = fittedValues(std::move(values), shared_->fields);
-    row->original = row->values;
     // Re-reading drops a pending change of values; a pending delete or insert stays.
     if (row->status == RowStatus::Modified)
         row->status = RowStatus::Unmodified;
+    if (row->status == RowStatus::Unmodified)
+        row->original = {};
+    else
+        row->original = row->values;
 }
 
 } // namespace osp
