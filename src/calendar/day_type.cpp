@@ -49,13 +49,11 @@ bool GetDayType(Session& session, const clsEmployeeExternalData& employee, OADat
     if (!name)
         return false;
 
-    if (!calendar->isPatternDay(name.value(), dayDate))
+    const auto patternDay = calendar->patternDay(name.value(), dayDate);
+    if (!patternDay || !patternDay->works)
         return false;
-    const auto pattern = calendar->pattern(name.value());
-    if (!pattern)
-        return false;
-    const bool ignoresPublic = pattern->IgnorePubHol != 0;
-    const bool ignoresCompany = pattern->IgnoreCompHol != 0;
+    const bool ignoresPublic = patternDay->pattern->IgnorePubHol != 0;
+    const bool ignoresCompany = patternDay->pattern->IgnoreCompHol != 0;
     if (ignoresPublic && ignoresCompany)
         return true;
 

@@ -50,6 +50,19 @@ struct WorkingCalendar::Data {
     QHash<QString, QSet<long>> patternDays;
     QHash<qint32, QHash<long, OverrideDay>> overrideDays;
 
+    // The last pattern and holiday plan asked about: an employee's days ask about
+    // the same ones over and over, and a compare costs less than a hash lookup.
+    // Pointers into the hashes above, forgotten whenever those change.
+    struct LastPattern {
+        QString name;
+        const Pattern* pattern = nullptr;
+        const QSet<long>* days = nullptr;
+    } lastPattern;
+    struct LastHolidayPlan {
+        QString name;
+        const QHash<long, Holiday>* dates = nullptr;
+    } lastHolidayPlan;
+
     bool loadPatterns()
     {
         if (patternsLoaded)
@@ -88,6 +101,7 @@ struct WorkingCalendar::Data {
                 defaults.insert(plans->value(QStringLiteral("Plan_Name")).toString());
         holidaysByPlan.clear();
         defaultHolidays.clear();
+        lastHolidayPlan = {};
         // Rows come in Ndx order: the first row of a date is the one that decides.
         for (dates->MoveFirst(); !dates->EOF_(); dates->MoveNext()) {
             const QString plan = dates->value(QStringLiteral("Plan_Name")).toString();
@@ -115,6 +129,7 @@ struct WorkingCalendar::Data {
         QSet<long> days;
         for (rs->MoveFirst(); !rs->EOF_(); rs->MoveNext())
             days.insert(dayOf(rs->value(QStringLiteral("WhichDate"))));
+        lastPattern = {};
         return &patternDays.insert(planName, days).value();
     }
 
@@ -167,6 +182,23 @@ std::optional<WorkingCalendar::Pattern> WorkingCalendar::pattern(const QString& 
     return it.value();
 }
 
+std::optional<WorkingCalendar::PatternDay> WorkingCalendar::patternDay(const QString& planName, OADate day)
+{
+    Data::LastPattern& last = d->lastPattern;
+    if (!last.pattern || last.name != planName) {
+        if (!d->loadPatterns())
+            return std::nullopt;
+        const auto it = d->patterns.constFind(planName);
+        if (it == d->patterns.constEnd())
+            return std::nullopt;
+        const QSet<long>* days = d->loadPatternDays(planName); // may forget the last pattern
+        if (!days) // unread: asked again next time
+            return PatternDay{&it.value(), false};
+        last = {planName, &it.value(), days};
+    }
+    return PatternDay{last.pattern, last.days->contains(day.day())};
+}
+
 bool WorkingCalendar::isPatternDay(const QString& planName, OADate day)
 {
     if (!d->loadPatterns() || !d->patterns.contains(planName))
@@ -182,11 +214,14 @@ std::optional<QString> WorkingCalendar::holidayType(const QString& holidayPlan, 
     const QHash<long, Data::Holiday>* dates = nullptr;
     if (holidayPlan.isEmpty()) {
         dates = &d->defaultHolidays;
+    } else if (d->lastHolidayPlan.dates && d->lastHolidayPlan.name == holidayPlan) {
+        dates = d->lastHolidayPlan.dates;
     } else {
         const auto plan = d->holidaysByPlan.constFind(holidayPlan);
         if (plan == d->holidaysByPlan.constEnd())
             return std::nullopt;
         dates = &plan.value();
+        d->lastHolidayPlan = {holidayPlan, dates};
     }
     const auto it = dates->constFind(day.day());
     if (it == dates->constEnd())

@@ -63,6 +63,14 @@ public:
     std::optional<Pattern> pattern(const QString& planName);
     // True when the named pattern exists and has a working (Type 1) row for the date.
     bool isPatternDay(const QString& planName, OADate day);
+    // The named pattern and whether the date is one of its working (Type 1) days;
+    // none when there is no such pattern. One question where a day's type would
+    // ask pattern() and isPatternDay().
+    struct PatternDay {
+        const Pattern* pattern = nullptr; // valid until the calendar reads more
+        bool works = false;
+    };
+    std::optional<PatternDay> patternDay(const QString& planName, OADate day);
     // The holiday type ("B", "C", other text or "" for Null) of the date in the
     // named plan, or, for an empty plan name, in the default plans together.
     // None when the date is no holiday there.

@@ -15,6 +15,9 @@ struct PatternIdCache {
     // Every pattern's key by its name (the lowest key when a name is repeated);
     // none until read.
     std::optional<QHash<QString, qint32>> idByName;
+    // The last name asked for: a calculation asks for one pattern day after day.
+    QString lastName;
+    qint32 lastId = 0;
 };
 
 } // namespace
@@ -42,12 +45,16 @@ qint32 GetWorkingPatternId(Session& session, const QString& patternName)
     }
     if (patternName.isEmpty())
         return 0;
-    return c.idByName->value(patternName, 0);
+    if (c.lastName != patternName) {
+        c.lastId = c.idByName->value(patternName, 0);
+        c.lastName = patternName;
+    }
+    return c.lastId;
 }
 
 void DropWorkingPatternIdCache(Session& session)
 {
-    session.cache<PatternIdCache>().idByName.reset();
+    session.cache<PatternIdCache>() = PatternIdCache();
 }
 
 } // namespace osp

@@ -146,6 +146,10 @@ struct ClsServerExe::Impl {
     SqliteStatements sqliteStatements;
     PgStatements postgresStatements;
     std::unordered_map<QString, ResultLayout> nativeLayouts;
+    // The same layouts by what they are made of (the table, and each column's name
+    // and kind as the driver gave them): a host's statement differs from one run to
+    // the next only in the values written into its text, and gives the same columns.
+    std::unordered_map<QString, ResultLayout> layoutsByColumns;
     // The columns of tables rows are added to (NewRowsOf), by table.
     std::unordered_map<QString, ResultLayout> newRowLayouts;
     // Bumped when the kept statements are dropped: one lent out before is not taken back.
@@ -159,6 +163,7 @@ struct ClsServerExe::Impl {
         sqliteStatements.clear();
         postgresStatements.clear();
         nativeLayouts.clear();
+        layoutsByColumns.clear();
         newRowLayouts.clear();
         ++generation;
     }
@@ -350,7 +355,19 @@ struct ClsServerExe::Impl {
         ResultLayout& kept = nativeLayouts[sql];
         if (kept.described && kept.stable)
             return kept;
-        return describeLayout(kept, driverColumns, table ? table : tableReadBy(sql));
+        const TableDef* source = table ? table : tableReadBy(sql);
+        QString made = source ? source->name : QString();
+        for (const DriverColumn& column : driverColumns)
+            made += QLatin1Char('\x1f') + column.name + QLatin1Char('\x1e') + QString::number(int(column.driverKind));
+        if (const auto known = layoutsByColumns.find(made); known != layoutsByColumns.end()) {
+            kept = known->second;
+            return kept;
+        }
+        describeLayout(kept, driverColumns, source);
+        if (layoutsByColumns.size() >= kPreparedLimit * 4)
+            layoutsByColumns.clear();
+        layoutsByColumns.emplace(std::move(made), kept);
+        return kept;
     }
     static const TableDef* tableReadBy(const QString& sql)
     {

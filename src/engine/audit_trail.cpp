@@ -3,6 +3,7 @@
 #include "data/cls_server_exe.h"
 #include "host/session.h"
 
+#include <iterator>
 #include <unordered_set>
 
 namespace osp {
@@ -19,6 +20,18 @@ const char* const kPrevious[] = {"Prev_Start_Date", "Prev_End_Date", "Prev_Reaso
 const char* const kNew[] = {"New_Start_Date", "New_End_Date", "New_Reason_For_Absence", "New_Certification",
                             "New_Taken_At_Full_Pay", "New_Taken_At_ReducedPay1", "New_Taken_At_ReducedPay2",
                             "New_Taken_At_No_Pay"};
+
+// The audited columns' names, made once: the trail reads them for every absence worked.
+const std::array<QString, std::size(kAudited)>& auditedNames()
+{
+    static const std::array<QString, std::size(kAudited)> names = [] {
+        std::array<QString, std::size(kAudited)> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = F(kAudited[i]);
+        return made;
+    }();
+    return names;
+}
 
 bool same(const AuditTrail::Values& a, const AuditTrail::Values& b)
 {
@@ -43,7 +56,7 @@ AuditTrail::Values AuditTrail::valuesOf(const Recordset& absences)
 {
     Values values;
     for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = absences.value(F(kAudited[i]));
+        values[i] = absences.value(auditedNames()[i]);
     return values;
 }
 
@@ -51,7 +64,7 @@ AuditTrail::Values AuditTrail::originalValuesOf(const Recordset& absences)
 {
     Values values;
     for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = absences.OriginalValue(F(kAudited[i]));
+        values[i] = absences.OriginalValue(auditedNames()[i]);
     return values;
 }
 
@@ -59,7 +72,7 @@ void AuditTrail::remember(const Recordset& absences)
 {
     std::array<int, 8> fields{};
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i] = absences.fieldIndex(F(kAudited[i]));
+        fields[i] = absences.fieldIndex(auditedNames()[i]);
     before_.reserve(std::size_t(absences.visibleRowCount()));
     for (int r = 0; r < absences.visibleRowCount(); ++r) {
         Values values;
