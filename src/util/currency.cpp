@@ -158,6 +158,21 @@ QString Currency::toFixed(int decimals) const
 Currency Currency::multiplied(double factor, Rounding rounding) const
 {
     const long double exact = (long double)ticks_ * (long double)factor;
+    // The 15-digit decimal moves the product by less than |product| * 1e-13; away
+    // from a whole or half tick by more than that, it rounds as the product does,
+    // and the text (many times the cost of the rest) is not needed.
+    if (std::fabs(exact) < 1e15L) {
+        const long double whole = std::floor(exact);
+        const long double part = exact - whole;
+        if (part == 0)
+            return fromScaled(double(exact));
+        const long double margin = std::fabs(exact) * 1e-13L + 1e-12L;
+        if (part > margin && part < 1 - margin && std::fabs(part - 0.5L) > margin) {
+            if (rounding == Rounding::Truncate)
+                return fromScaled(double(exact < 0 ? whole + 1 : whole));
+            return fromScaled(double(part < 0.5L ? whole : whole + 1));
+        }
+    }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15Lg", exact);
     return fromScaled(roundWith(std::strtod(buffer, nullptr), rounding));

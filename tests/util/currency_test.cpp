@@ -121,6 +121,39 @@ TEST(Currency, ArithmeticAndScaling)
     EXPECT_DOUBLE_EQ(Currency::fromTicks(123456).toDouble(), 12.3456);
 }
 
+TEST(Currency, AProductRoundsAsItsFifteenDigitDecimalDoes)
+{
+    // Products a hair from a half or a whole tick round as the fifteen-digit
+    // decimal of the product (what a user would write), not as the binary value.
+    const double belowHalf = 0.49999999999999994; // the largest double below 0.5
+    const double belowOne = 0.99999999999999989;  // the largest double below 1
+    struct Case {
+        const char* what;
+        qint64 ticks;
+        double factor;
+        qint64 halfEven, halfAway, truncated;
+    };
+    const Case cases[] = {
+        {"a hair below half a tick reads as a half", 1, belowHalf, 0, 1, 0},
+        {"the same below zero", -1, belowHalf, 0, -1, 0},
+        {"a hair below a whole tick reads as the whole", 3, belowOne, 3, 3, 3},
+        {"the same below zero", -3, belowOne, -3, -3, -3},
+        {"an exact half", 5, 0.5, 2, 3, 2},
+        {"an exact half, odd below", 7, 0.5, 4, 4, 3},
+        {"a whole product", 250000, 7.25, 1812500, 1812500, 1812500},
+        {"an ordinary product", 100001, 0.3, 30000, 30000, 30000},
+        {"an ordinary product below zero", -100001, 0.3, -30000, -30000, -30000},
+        {"above half a tick", 3, 0.25, 1, 1, 0},
+        {"above half a tick below zero", -3, 0.25, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const Currency money = Currency::fromTicks(c.ticks);
+        EXPECT_EQ(money.multiplied(c.factor, Rounding::HalfEven).ticks(), c.halfEven) << c.what;
+        EXPECT_EQ(money.multiplied(c.factor, Rounding::HalfAwayFromZero).ticks(), c.halfAway) << c.what;
+        EXPECT_EQ(money.multiplied(c.factor, Rounding::Truncate).ticks(), c.truncated) << c.what;
+    }
+}
+
 TEST(Rounding, DoublesRoundByTheNamedRule)
 {
     EXPECT_EQ(roundWith(2.5, Rounding::HalfEven), 2.0);
