@@ -199,14 +199,6 @@ std::optional<WorkingCalendar::PatternDay> WorkingCalendar::patternDay(const QSt
     return PatternDay{last.pattern, last.days->contains(day.day())};
 }
 
-bool WorkingCalendar::isPatternDay(const QString& planName, OADate day)
-{
-    if (!d->loadPatterns() || !d->patterns.contains(planName))
-        return false;
-    const QSet<long>* days = d->loadPatternDays(planName);
-    return days && days->contains(day.day());
-}
-
 std::optional<QString> WorkingCalendar::holidayType(const QString& holidayPlan, OADate day)
 {
     if (!d->loadHolidays())

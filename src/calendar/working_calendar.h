@@ -61,11 +61,8 @@ public:
     std::optional<OverrideDay> overrideDay(qint32 masterId, OADate day);
     // The pattern of that exact name; none when there is none.
     std::optional<Pattern> pattern(const QString& planName);
-    // True when the named pattern exists and has a working (Type 1) row for the date.
-    bool isPatternDay(const QString& planName, OADate day);
     // The named pattern and whether the date is one of its working (Type 1) days;
-    // none when there is no such pattern. One question where a day's type would
-    // ask pattern() and isPatternDay().
+    // none when there is no such pattern.
     struct PatternDay {
         const Pattern* pattern = nullptr; // valid until the calendar reads more
         bool works = false;

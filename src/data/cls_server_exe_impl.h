@@ -324,11 +324,19 @@ struct ClsServerExe::Impl {
         return columns;
     }
 
-    // Works the layout out from the driver's columns (unless it is kept from an earlier run).
-    static const ResultLayout& describeLayout(ResultLayout& layout, const std::vector<DriverColumn>& driverColumns, const TableDef* table)
+    // Works the layout out from the driver's columns, unless it is kept from an
+    // earlier run or was made for another text with the same columns.
+    const ResultLayout& describeLayout(ResultLayout& layout, const std::vector<DriverColumn>& driverColumns, const TableDef* table)
     {
         if (layout.described && layout.stable)
             return layout;
+        QString made = table ? table->name : QString();
+        for (const DriverColumn& column : driverColumns)
+            made += QLatin1Char('\x1f') + column.name + QLatin1Char('\x1e') + QString::number(int(column.driverKind));
+        if (const auto known = layoutsByColumns.find(made); known != layoutsByColumns.end()) {
+            layout = known->second;
+            return layout;
+        }
         layout.table = table;
         layout.prototype = std::make_shared<Recordset>();
         layout.columns = describe(driverColumns, table ? table->name : QString(), &layout.stable);
@@ -341,6 +349,9 @@ struct ClsServerExe::Impl {
             layout.prototype->appendField(column.name, type, readOnly);
         }
         layout.described = true;
+        if (layoutsByColumns.size() >= kPreparedLimit * 4)
+            layoutsByColumns.clear();
+        layoutsByColumns.emplace(std::move(made), layout);
         return layout;
     }
 
@@ -355,19 +366,7 @@ struct ClsServerExe::Impl {
         ResultLayout& kept = nativeLayouts[sql];
         if (kept.described && kept.stable)
             return kept;
-        const TableDef* source = table ? table : tableReadBy(sql);
-        QString made = source ? source->name : QString();
-        for (const DriverColumn& column : driverColumns)
-            made += QLatin1Char('\x1f') + column.name + QLatin1Char('\x1e') + QString::number(int(column.driverKind));
-        if (const auto known = layoutsByColumns.find(made); known != layoutsByColumns.end()) {
-            kept = known->second;
-            return kept;
-        }
-        describeLayout(kept, driverColumns, source);
-        if (layoutsByColumns.size() >= kPreparedLimit * 4)
-            layoutsByColumns.clear();
-        layoutsByColumns.emplace(std::move(made), kept);
-        return kept;
+        return describeLayout(kept, driverColumns, table ? table : tableReadBy(sql));
     }
     static const TableDef* tableReadBy(const QString& sql)
     {
