@@ -72,6 +72,7 @@ struct SaveSeries {
     std::vector<double> seconds;
     std::vector<qint64> statements;
     std::vector<qint64> hostStatements; // of those, run by the host answering questions
+    std::vector<qint64> roundTrips;
     QString failure;
 };
 
@@ -79,6 +80,7 @@ struct OneSave {
     double seconds = 0;
     qint64 statements = 0;
     qint64 hostStatements = 0;
+    qint64 roundTrips = 0;
     QString failure;
 };
 
@@ -104,12 +106,14 @@ OneSave saveWithEnd(BenchSession& session, qint32 ndx, OADate end)
     rs->setValue(QStringLiteral("End_Date"), Value(end));
     rs->Update();
     const qint64 before = server.statementCount(), hostBefore = session.hostStatements();
+    const qint64 tripsBefore = server.roundTripCount();
     QElapsedTimer timer;
     timer.start();
     const QString result = session.module().UpdateAbsenceRecord(rs);
     save.seconds = double(timer.nsecsElapsed()) / 1e9;
     save.statements = server.statementCount() - before;
     save.hostStatements = session.hostStatements() - hostBefore;
+    save.roundTrips = server.roundTripCount() - tripsBefore;
     session.host().clearEvents();
     if (!result.isEmpty())
         save.failure = QStringLiteral("UpdateAbsenceRecord: ") + result;
@@ -132,6 +136,7 @@ SaveSeries timeSaves(BenchSession& session, const Candidate& absence, int saves)
             series.seconds.push_back(save.seconds);
             series.statements.push_back(save.statements);
             series.hostStatements.push_back(save.hostStatements);
+            series.roundTrips.push_back(save.roundTrips);
         }
     }
     return series;
@@ -246,6 +251,8 @@ int runSave(const BenchOptions& options)
         for (std::size_t i = 0; i < series.statements.size(); ++i)
             ownMost = std::max(ownMost, series.statements[i] - series.hostStatements[i]);
         figures.add(label + QStringLiteral("_own_statements_max"), ownMost);
+        figures.add(label + QStringLiteral("_round_trips_max"),
+                    *std::max_element(series.roundTrips.begin(), series.roundTrips.end()));
     }
     // The same absence, same place in the history, at two days and at its full
     // length: what a save runs must not depend on the length.

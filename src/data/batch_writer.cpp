@@ -209,6 +209,16 @@ bool BatchWriter::textsFit(const Recordset::PendingRow& row)
 
 bool BatchWriter::write(const std::vector<Recordset::PendingRow>& pending)
 {
+    if (!plan(pending))
+        return false;
+    std::vector<ClsServerExe::Impl::Rows> ran;
+    return server_.runRowsTogether(statements_, &ran) && check(ran);
+}
+
+bool BatchWriter::plan(const std::vector<Recordset::PendingRow>& pending)
+{
+    statements_.clear();
+    expected_.clear();
     std::vector<const Recordset::PendingRow*> deleted, modified, added;
     for (const Recordset::PendingRow& row : pending) {
         if (row.status != RowStatus::Deleted && !textsFit(row))
@@ -221,10 +231,33 @@ bool BatchWriter::write(const std::vector<Recordset::PendingRow>& pending)
             added.push_back(&row);
     }
     // Deletes first, so that a row added in place of a removed one meets no unique key.
-    return deleteRows(deleted) && updateRows(modified) && insertRows(added);
+    planDeletes(deleted);
+    planUpdates(modified);
+    planInserts(added);
+    return true;
 }
 
-bool BatchWriter::deleteRows(const std::vector<const Recordset::PendingRow*>& rows)
+bool BatchWriter::check(std::vector<ClsServerExe::Impl::Rows>& ran)
+{
+    if (ran.size() != expected_.size()) {
+        server_.lastError = QStringLiteral("the rows of %1 were not all written").arg(table_.name);
+        return false;
+    }
+    for (std::size_t i = 0; i < expected_.size(); ++i) {
+        const Expected& expected = expected_[i];
+        if (expected.removed >= 0) {
+            if (ran[i].rowsAffected != expected.removed) {
+                server_.lastError = QStringLiteral("a row of %1 was removed by someone else").arg(table_.name);
+                return false;
+            }
+        } else if (!collectReturned(ran[i], expected.bookmarks, expected.matchByKey, expected.keys)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void BatchWriter::planDeletes(const std::vector<const Recordset::PendingRow*>& rows)
 {
     const int chunk = rowsPerStatement(1);
     for (std::size_t at = 0; at < rows.size(); at += std::size_t(chunk)) {
@@ -233,20 +266,15 @@ bool BatchWriter::deleteRows(const std::vector<const Recordset::PendingRow*>& ro
         for (std::size_t i = at; i < end; ++i)
             keys.push_back({server_.dialect.toDb(rows[i]->original[std::size_t(keyIndex_)], ColumnKind::Integer)});
         const RowSource source = rowSource(keys, {QStringLiteral("?")}, SourceShape::KeyList);
-        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(table_.name, keyName_, source.sql);
-        ClsServerExe::Impl::Rows ran;
-        if (!server_.runRows(sql, source.bound, &table_, &ran))
-            return false;
-        const int removed = ran.rowsAffected;
-        if (removed != int(end - at)) {
-            server_.lastError = QStringLiteral("a row of %1 was removed by someone else").arg(table_.name);
-            return false;
-        }
+        statements_.push_back({QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(table_.name, keyName_, source.sql),
+                               source.bound, &table_});
+        Expected expected;
+        expected.removed = int(end - at);
+        expected_.push_back(std::move(expected));
     }
-    return true;
 }
 
-bool BatchWriter::updateRows(const std::vector<const Recordset::PendingRow*>& rows)
+void BatchWriter::planUpdates(const std::vector<const Recordset::PendingRow*>& rows)
 {
     // Group the rows by the set of fields they change.
     std::map<std::vector<int>, std::vector<const Recordset::PendingRow*>> groups;
@@ -311,17 +339,13 @@ bool BatchWriter::updateRows(const std::vector<const Recordset::PendingRow*>& ro
             const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM %3 AS v WHERE %1.%4 = v.column1 AND %5 RETURNING %6")
                                     .arg(table_.name, joined(sets, ", "), source.sql, keyName_,
                                          joined(checks, " AND "), dialect.returningRow(table_.name));
-            ClsServerExe::Impl::Rows ran;
-            if (!server_.runRows(sql, source.bound, &table_, &ran))
-                return false;
-            if (!collectReturned(ran, bookmarks, true, keys))
-                return false;
+            statements_.push_back({sql, source.bound, &table_});
+            expected_.push_back({-1, std::move(bookmarks), true, std::move(keys)});
         }
     }
-    return true;
 }
 
-bool BatchWriter::insertRows(const std::vector<const Recordset::PendingRow*>& rows)
+void BatchWriter::planInserts(const std::vector<const Recordset::PendingRow*>& rows)
 {
     // Group by the columns each row writes (a Null where the column has a default is left to the default).
     std::map<std::vector<int>, std::vector<const Recordset::PendingRow*>> groups;
@@ -367,14 +391,10 @@ bool BatchWriter::insertRows(const std::vector<const Recordset::PendingRow*>& ro
                 source = rowSource(values, marks, SourceShape::Select);
                 sql = QStringLiteral("INSERT INTO %1 (%2) %3 RETURNING *").arg(table_.name, joined(names, ", "), source.sql);
             }
-            ClsServerExe::Impl::Rows ran;
-            if (!server_.runRows(sql, source.bound, &table_, &ran))
-                return false;
-            if (!collectReturned(ran, bookmarks, false, {}))
-                return false;
+            statements_.push_back({sql, source.bound, &table_});
+            expected_.push_back({-1, std::move(bookmarks), false, {}});
         }
     }
-    return true;
 }
 
 bool BatchWriter::collectReturned(ClsServerExe::Impl::Rows& ran, const std::vector<Recordset::Bookmark>& bookmarks, bool matchByKey,

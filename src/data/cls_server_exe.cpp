@@ -330,35 +330,65 @@ Result<RecordsetPtr> ClsServerExe::batchUpdate(const RecordsetPtr& rs)
 {
     if (!rs)
         return Error(QStringLiteral("no record set to write"));
+    if (const Status written = batchUpdateTogether({rs}); !written)
+        return written.error();
+    return rs;
+}
+
+Status ClsServerExe::batchUpdateTogether(const std::vector<RecordsetPtr>& sets)
+{
     if (!isOpen()) {
         d->lastError = QStringLiteral("not logged on");
-        return failedWithLastError().error();
+        return failedWithLastError();
     }
-    // An edit still open is part of the batch, as it would be sent by the record set itself.
-    if (rs->EditMode() != EditModeEnum::adEditNone)
-        rs->Update();
-    const std::vector<Recordset::PendingRow> pending = rs->pendingRows();
-    if (pending.empty())
-        return rs;
-    const TableDef* table = SchemaCatalog::instance().table(rs->sourceTable());
-    const QString keyName = rs->keyField();
-    if (!table || keyName.isEmpty() || rs->isReadOnly()) {
-        d->lastError = QStringLiteral("record set is not updatable");
-        return failedWithLastError().error();
+    std::vector<std::pair<Recordset*, std::unique_ptr<BatchWriter>>> writers;
+    std::vector<Impl::Read> statements;
+    for (const RecordsetPtr& rs : sets) {
+        if (!rs)
+            continue;
+        // An edit still open is part of the batch, as it would be sent by the record set itself.
+        if (rs->EditMode() != EditModeEnum::adEditNone)
+            rs->Update();
+        const std::vector<Recordset::PendingRow> pending = rs->pendingRows();
+        if (pending.empty())
+            continue;
+        const TableDef* table = SchemaCatalog::instance().table(rs->sourceTable());
+        const QString keyName = rs->keyField();
+        if (!table || keyName.isEmpty() || rs->isReadOnly()) {
+            d->lastError = QStringLiteral("record set is not updatable");
+            return failedWithLastError();
+        }
+        auto writer = std::make_unique<BatchWriter>(*d, *rs, *table, keyName);
+        if (!writer->plan(pending))
+            return failedWithLastError();
+        statements.insert(statements.end(), writer->statements().begin(), writer->statements().end());
+        writers.emplace_back(rs.get(), std::move(writer));
     }
-    BatchWriter writer(*d, *rs, *table, keyName);
+    if (writers.empty())
+        return {};
     if (Status begun = BeginTrans(); !begun)
-        return begun.error();
-    const bool ok = writer.write(pending);
+        return begun;
+    std::vector<Impl::Rows> ran;
+    bool ok = d->runRowsTogether(statements, &ran);
+    for (std::size_t at = 0, w = 0; ok && w < writers.size(); ++w) {
+        BatchWriter& writer = *writers[w].second;
+        const std::size_t count = writer.statements().size();
+        std::vector<Impl::Rows> own(std::make_move_iterator(ran.begin() + std::ptrdiff_t(at)),
+                                    std::make_move_iterator(ran.begin() + std::ptrdiff_t(at + count)));
+        ok = writer.check(own);
+        at += count;
+    }
     if (!ok || !CommitTrans()) {
         const QString reason = d->lastError;
         RollbackTrans();
         d->lastError = reason;
-        return failedWithLastError().error();
+        return failedWithLastError();
     }
-    writer.applyReadBacks();
-    rs->acceptChanges();
-    return rs;
+    for (auto& [rs, writer] : writers) {
+        writer->applyReadBacks();
+        rs->acceptChanges();
+    }
+    return {};
 }
 
 QString ClsServerExe::RetErrMsg() const { return d->errMsg; }

@@ -89,6 +89,10 @@ public:
     // the record set keeps its pending changes). A row changed or removed by
     // someone else since it was read makes the batch fail.
     [[nodiscard]] Result<RecordsetPtr> batchUpdate(const RecordsetPtr& rstBatch);
+    // batchUpdate of several record sets in order, as one: every set is written or
+    // none, each keeping its pending changes on failure. On PostgreSQL all their
+    // statements go to the server together, in one round trip.
+    [[nodiscard]] Status batchUpdateTogether(const std::vector<RecordsetPtr>& sets);
     // batchUpdate, with none for a failure.
     RecordsetPtr BatchUpdate2(const RecordsetPtr& rstBatch);
     QString RetErrMsg() const;

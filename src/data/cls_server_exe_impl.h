@@ -473,13 +473,14 @@ struct ClsServerExe::Impl {
     // A read in full as a record set (FetchSQL; behind a savepoint, FetchSQLBehindSavepoint).
     RecordsetPtr fetch(ClsServerExe& owner, const QString& sql, const QList<Value>& params, bool behindSavepoint);
 
-    // One read of several run together.
+    // One statement of several run together (a read, or a write whose rows come back).
     struct Read {
         QString sql;
         QList<QVariant> bound;
+        const TableDef* table = nullptr; // the table its rows are typed by, when known
     };
-    // Runs the reads in order; on PostgreSQL they are sent together and answered in
-    // one round trip. False (lastError says why) when any failed.
+    // Runs the statements in order; on PostgreSQL they are sent together and answered
+    // in one round trip. False (lastError says why) when any failed.
     bool runRowsTogether(const std::vector<Read>& reads, std::vector<Rows>* out)
     {
         out->assign(reads.size(), Rows{});
@@ -488,7 +489,7 @@ struct ClsServerExe::Impl {
             together = together && PgStatements::suits(read.sql, read.bound) && !holdsNul(read.bound);
         if (!together) {
             for (std::size_t i = 0; i < reads.size(); ++i)
-                if (!runRows(reads[i].sql, reads[i].bound, nullptr, &(*out)[i]))
+                if (!runRows(reads[i].sql, reads[i].bound, reads[i].table, &(*out)[i]))
                     return false;
             return true;
         }
@@ -520,7 +521,7 @@ struct ClsServerExe::Impl {
         }
         const std::size_t first = (begin ? 1 : 0) + (lock ? 1 : 0);
         for (std::size_t i = 0; i < reads.size(); ++i)
-            rowsOf(reads[i].sql, results[first + i], nullptr, &(*out)[i]);
+            rowsOf(reads[i].sql, results[first + i], reads[i].table, &(*out)[i]);
         return true;
     }
 

@@ -677,6 +677,13 @@ bool Recordset::hasPendingChanges() const
     });
 }
 
+bool Recordset::hasPendingAdditions() const
+{
+    return std::any_of(shared_->rows.begin(), shared_->rows.end(), [](const std::unique_ptr<Row>& row) {
+        return row->addingCursor == nullptr && row->status == RowStatus::New;
+    });
+}
+
 // ---- bookmarks, sort, filter, find ----------------------------------------------
 
 Recordset::Bookmark Recordset::bookmark() const

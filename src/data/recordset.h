@@ -95,6 +95,8 @@ public:
 
     // Rows changed since they were read or last accepted (including deleted ones).
     bool hasPendingChanges() const;
+    // Whether a row added is still to be sent (it has no key from the database yet).
+    bool hasPendingAdditions() const;
 
     // ---- bookmarks, sort, filter, find -----------------------------------------
     using Bookmark = qint64;

@@ -325,14 +325,13 @@ bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool
         *error = begun.error().text;
         return false;
     }
-    // Each write, or the reason it was refused.
-    auto write = [&](const RecordsetPtr& rs) -> Status {
-        if (const Result<RecordsetPtr> written = server->batchUpdate(rs); !written)
-            return written.error();
-        return {};
-    };
-    if (const Status written = write(absences_); !written)
-        return fail(written.error().text);
+    // A new absence gets its key only once written, and its day and audit rows
+    // need that key: then the absences go first. Otherwise everything goes together.
+    const bool newAbsence = absences_->hasPendingAdditions();
+    if (newAbsence) {
+        if (const Status written = server->batchUpdateTogether({absences_}); !written)
+            return fail(written.error().text);
+    }
     if (afterAbsences && !afterAbsences())
         return fail(server->lastError());
 
@@ -365,12 +364,11 @@ bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool
                 row.sourceBookmark = rows.bookmark();
         }
     }
-    for (const RecordsetPtr& rs : {dailyRows_, plans_, years_, audit}) {
-        if (!rs)
-            continue; // no audit rows
-        if (const Status written = write(rs); !written)
-            return fail(written.error().text);
-    }
+    std::vector<RecordsetPtr> together{dailyRows_, plans_, years_, audit};
+    if (!newAbsence)
+        together.insert(together.begin(), absences_);
+    if (const Status written = server->batchUpdateTogether(together); !written)
+        return fail(written.error().text);
     if (const Status committed = server->CommitTrans(); !committed)
         return fail(committed.error().text);
     removedDayRows_.clear();

@@ -67,8 +67,9 @@ public:
 
     // Writes every change: absences, daily rows, plan years and the audit rows
     // given, in one transaction. False (and nothing written) on any failure.
-    // `afterAbsences` runs once the absences are written (new ones have their
-    // keys); its false fails the whole save.
+    // `afterAbsences` runs once new absences are written and have their keys
+    // (with none new, before anything is written, so that all goes to the
+    // database together); its false fails the whole save.
     bool save(const RecordsetPtr& audit, const std::function<bool()>& afterAbsences, QString* error);
     // Statements the last load and save ran.
     qint64 statementsUsed() const { return statements_; }
