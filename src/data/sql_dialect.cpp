@@ -138,7 +138,7 @@ QVariant SqlDialect::toDb(const Value& value, ColumnKind kind) const
 
 QString SqlDialect::withoutIndex(const QString& column) const
 {
-    return isSQLite() ? QLatin1Char('+') + column : column;
+    return QLatin1Char('+') + column;
 }
 
 Value SqlDialect::fromDb(const QVariant& raw, ColumnKind kind) const

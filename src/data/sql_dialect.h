@@ -29,9 +29,9 @@ public:
     QString typedPlaceholder(ColumnKind kind, int length) const;
     // What RETURNING names to give back the updated table's row.
     QString returningRow(const QString& table) const;
-    // A column compared without its index: SQLite plans without statistics and
-    // would walk an employee-wide index where a narrower one serves ("+col");
-    // PostgreSQL weighs its statistics and gets the column as it is.
+    // A number column compared without its index ("+col"): both databases would
+    // walk an employee-wide index beside a narrower one that serves alone (SQLite
+    // plans without statistics; PostgreSQL, even with them, ANDs the two indexes).
     QString withoutIndex(const QString& column) const;
     // SQL expression reading a money column in units (SQLite keeps ten-thousandths).
     QString moneyInUnits(const QString& column) const;
