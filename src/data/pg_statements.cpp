@@ -71,6 +71,26 @@ ColumnKind kindOfType(unsigned type)
 }
 
 // A value in the form QtSql's driver hands it over, for the kinds read through the dialect.
+// A date as the server writes it (YYYY-MM-DD), read without making a text of
+// it; an invalid date for any other form (a year past 9999, BC), which the
+// general reading then takes.
+QDate isoDate(const char* text, int length)
+{
+    if (length != 10 || text[4] != '-' || text[7] != '-')
+        return QDate();
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return QDate();
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 QVariant driverForm(unsigned type, const char* text, int length)
 {
     const QByteArray raw = QByteArray::fromRawData(text, length);
@@ -172,9 +192,16 @@ Value PgStatements::Result::value(int r, int i, ColumnKind kind) const
         if (kind == ColumnKind::Single)
             return Value::single(float(QByteArray::fromRawData(text, length).toDouble()));
         break;
+    case kNumeric:
+        if (kind == ColumnKind::Currency) {
+            Currency money;
+            if (Currency::parse(QLatin1String(text, length), &money))
+                return Value(money);
+        }
+        break;
     case kDate:
         if (kind == ColumnKind::Date || kind == ColumnKind::DateTime) {
-            const QDate date = QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate);
+            const QDate date = isoDate(text, length);
             if (date.isValid())
                 return Value(OADate::fromQDate(date));
         }

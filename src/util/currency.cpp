@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 
 namespace osp {
 
@@ -76,8 +77,74 @@ Currency Currency::fromDouble(double value, Rounding rounding)
     return fromScaled(roundWith(nearestFifteenDigits(value * double(kScale)), rounding));
 }
 
+namespace {
+
+// The plain form, [+-]digits[.digits] with no spaces, read without a pattern
+// match: databases hand every amount over this way. None for any other form,
+// which the full reading decides; otherwise whether it fits, as that reading would.
+template <typename Char>
+std::optional<bool> parsePlain(const Char* text, qsizetype size, std::int64_t* ticks)
+{
+    auto digit = [](Char c) { return c >= Char('0') && c <= Char('9') ? int(c - Char('0')) : -1; };
+    qsizetype at = 0;
+    const bool negative = size > 0 && text[0] == Char('-');
+    if (size > 0 && (text[0] == Char('-') || text[0] == Char('+')))
+        ++at;
+    std::int64_t units = 0;
+    bool overflow = false;
+    int digits = 0;
+    for (; at < size && digit(text[at]) >= 0; ++at, ++digits)
+        overflow = overflow || __builtin_mul_overflow(units, 10, &units) || __builtin_add_overflow(units, digit(text[at]), &units);
+    std::int64_t fraction = 0;
+    int decimals = 0;
+    int firstAfter = -1;     // the fifth decimal
+    bool moreAfter = false;  // a non-zero decimal after the fifth
+    if (at < size && text[at] == Char('.')) {
+        for (++at; at < size && digit(text[at]) >= 0; ++at, ++decimals) {
+            const int d = digit(text[at]);
+            if (decimals < 4)
+                fraction = fraction * 10 + d;
+            else if (decimals == 4)
+                firstAfter = d;
+            else
+                moreAfter = moreAfter || d != 0;
+        }
+    }
+    if (at != size || digits + decimals == 0)
+        return std::nullopt;
+    for (int i = std::min(decimals, 4); i < 4; ++i)
+        fraction *= 10;
+    std::int64_t result = 0;
+    if (overflow || __builtin_mul_overflow(units, Currency::kScale, &result) || __builtin_add_overflow(result, fraction, &result))
+        return false;
+    // Half to even on the fifth decimal, as a conversion to Currency does.
+    if ((firstAfter > 5 || (firstAfter == 5 && (moreAfter || result % 2 != 0))) && __builtin_add_overflow(result, 1, &result))
+        return false;
+    *ticks = negative ? -result : result;
+    return true;
+}
+
+} // namespace
+
+bool Currency::parse(QLatin1String raw, Currency* out)
+{
+    std::int64_t ticks = 0;
+    const std::optional<bool> plain = parsePlain(raw.data(), raw.size(), &ticks);
+    if (!plain)
+        return parse(QString(raw), out);
+    if (*plain)
+        *out = fromTicks(ticks);
+    return *plain;
+}
+
 bool Currency::parse(const QString& raw, Currency* out)
 {
+    std::int64_t plainTicks = 0;
+    if (const std::optional<bool> plain = parsePlain(raw.utf16(), raw.size(), &plainTicks)) {
+        if (*plain)
+            *out = fromTicks(plainTicks);
+        return *plain;
+    }
     static const QRegularExpression pattern(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));
     const auto match = pattern.match(raw);
     if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))

@@ -38,6 +38,8 @@ public:
     // "12.34", "-0.5", "1234" (invariant decimal point). Returns false on anything
     // else, an amount out of range included.
     static bool parse(const QString& text, Currency* out);
+    // The same, for text in single bytes (a database's own text of a number).
+    static bool parse(QLatin1String text, Currency* out);
 
     constexpr std::int64_t ticks() const { return ticks_; }
     double toDouble() const { return double(ticks_) / double(kScale); }

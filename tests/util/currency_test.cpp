@@ -24,11 +24,16 @@ TEST(Currency, ParseReadsDecimalTextAndRoundsTheFifthDecimalHalfEven)
         {".5", 5000},        {"5.", 50000},        {" 7 ", 70000},      {"0", 0},
         {"1.23455", 12346},  {"1.23445", 12344},   {"1.234451", 12345}, {"1.23446", 12345},
         {"0.99995", 10000},  {"-1.23455", -12346}, {"0.00004", 0},      {"1.2345000", 12345},
+        {"-.5", -5000},      {"007.50", 75000},    {"1.2344500000001", 12345}, {"-0", 0},
     };
+    // Text of both widths (typed, and as a database hands it over) reads alike.
     for (const Case& c : cases) {
         Currency value;
         ASSERT_TRUE(Currency::parse(QString::fromLatin1(c.text), &value)) << c.text;
         EXPECT_EQ(value.ticks(), c.ticks) << c.text;
+        Currency fromBytes;
+        ASSERT_TRUE(Currency::parse(QLatin1String(c.text), &fromBytes)) << c.text;
+        EXPECT_EQ(fromBytes.ticks(), c.ticks) << c.text;
     }
 }
 
@@ -37,6 +42,8 @@ TEST(Currency, ParseRejectsAnythingElseAndLeavesTheTarget)
     for (const char* text : {"", ".", "abc", "1,234.50", "1.2.3", "--1", "1e3", "12 34", "\u00A312"}) {
         Currency value = Currency::fromTicks(77);
         EXPECT_FALSE(Currency::parse(QString::fromUtf8(text), &value)) << text;
+        EXPECT_EQ(value.ticks(), 77) << text;
+        EXPECT_FALSE(Currency::parse(QLatin1String(text), &value)) << text;
         EXPECT_EQ(value.ticks(), 77) << text;
     }
 }
@@ -235,9 +242,11 @@ TEST(Currency, ArithmeticOutOfRangeThrowsInsteadOfWrapping)
 
 TEST(Currency, ParseRefusesAmountsThatDoNotFit)
 {
-    for (const char* text : {"922337203685478", "-922337203685478", "99999999999999999999", "922337203685477.58076"}) {
+    for (const char* text : {"922337203685478", "-922337203685478", "99999999999999999999", "922337203685477.58076",
+                             "-922337203685477.5808", "92233720368547758070000"}) {
         Currency value = Currency::fromTicks(77);
         EXPECT_FALSE(Currency::parse(QString::fromLatin1(text), &value)) << text;
+        EXPECT_FALSE(Currency::parse(QLatin1String(text), &value)) << text;
         EXPECT_EQ(value.ticks(), 77) << text;
     }
     Currency largest;
