@@ -1,6 +1,7 @@
 #include "data/batch_writer.h"
 
 #include "data/cls_server_exe_impl.h"
+#include "data/pg_statements.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -114,6 +115,33 @@ QString jsonColumns(int count, bool named)
     return joined(columns, ", ");
 }
 
+// Column `column` of the rows as a PostgreSQL array literal. Every element is
+// quoted (a quoted element is taken as it stands: no trimming, and "NULL" is text).
+QByteArray arrayLiteral(const std::vector<QList<QVariant>>& rows, int column)
+{
+    QByteArray out;
+    out += '{';
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0)
+            out += ',';
+        bool isNull = false;
+        const QByteArray text = PgStatements::parameterText(rows[r][column], &isNull);
+        if (isNull) {
+            out += "NULL";
+            continue;
+        }
+        out += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    out += '}';
+    return out;
+}
+
 } // namespace
 
 BatchWriter::BatchWriter(ClsServerExe::Impl& server, Recordset& rs, const TableDef& table, const QString& keyName)
@@ -137,11 +165,12 @@ int BatchWriter::rowsPerStatement(int parametersPerRow) const
     return std::max(1, kMaxParameters / std::max(1, parametersPerRow));
 }
 
-BatchWriter::RowSource BatchWriter::rowSource(const std::vector<QList<QVariant>>& rows, const QStringList& marks,
+BatchWriter::RowSource BatchWriter::rowSource(const std::vector<QList<QVariant>>& rows, const std::vector<SourceColumn>& columnTypes,
                                               SourceShape shape) const
 {
-    const int columns = int(marks.size());
-    if (server_.dialect.isSQLite()) {
+    const SqlDialect& dialect = server_.dialect;
+    const int columns = int(columnTypes.size());
+    if (dialect.isSQLite()) {
         if (std::optional<QString> json = jsonRows(rows)) {
             QString sql;
             switch (shape) {
@@ -157,8 +186,37 @@ BatchWriter::RowSource BatchWriter::rowSource(const std::vector<QList<QVariant>>
             }
             return {sql, {QVariant(*json)}};
         }
+    } else if (server_.postgresStatements.isAttached()) {
+        // One array per column: the text is the same for any number of rows, so the
+        // server plans it once, and the values are not a statement's worth of parameters.
+        RowSource source;
+        QStringList arrays;
+        QStringList names;
+        for (int c = 0; c < columns; ++c) {
+            arrays << QStringLiteral("CAST(? AS %1[])").arg(dialect.columnTypeSql(columnTypes[std::size_t(c)].kind,
+                                                                                   columnTypes[std::size_t(c)].length));
+            names << QStringLiteral("column%1").arg(c + 1);
+            source.bound << QVariant(QString::fromUtf8(arrayLiteral(rows, c)));
+        }
+        switch (shape) {
+        case SourceShape::KeyList:
+            source.sql = QStringLiteral("(SELECT unnest(%1))").arg(arrays.value(0));
+            break;
+        case SourceShape::Table:
+            source.sql = QStringLiteral("(SELECT %1 FROM unnest(%2) AS u(%1))").arg(joined(names, ", "), joined(arrays, ", "));
+            break;
+        case SourceShape::Select:
+            // In the order listed: identities are handed out in that order.
+            source.sql = QStringLiteral("SELECT %1 FROM unnest(%2) WITH ORDINALITY AS u(%1, osp_row) ORDER BY osp_row")
+                             .arg(joined(names, ", "), joined(arrays, ", "));
+            break;
+        }
+        return source;
     }
     RowSource source;
+    QStringList marks;
+    for (const SourceColumn& column : columnTypes)
+        marks << (shape == SourceShape::Table ? dialect.typedPlaceholder(column.kind, column.length) : QStringLiteral("?"));
     QStringList tuples;
     const QString tuple = shape == SourceShape::KeyList ? marks.value(0)
                                                         : QLatin1Char('(') + joined(marks, ", ") + QLatin1Char(')');
@@ -265,7 +323,7 @@ void BatchWriter::planDeletes(const std::vector<const Recordset::PendingRow*>& r
         std::vector<QList<QVariant>> keys;
         for (std::size_t i = at; i < end; ++i)
             keys.push_back({server_.dialect.toDb(rows[i]->original[std::size_t(keyIndex_)], ColumnKind::Integer)});
-        const RowSource source = rowSource(keys, {QStringLiteral("?")}, SourceShape::KeyList);
+        const RowSource source = rowSource(keys, {{ColumnKind::Integer, 0}}, SourceShape::KeyList);
         statements_.push_back({QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(table_.name, keyName_, source.sql),
                                source.bound, &table_});
         Expected expected;
@@ -293,16 +351,10 @@ void BatchWriter::planUpdates(const std::vector<const Recordset::PendingRow*>& r
         const int chunk = rowsPerStatement(perRow);
         QStringList sets;
         QStringList checks;
-        QStringList marks;
-        marks << dialect.typedPlaceholder(ColumnKind::Integer, 0);
-        for (int f : fields) {
-            const ColumnDef* def = columnOf_[std::size_t(f)];
-            marks << dialect.typedPlaceholder(def->kind, def->length);
-        }
-        for (int f : fields) {
-            const ColumnDef* def = columnOf_[std::size_t(f)];
-            marks << dialect.typedPlaceholder(def->kind, def->length);
-        }
+        std::vector<SourceColumn> types{{ColumnKind::Integer, 0}};
+        for (int round = 0; round < 2; ++round) // the new values, then those read
+            for (int f : fields)
+                types.push_back({columnOf_[std::size_t(f)]->kind, columnOf_[std::size_t(f)]->length});
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const ColumnDef* def = columnOf_[std::size_t(fields[i])];
             const QString newValue = QStringLiteral("v.column%1").arg(2 + i);
@@ -335,7 +387,7 @@ void BatchWriter::planUpdates(const std::vector<const Recordset::PendingRow*>& r
                 bookmarks.push_back(row.bookmark);
                 keys.push_back(row.original[std::size_t(keyIndex_)]);
             }
-            const RowSource source = rowSource(values, marks, SourceShape::Table);
+            const RowSource source = rowSource(values, types, SourceShape::Table);
             const QString sql = QStringLiteral("UPDATE %1 SET %2 FROM %3 AS v WHERE %1.%4 = v.column1 AND %5 RETURNING %6")
                                     .arg(table_.name, joined(sets, ", "), source.sql, keyName_,
                                          joined(checks, " AND "), dialect.returningRow(table_.name));
@@ -366,10 +418,10 @@ void BatchWriter::planInserts(const std::vector<const Recordset::PendingRow*>& r
     for (const std::vector<int>& fields : order) {
         const std::vector<const Recordset::PendingRow*>& group = groups[fields];
         QStringList names;
-        QStringList marks;
+        std::vector<SourceColumn> types;
         for (int f : fields) {
             names << columnOf_[std::size_t(f)]->name;
-            marks << QStringLiteral("?");
+            types.push_back({columnOf_[std::size_t(f)]->kind, columnOf_[std::size_t(f)]->length});
         }
         const int chunk = fields.empty() ? 1 : rowsPerStatement(int(fields.size()));
         for (std::size_t at = 0; at < group.size(); at += std::size_t(chunk)) {
@@ -388,7 +440,7 @@ void BatchWriter::planInserts(const std::vector<const Recordset::PendingRow*>& r
             if (fields.empty()) {
                 sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(table_.name);
             } else {
-                source = rowSource(values, marks, SourceShape::Select);
+                source = rowSource(values, types, SourceShape::Select);
                 sql = QStringLiteral("INSERT INTO %1 (%2) %3 RETURNING *").arg(table_.name, joined(names, ", "), source.sql);
             }
             statements_.push_back({sql, source.bound, &table_});

@@ -46,7 +46,11 @@ private:
         QString sql;
         QList<QVariant> bound;
     };
-    RowSource rowSource(const std::vector<QList<QVariant>>& rows, const QStringList& marks, SourceShape shape) const;
+    struct SourceColumn {
+        ColumnKind kind;
+        int length;
+    };
+    RowSource rowSource(const std::vector<QList<QVariant>>& rows, const std::vector<SourceColumn>& columns, SourceShape shape) const;
 
     ClsServerExe::Impl& server_;
     Recordset& rs_;

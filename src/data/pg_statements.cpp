@@ -129,10 +129,6 @@ QVariant driverForm(unsigned type, const char* text, int length)
     }
 }
 
-bool isRead(const QString& sql)
-{
-    return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-}
 
 } // namespace
 
@@ -359,13 +355,13 @@ PgStatements::Kept* PgStatements::statementFor(const QString& sql, int boundCoun
             return nullptr;
     } else {
         // A text seen for the first time runs unnamed: one round trip, nothing left on the server.
-        // Only reads with values are prepared when they come again. The texts of batch
-        // writes change with their number of rows, and texts without values are mostly
-        // the host's own, with its values written in: preparing each one and dropping it
-        // again would cost two round trips more than it saves.
+        // Statements with values are prepared when they come again (batch writes send
+        // their rows as arrays, so their text does not change with the rows). Texts
+        // without values are mostly the host's own, with its values written in:
+        // preparing each one and dropping it again would cost more than it saves.
         if (seen_.size() >= 4096)
             seen_.clear();
-        if (boundCount > 0 && isRead(sql))
+        if (boundCount > 0)
             seen_.insert(sql);
         once.name.clear();
         once.text = numberedPlaceholders(sql, &once.parameters).toUtf8();

@@ -233,6 +233,18 @@ TEST_P(DataServerTest, ValuesRoundTripExactly)
         EXPECT_EQ(again->value(QStringLiteral("Notes")).toString(), kAwkwardText + QString::number(days));
         EXPECT_EQ(again->value(QStringLiteral("Absence_Cost_To_Date")).toCurrency(), large);
     }
+    // Texts that mean something else unquoted in a list of values, and a real null.
+    for (const Value& notes : {Value(QStringLiteral("NULL")), Value(QString::fromLatin1("", 0)), Value(QStringLiteral("{1,2}")),
+                               Value(QStringLiteral("  padded ")), Value::null()}) {
+        back->setValue(QStringLiteral("Notes"), notes);
+        back->Update();
+        ASSERT_TRUE(server().BatchUpdate2(back)) << server().lastError().toStdString();
+        RecordsetPtr again = fetch(QStringLiteral("SELECT * FROM DB_OSP_ABSENCE WHERE Reason = ?"), {Value(kOBrien)});
+        ASSERT_TRUE(again);
+        const Value stored = again->value(QStringLiteral("Notes"));
+        EXPECT_EQ(stored.isNull(), notes.isNull()) << notes.toString().toStdString();
+        EXPECT_EQ(stored.toString(), notes.toString());
+    }
 }
 
 TEST_P(DataServerTest, MasterIdAsTextOrNumberSelectsTheSameRows)
