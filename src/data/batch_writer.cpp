@@ -265,14 +265,6 @@ bool BatchWriter::textsFit(const Recordset::PendingRow& row)
     return true;
 }
 
-bool BatchWriter::write(const std::vector<Recordset::PendingRow>& pending)
-{
-    if (!plan(pending))
-        return false;
-    std::vector<ClsServerExe::Impl::Rows> ran;
-    return server_.runRowsTogether(statements_, &ran) && check(ran);
-}
-
 bool BatchWriter::plan(const std::vector<Recordset::PendingRow>& pending)
 {
     statements_.clear();

@@ -10,15 +10,14 @@ namespace osp {
 // Sends a record set's pending rows to its table with a number of statements
 // that does not grow with the number of rows: deletes by key lists, updates
 // grouped by the columns they change (each row checked against what was read),
-// inserts as multi-row VALUES lists. The statements are planned first and run
-// together (one round trip on PostgreSQL), then each is checked. Values the
+// inserts from one row source (a JSON value on SQLite, an array per column on
+// PostgreSQL). The statements are planned first, run by the caller (together
+// with other writers' on PostgreSQL), then each is checked. Values the
 // database fills in are read back and applied only once the caller's
 // transaction has committed.
 class BatchWriter {
 public:
     BatchWriter(ClsServerExe::Impl& server, Recordset& rs, const TableDef& table, const QString& keyName);
-    // plan, run and check: false on any failure or conflict; lastError of the server says why.
-    bool write(const std::vector<Recordset::PendingRow>& pending);
     // Works out the statements for the pending rows without running them. False
     // (lastError says why) for a row that cannot be written.
     bool plan(const std::vector<Recordset::PendingRow>& pending);

@@ -70,7 +70,6 @@ ColumnKind kindOfType(unsigned type)
     }
 }
 
-// A value in the form QtSql's driver hands it over, for the kinds read through the dialect.
 // A date as the server writes it (YYYY-MM-DD), read without making a text of
 // it; an invalid date for any other form (a year past 9999, BC), which the
 // general reading then takes.
@@ -91,6 +90,7 @@ QDate isoDate(const char* text, int length)
     return QDate(parts[0], parts[1], parts[2]);
 }
 
+// A value in the form QtSql's driver hands it over, for the kinds read through the dialect.
 QVariant driverForm(unsigned type, const char* text, int length)
 {
     const QByteArray raw = QByteArray::fromRawData(text, length);
@@ -128,7 +128,6 @@ QVariant driverForm(unsigned type, const char* text, int length)
         return QVariant(QString::fromUtf8(raw));
     }
 }
-
 
 } // namespace
 
