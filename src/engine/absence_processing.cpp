@@ -70,7 +70,7 @@ std::optional<OADate> dailyRowsFrom(const Recordset& caller)
 
 // The year-end check: an absence may not reach the next plan year of a plan
 // whose entitlement changes in the new year.
-bool overlapsYearEnd(ClsServerExe& server, PlanCache& templates, const Recordset& rs, bool creating)
+bool overlapsYearEnd(PlanCache& templates, const Recordset& rs, bool creating)
 {
     const qint32 masterId = rs.value(F("Master_Id")).toLong();
     const Value startValue = rs.value(F("Start_Date"));
@@ -80,11 +80,13 @@ bool overlapsYearEnd(ClsServerExe& server, PlanCache& templates, const Recordset
     const OADate start = dayOf(startValue);
     const OADate end = dayOf(endValue);
     const SqlSelection selection = BuildPersonPlansSQL(masterId, rs.value(F("Reason")).toString());
+    // The employee's templates come with the assignments: those the check needs,
+    // and those the calculation after it will ask the same cache for.
     // A failed read is seen by the caller's watch on the server's reads.
-    const Result<RecordsetPtr> read = server.fetch(selection.sql, selection.params);
+    const Result<std::vector<RecordsetPtr>> read = templates.fetchWithEmployeeTemplates(masterId, {{selection.sql, selection.params}});
     if (!read)
         return false;
-    const RecordsetPtr& plans = read.value();
+    const RecordsetPtr& plans = read.value().front();
     for (plans->MoveFirst(); !plans->EOF_(); plans->MoveNext()) {
         const OADate rowStart = dayOf(plans->value(F("Start_Date")));
         const Value rowEndValue = plans->value(F("End_Date"));
@@ -364,7 +366,7 @@ Status runPublic(Session& session, const RecordsetPtr& rst, ProcessAbsenceArgs& 
     PlanCache ownTemplates(session.server());
     if (!args.sharedPlans)
         args.sharedPlans = &ownTemplates;
-    if (overlapsYearEnd(session.server(), *args.sharedPlans, rs, creating))
+    if (overlapsYearEnd(*args.sharedPlans, rs, creating))
         return Status::failure(QStringLiteral("The absence entered overlaps the year end."));
     if (reads.failed())
         return saveStepFailure(reads.reason());

@@ -48,6 +48,30 @@ PlanTemplatePtr PlanCache::byName(const QString& planName)
     return plan;
 }
 
+Result<std::vector<RecordsetPtr>> PlanCache::fetchWithEmployeeTemplates(qint32 masterId, std::vector<ClsServerExe::Read> reads)
+{
+    const QList<Value> employee{Value(int(masterId))};
+    const QString assigned = QStringLiteral("Plan_Id IN (SELECT Plan_Id FROM DB_OSP_PLANS WHERE Master_Id = ?)");
+    reads.push_back({QStringLiteral("SELECT * FROM REF_OSP_PLAN_TEMPLATES WHERE ") + assigned, employee});
+    // In the order a single template's load reads its bands, plan by plan.
+    reads.push_back({QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE ") + assigned
+                         + QStringLiteral(" ORDER BY Plan_Id, Length_Of_Service_Years, Length_Of_Service_Months, Ndx"),
+                     employee});
+    Result<std::vector<RecordsetPtr>> read = server_.fetchTogether(reads);
+    if (!read)
+        return read.error();
+    std::vector<RecordsetPtr> rows = std::move(read).value();
+    const RecordsetPtr bands = rows.back();
+    rows.pop_back();
+    const RecordsetPtr templates = rows.back();
+    rows.pop_back();
+    // Only by id: a name may belong to several templates, and byName finds the one its own read picks.
+    for (PlanTemplatePtr& plan : clsPlanTemplate::templatesFromRows(&server_, *templates, *bands))
+        if (!byId_.contains(plan->Plan_Id()))
+            byId_.insert(plan->Plan_Id(), std::move(plan));
+    return rows;
+}
+
 void PlanCache::clear()
 {
     byId_.clear();

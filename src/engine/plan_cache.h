@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/day_hours_source.h"
+#include "data/cls_server_exe.h"
 #include "plans/cls_plan_template.h"
 
 #include <QHash>
@@ -24,6 +25,11 @@ public:
     // None when there is no such template.
     PlanTemplatePtr byId(qint32 planId);
     PlanTemplatePtr byName(const QString& planName);
+    // Runs the reads and, together with them (one round trip on PostgreSQL), reads
+    // the templates of every plan assigned to the employee into the cache, so that
+    // byId answers for them without reading. The reads' record sets, in order.
+    [[nodiscard]] Result<std::vector<RecordsetPtr>> fetchWithEmployeeTemplates(qint32 masterId,
+                                                                               std::vector<ClsServerExe::Read> reads);
     void clear();
     PatternRowsCache& patternRows() { return patternRows_; }
 

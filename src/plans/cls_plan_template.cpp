@@ -4,6 +4,9 @@
 #include "data/cls_server_exe.h"
 #include "data/recordset.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <cmath>
 #include <functional>
 #include <type_traits>
@@ -123,24 +126,43 @@ EntitlementBandsPtr defaultBands()
 const QString kBandsSql = QStringLiteral("SELECT * FROM REF_OSP_PLAN_ENTITLEMENT_BANDS WHERE Plan_Id = ? "
                                          "ORDER BY Length_Of_Service_Years, Length_Of_Service_Months, Ndx");
 
-// None when a band has an empty value.
-EntitlementBandsPtr bandsOf(Recordset& rs)
+// The bands of every plan among the rows (in service order within a plan); a
+// plan with a band holding an empty value maps to none.
+QHash<qint32, EntitlementBandsPtr> bandsByPlan(Recordset& rs)
 {
     static const QStringList valueColumns = {
         QStringLiteral("Ndx"), QStringLiteral("Plan_Id"), QStringLiteral("Length_Of_Service_Years"),
         QStringLiteral("Length_Of_Service_Months"), QStringLiteral("Full_Pay_Entitlement"),
         QStringLiteral("ReducedPay1_Entitlement"), QStringLiteral("ReducedPay2_Entitlement")};
-    auto bands = std::make_shared<clsEntitlementBands>();
+    QHash<qint32, EntitlementBandsPtr> byPlan;
+    QSet<qint32> refused;
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
+        const qint32 planId = rs.value(valueColumns[1]).toLong();
+        if (refused.contains(planId))
+            continue;
+        bool complete = true;
         for (const QString& name : valueColumns)
-            if (rs.value(name).isNull())
-                return nullptr;
-        bands->Add(rs.value(valueColumns[0]).toLong(), rs.value(valueColumns[1]).toLong(),
-                   rs.value(valueColumns[2]).toLong(), rs.value(valueColumns[3]).toLong(),
-                   rs.value(valueColumns[4]).toDouble(), rs.value(valueColumns[5]).toDouble(),
-                   rs.value(valueColumns[6]).toDouble());
+            complete = complete && !rs.value(name).isNull();
+        if (!complete) {
+            refused.insert(planId);
+            byPlan.insert(planId, nullptr);
+            continue;
+        }
+        EntitlementBandsPtr& bands = byPlan[planId];
+        if (!bands)
+            bands = std::make_shared<clsEntitlementBands>();
+        bands->Add(rs.value(valueColumns[0]).toLong(), planId, rs.value(valueColumns[2]).toLong(),
+                   rs.value(valueColumns[3]).toLong(), rs.value(valueColumns[4]).toDouble(),
+                   rs.value(valueColumns[5]).toDouble(), rs.value(valueColumns[6]).toDouble());
     }
-    return bands;
+    return byPlan;
+}
+
+// The plan's bands among those read: empty when it has none, none when one is refused.
+EntitlementBandsPtr bandsOf(const QHash<qint32, EntitlementBandsPtr>& byPlan, qint32 planId)
+{
+    const auto it = byPlan.constFind(planId);
+    return it == byPlan.constEnd() ? std::make_shared<clsEntitlementBands>() : it.value();
 }
 
 } // namespace
@@ -224,11 +246,30 @@ bool clsPlanTemplate::LoadPlanFromDB(qint32 lPlanId)
     Values values;
     if (!readTemplateRow(*templateRow, &values))
         return false;
-    EntitlementBandsPtr bands = bandsOf(*read.value()[1]);
+    EntitlementBandsPtr bands = bandsOf(bandsByPlan(*read.value()[1]), lPlanId);
     if (!bands)
         return false;
     applyLoaded(values, std::move(bands));
     return true;
+}
+
+std::vector<PlanTemplatePtr> clsPlanTemplate::templatesFromRows(ClsServerExe* server, Recordset& templateRows, Recordset& bandRows)
+{
+    const QHash<qint32, EntitlementBandsPtr> bands = bandsByPlan(bandRows);
+    std::vector<PlanTemplatePtr> plans;
+    for (templateRows.MoveFirst(); !templateRows.EOF_(); templateRows.MoveNext()) {
+        Values values;
+        if (!readTemplateRow(templateRows, &values))
+            continue;
+        EntitlementBandsPtr own = bandsOf(bands, values.Plan_Id);
+        if (!own)
+            continue;
+        auto plan = std::make_shared<clsPlanTemplate>();
+        plan->setServer(server);
+        plan->applyLoaded(values, std::move(own));
+        plans.push_back(std::move(plan));
+    }
+    return plans;
 }
 
 bool clsPlanTemplate::LoadPlanFromDBName(const QString& strPlanName)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace osp {
 
@@ -196,6 +197,11 @@ public:
     static bool readTemplateRow(const Recordset& rs, clsPlanTemplateValues* out);
     // Replaces values and bands as a load does, then raises PlanLoaded and clears Dirty.
     void applyLoaded(const clsPlanTemplateValues& values, EntitlementBandsPtr bands);
+    // The templates of `templateRows` (REF_OSP_PLAN_TEMPLATES rows) with their bands
+    // among `bandRows` (any plans' bands, in service order within a plan), each as
+    // LoadPlanFromDB loads it; a template LoadPlanFromDB would refuse is left out.
+    static std::vector<std::shared_ptr<clsPlanTemplate>> templatesFromRows(ClsServerExe* server, Recordset& templateRows,
+                                                                           Recordset& bandRows);
 
 Q_SIGNALS:
     void DataChanged();
