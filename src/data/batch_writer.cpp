@@ -187,8 +187,8 @@ BatchWriter::RowSource BatchWriter::rowSource(const std::vector<QList<QVariant>>
             return {sql, {QVariant(*json)}};
         }
     } else if (server_.postgresStatements.isAttached()) {
-        // One array per column: the text is the same for any number of rows, so the
-        // server plans it once, and the values are not a statement's worth of parameters.
+        // One array per column: the text is short and the same for any number of rows,
+        // instead of a parameter per value that the server parses each time.
         RowSource source;
         QStringList arrays;
         QStringList names;

@@ -129,6 +129,11 @@ QVariant driverForm(unsigned type, const char* text, int length)
     }
 }
 
+bool isRead(const QString& sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 struct PgStatements::Kept {
@@ -354,13 +359,14 @@ PgStatements::Kept* PgStatements::statementFor(const QString& sql, int boundCoun
             return nullptr;
     } else {
         // A text seen for the first time runs unnamed: one round trip, nothing left on the server.
-        // Statements with values are prepared when they come again (batch writes send
-        // their rows as arrays, so their text does not change with the rows). Texts
-        // without values are mostly the host's own, with its values written in:
-        // preparing each one and dropping it again would cost more than it saves.
+        // Only reads with values are prepared when they come again. A batch write stays
+        // unnamed so that the server plans it for the rows it carries: a kept plan
+        // would be made for arrays of a size it cannot see. Texts without values are
+        // mostly the host's own, with its values written in: preparing each one and
+        // dropping it again would cost more than it saves.
         if (seen_.size() >= 4096)
             seen_.clear();
-        if (boundCount > 0)
+        if (boundCount > 0 && isRead(sql))
             seen_.insert(sql);
         once.name.clear();
         once.text = numberedPlaceholders(sql, &once.parameters).toUtf8();

@@ -24,8 +24,8 @@ namespace osp {
 // opened. QtSql sends every run of a prepared statement as an EXECUTE with the
 // values written into its text, which the server parses again each time, after
 // a round trip to prepare it. Here a statement runs in one round trip with its
-// values as parameters; a statement with values that comes again is prepared
-// once on the server. The result's columns are described once and values go
+// values as parameters; a read that comes again is prepared once on the
+// server. The result's columns are described once and values go
 // straight into the engine's types.
 class PgStatements {
 public:
@@ -119,7 +119,7 @@ private:
     quint64 clock_ = 0;
     quint64 names_ = 0;
     std::unordered_map<QString, std::unique_ptr<Kept>> kept_;
-    // Statements run once: one with values is prepared on the server when it comes again.
+    // Reads run once: a read is prepared on the server when it comes again.
     QSet<QString> seen_;
 };
 
