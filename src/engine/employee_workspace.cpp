@@ -327,6 +327,9 @@ bool EmployeeWorkspace::save(const RecordsetPtr& audit, const std::function<bool
     }
     // A new absence gets its key only once written, and its day and audit rows
     // need that key: then the absences go first. Otherwise everything goes together.
+    // An absence still being added is part of the save, as the write would take it.
+    if (absences_->EditMode() != EditModeEnum::adEditNone)
+        absences_->Update();
     const bool newAbsence = absences_->hasPendingAdditions();
     if (newAbsence) {
         if (const Status written = server->batchUpdateTogether({absences_}); !written)
